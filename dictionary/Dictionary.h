@@ -1,0 +1,99 @@
+#pragma once
+
+// The hyphenation dictionary: a word list with soft hyphens (0xAD) at the break points of each
+// entry, its lookup keys, a two-letter prefix index, and the lookup itself.
+//
+// The word list is Windows-1251 text, one entry per line (see StringList for how the text is cut
+// into lines), conventionally with a one-letter heading line before each letter's entries and an
+// empty last line:
+//
+//   А                      key "а "   (shorter than two: a space is appended)
+//   аба\xADжур             key "абажур"  (soft hyphens removed, then lowered)
+//   Мос\xADква             key "москва"
+//   ...
+//   (empty last line)      key " "    (it closes the last letter group)
+//
+// The index cuts the keys into prefix groups: slot 1 holds "а " at line 0; each line whose
+// two-letter prefix differs from the current one opens the next slot, except that a prefix whose
+// second character is a hyphen-minus or a space opens nothing (such lines stay in the group
+// before them). PrefixTable(k) is the prefix of slot k and PrefixStart(k) its first line;
+// unused slots hold "" and 0.
+//
+// Lookup: HyphenateWord("компьютеру") on a list holding ком\xADпью\xADтер gives
+// "ком\xADпью\xADтеру": the word's prefix picks a slot among slots 1..550 (none: line 0 alone
+// is searched), and the lines PrefixStart(k)..PrefixStart(k+1) are searched for an equal key,
+// then for a key that the word extends by one or two letters, or (for words of six or more
+// characters) a key of the same length that differs only in the last two; the first line that
+// passes any of the three wins. Only the first letter is lowered for matching, and the result
+// keeps the word's own first byte. An unknown word comes back unchanged, an empty word empty.
+//
+// Degenerate input: a default-constructed dictionary (the word list could not be had) or one made
+// from an empty text has no lines, and every lookup of a non-empty word throws
+// Error("List index out of bounds (0)"). A list that would open more than 2000 prefix groups is
+// refused with an Error, since the tables hold 2000 slots.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/LineIndex.h"
+#include "dictionary/StringList.h"
+
+namespace softhyph {
+
+class Dictionary {
+  public:
+    static constexpr int kSlots = 2000;         // PrefixTable and PrefixStart: slots 1..2000
+    static constexpr int kSearchedSlots = 550;  // the lookup compares slots 1..550 only
+
+    Dictionary() = default;
+    // Loads the word list `text`, derives the keys and builds the prefix index and the lookup
+    // index.
+    explicit Dictionary(std::string text);
+
+    const StringList& HyphenList() const { return hyphenList_; }  // the lines as stored
+    const StringList& KeyList() const { return keyList_; }        // line j: the key of line j
+    // slot: 1..2000
+    const std::string& PrefixTable(int slot) const { return prefixTable_.at(slot); }
+    std::int32_t PrefixStart(int slot) const { return prefixStart_.at(slot); }
+    // The number of used slots.
+    int SlotCount() const { return slotCount_; }
+
+    // `word` is a core: it begins and ends with a letter byte (0xC0..0xFF) and holds no space,
+    // though the lookup gives a defined answer for any string. The result is left in `word` and
+    // returned. This is the indexed lookup, with the same answer as HyphenateWordByScan for every
+    // input.
+    std::string& HyphenateWord(std::string& word) const;
+
+    // The same lookup as a literal scan of the search range: the reference that defines the
+    // answers, and slow (a group may hold tens of thousands of lines).
+    std::string& HyphenateWordByScan(std::string& word) const;
+
+  private:
+    struct Range {
+        std::int64_t first;
+        std::int64_t last;  // included; below `first` when the range is empty
+    };
+
+    void BuildKeys();
+    void BuildPrefixIndex();
+    void BuildLookupIndex();
+    Range SearchRange(std::string_view word) const;
+    Range SearchRangeByScan(std::string_view word) const;
+
+    StringList hyphenList_;
+    StringList keyList_;
+    std::array<std::string, kSlots + 1> prefixTable_{};  // slot 0 unused
+    std::array<std::int32_t, kSlots + 1> prefixStart_{};
+    int slotCount_ = 0;
+
+    // The lookup index: the first slot of each one- and two-character prefix, lines by key, and
+    // lines by key without its last two characters (for keys of six or more characters).
+    std::vector<std::uint16_t> slotOfPrefix_;
+    LineIndex linesByKey_;
+    LineIndex linesByStem_;
+};
+
+}  // namespace softhyph

@@ -1,0 +1,60 @@
+#pragma once
+
+// An unsorted list of byte-string lines that allows duplicates, filled from one text.
+//
+// Cutting a text into lines: a line ends at CR, at LF or at a CR LF pair (one break); a NUL byte
+// ends the whole text; a break at the very end of the text opens no further line.
+//
+//   "а\r\nб\r\n\r\n"  ->  {"а", "б", ""}      (CR LF CR LF: exactly one empty last line)
+//   "а\r\nб\r\n"      ->  {"а", "б"}
+//   "а\rб\nв"         ->  {"а", "б", "в"}
+//   "а\0б"            ->  {"а"}
+//   ""                ->  {}
+//
+// Reading a line outside 0 .. Count() - 1 throws Error("List index out of bounds (j)").
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace softhyph {
+
+class StringList {
+  public:
+    StringList() = default;
+    // Takes `text` and cuts it into lines.
+    explicit StringList(std::string text);
+
+    std::int64_t Count() const { return static_cast<std::int64_t>(lines_.size()); }
+    std::string_view Line(std::int64_t j) const;
+    // Every line followed by CR LF, all joined in order.
+    std::string Text() const;
+
+    // Adds `line` at the end. The line must hold no CR, LF or NUL, or the list and its text
+    // would no longer agree.
+    void Append(std::string_view line);
+    void Reserve(std::size_t lines, std::size_t bytes);
+
+    // The bytes behind all lines; line j is Storage().substr(Offset(j), Line(j).size()).
+    // For indexes that point into the list without copying its lines.
+    const std::string& Storage() const { return text_; }
+    std::uint32_t Offset(std::int64_t j) const {
+        return lines_[static_cast<std::size_t>(j)].offset;
+    }
+
+  private:
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    std::string text_;
+    std::vector<Span> lines_;
+};
+
+// The message of a read outside the list: "List index out of bounds (7)".
+std::string ListIndexOutOfBounds(std::int64_t index);
+
+}  // namespace softhyph

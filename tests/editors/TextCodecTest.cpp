@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "editors/TextCodec.h"
+
+namespace softhyph {
+namespace {
+
+// The code page table against glibc's: every byte but the unassigned 0x98 decodes to the same
+// character, and that character encodes back to the byte.
+TEST(TextCodec, AgreesWithIconvOnEveryByte) {
+    const iconv_t cd = iconv_open("UTF-8", "CP1251");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == kForeignByte)
+            continue;
+        char in[1] = {static_cast<char>(byte)};
+        char out[8] = {};
+        char* inPtr = in;
+        char* outPtr = out;
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        ASSERT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1))
+            << byte;
+        const std::string viaIconv(out, outPtr);
+        const std::string bytes(1, static_cast<char>(byte));
+        EXPECT_EQ(DecodeCp1251(bytes), viaIconv) << "byte " << byte;
+        EXPECT_EQ(EncodeCp1251(viaIconv).bytes, bytes) << "byte " << byte;
+    }
+    iconv_close(cd);
+}
+
+TEST(TextCodec, KeepsCharactersOutsideTheCodePageBesideTheBytes) {
+    const std::string text = "Кот é ☺ 😀 \u00AD€";
+    const Cp1251Text encoded = EncodeCp1251(text);
+    EXPECT_EQ(encoded.bytes, "\xCA\xEE\xF2 \x98 \x98 \x98 \xAD\x88");
+    EXPECT_EQ(encoded.foreign, (std::vector<char32_t>{0xE9, 0x263A, 0x1F600}));
+    EXPECT_EQ(DecodeCp1251(encoded.bytes, encoded.foreign), text);
+}
+
+TEST(TextCodec, MalformedUtf8EntersAsReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::size_t replacements;
+    };
+    for (const Case& c :
+         {Case{"lone continuation", "a\x80z", 1}, Case{"truncated", "a\xD0", 1},
+          Case{"overlong", "\xC0\xAF", 2}, Case{"surrogate", "\xED\xA0\x80", 3},
+          Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", 4}, Case{"bad lead", "\xFF", 1}}) {
+        const Cp1251Text encoded = EncodeCp1251(c.input);
+        EXPECT_EQ(encoded.foreign, std::vector<char32_t>(c.replacements, 0xFFFD)) << c.name;
+    }
+}
+
+TEST(TextCodec, AForeignByteWithNothingBesideItLeavesAsReplacement) {
+    EXPECT_EQ(DecodeCp1251("a\x98"), "a\uFFFD");
+}
+
+}  // namespace
+}  // namespace softhyph
