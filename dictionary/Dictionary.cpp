@@ -186,16 +186,16 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
         const Ending e(original);
         for (std::int64_t j = range.first; j <= range.last; ++j) {
             const std::string_view key = keyList_.Line(j);
-            const std::string_view form = hyphenList_.Line(j);
             if (e.less1 == key) {
-                w = Concat(form, e.last1);
+                w = Concat(hyphenList_.Line(j), e.last1);
                 break;
             }
             if (e.less2 == key) {
-                w = Concat(form, e.last2);
+                w = Concat(hyphenList_.Line(j), e.last2);
                 break;
             }
             if (n > 5 && e.less2 == FirstChars(key, static_cast<std::int64_t>(key.size()) - 2)) {
+                const std::string_view form = hyphenList_.Line(j);
                 w = Concat(FirstChars(form, static_cast<std::int64_t>(form.size()) - 2), e.last2);
                 break;
             }

@@ -54,10 +54,12 @@ TEST(BuiltInList, IsWindows1251TextWithCrLfLinesAndOneEmptyLastLine) {
     EXPECT_EQ(text.find('\0'), std::string_view::npos);
     EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r')
+        if (text[i] == '\r') {
             ASSERT_EQ(text[i + 1], '\n') << "lone CR at byte " << i;
-        if (text[i] == '\n')
+        }
+        if (text[i] == '\n') {
             ASSERT_EQ(text[i - 1], '\r') << "lone LF at byte " << i;
+        }
     }
     const StringList& lines = BuiltIn().HyphenList();
     EXPECT_EQ(lines.Line(lines.Count() - 1), "");
@@ -148,8 +150,9 @@ TEST(BuiltInList, IndexFitsTheSearchedSlotsWithEachPrefixInOneRisingSlot) {
             << "prefix " << Show(prefix) << " stands in two slots";
         if (k > 1) {
             EXPECT_GT(d.PrefixStart(k), d.PrefixStart(k - 1)) << "slot " << k;
-            if (prefix.size() == 2)
+            if (prefix.size() == 2) {
                 EXPECT_TRUE(prefix[1] != '-' && prefix[1] != ' ') << "slot " << k;
+            }
         }
     }
     for (int k = last + 1; k <= Dictionary::kSlots; ++k) {

@@ -1,0 +1,45 @@
+#pragma once
+
+// The hyphenation pass: the document in the plain source R2 comes out line for line in the
+// output editor Rx2, every word's core rewritten by the dictionary, while a cursor walks the
+// formatted source R1 in step and carries each word's bold, italic, underline and strikeout
+// over to the output.
+//
+// Each line of R2 gives exactly one output line. An empty line stays empty. Any other line has
+// every tab turned into two spaces, every no-break space into a space, every core (see
+// WordSplitting.h) replaced by HyphenateWord's answer, and one space added unless it already
+// ends with one:
+//
+//   R2: "Абажур и книгами."   ->   Rx2: "Аба·жур и кни·га·ми. "      (· = soft hyphen)
+//   R2: "abc 12", "", "x"     ->   Rx2: "abc 12 ", "", "x "  at positions 0, 8 and 9
+//
+// The output text depends on R2 and the dictionary alone; R1 decides only the styles. The styles
+// of a line are applied after it is appended, as runs: each captured word whose style differs
+// from the run before opens a run that lasts to the next one or to the end of the line; a line
+// with no captured word takes, as a whole, the style read last in the pass (plain before the
+// first). A line may carry any number of runs.
+//
+// Rx2 is cleared and hidden for the pass (R1 and R2 hidden too) and shown at its end. The pass
+// neither reads nor changes Rx2's ReadOnly: callers make it writable around the call. An
+// exception from the dictionary or an editor ends the pass where it stands, with Rx2 holding the
+// lines made so far, still hidden.
+
+#include <cstdint>
+
+#include "dictionary/Dictionary.h"
+#include "editors/Editors.h"
+#include "editors/FontStyles.h"
+
+namespace softhyph {
+
+void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
+                  OutputEditor& Rx2);
+
+// Clears Rx2, hides the three editors, and sets the three counters to 0.
+void ResetPass(FormattedSource& R1, PlainSource& R2, OutputEditor& Rx2, std::int64_t& SrcLine,
+               std::int64_t& SrcColumn, std::int64_t& OutPos);
+
+// Selects `length` positions of Rx2 from `start` and sets their style to exactly `style`.
+void At(OutputEditor& Rx2, std::int64_t start, std::int64_t length, TFontStyles style);
+
+}  // namespace softhyph

@@ -1,0 +1,97 @@
+#include "pass/WordSplitting.h"
+
+#include <algorithm>
+
+#include "dictionary/Windows1251.h"
+
+namespace softhyph {
+
+namespace {
+
+bool IsLetterByte(char c) {
+    return static_cast<unsigned char>(c) >= cp1251::kFirstLetter;
+}
+
+std::string Lowered(std::string_view s) {
+    std::string lowered(s);
+    cp1251::LowerInPlace(lowered);
+    return lowered;
+}
+
+// The next word of `line`, with its space, cut off the front; empty when there is no space.
+std::string_view CutWord(std::string_view& line) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return {};
+    const std::string_view word = line.substr(0, space + 1);
+    line.remove_prefix(space + 1);
+    return word;
+}
+
+}  // namespace
+
+void SplitWord(std::string_view& line, std::string& core, std::string& lead, std::string& trail) {
+    std::string_view word = CutWord(line);
+    const auto first = std::find_if(word.begin(), word.end(), IsLetterByte);
+    const auto leadLength = static_cast<std::size_t>(first - word.begin());
+    lead.assign(word.substr(0, leadLength));
+    word.remove_prefix(leadLength);
+    if (word.empty()) {
+        core.clear();
+        trail.clear();
+        return;
+    }
+    // The word now begins with a letter byte, so the search from the back stops at the latest
+    // there.
+    const auto last = std::find_if(word.rbegin(), word.rend(), IsLetterByte);
+    const auto coreLength = word.size() - static_cast<std::size_t>(last - word.rbegin());
+    core.assign(word.substr(0, coreLength));
+    trail.assign(word.substr(coreLength));
+}
+
+void TakeWord(std::string& word, std::string_view& line) {
+    word.assign(CutWord(line));
+}
+
+bool HasLetter(std::string_view word) {
+    return std::any_of(word.begin(), word.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > cp1251::kFirstLetter; });
+}
+
+bool Occurs(std::string_view needle, std::string_view haystack) {
+    return !needle.empty() && haystack.find(needle) != std::string_view::npos;
+}
+
+bool OccursIgnoringCase(std::string_view needle, std::string_view haystack) {
+    return !needle.empty() && Lowered(haystack).find(Lowered(needle)) != std::string::npos;
+}
+
+bool IsUnmatched(std::string_view core, std::string_view sourceWord) {
+    if (core.find('\t') != std::string_view::npos)
+        return false;
+    if (core.find(static_cast<char>(cp1251::kEnDash)) != std::string_view::npos)
+        return false;
+    return !OccursIgnoringCase(core, sourceWord);
+}
+
+std::string& TabsToSpaces(std::string& text) {
+    if (text.find('\t') == std::string::npos)
+        return text;
+    std::string spaced;
+    spaced.reserve(text.size() + 16);
+    for (const char c : text) {
+        if (c == '\t')
+            spaced.append("  ");
+        else
+            spaced.push_back(c);
+    }
+    text = std::move(spaced);
+    return text;
+}
+
+std::string& NbspToSpace(std::string& text) {
+    std::replace(text.begin(), text.end(), static_cast<char>(cp1251::kNoBreakSpace), ' ');
+    return text;
+}
+
+}  // namespace softhyph

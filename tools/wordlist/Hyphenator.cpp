@@ -1,0 +1,98 @@
+#include "Hyphenator.h"
+
+#include <algorithm>
+
+#include "Cp1251.h"
+
+namespace softhyph::wordlist {
+
+namespace {
+
+constexpr std::size_t kMinLettersAtEdge = 2;
+
+void SpellYoAsIe(std::string_view text, std::string& out) {
+    out.assign(text);
+    std::replace(out.begin(), out.end(), static_cast<char>(kSmallYo), static_cast<char>(kSmallIe));
+}
+
+bool HasVowel(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return IsVowel(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+bool RulesAllowBreak(std::string_view part, std::size_t i) {
+    if (i < kMinLettersAtEdge || part.size() < i + kMinLettersAtEdge)
+        return false;
+    if (BarsBreakBefore(static_cast<unsigned char>(part[i])))
+        return false;
+    return HasVowel(part.substr(0, i)) && HasVowel(part.substr(i));
+}
+
+void Hyphenator::MarkByPatterns(std::string_view part, std::uint8_t* breaks) {
+    SpellYoAsIe(part, yo_as_ie_);
+    hyphen_ru_.Levels(yo_as_ie_, hyphen_ru_levels_);
+    tex_.Levels(part, tex_levels_);
+    for (std::size_t i = 1; i < part.size(); ++i) {
+        if (!RulesAllowBreak(part, i))
+            continue;
+        const bool by_hyphen_ru = hyphen_ru_levels_[i] % 2 == 1;
+        const bool by_tex = tex_levels_[i] % 2 == 1;
+        if (by_hyphen_ru != by_tex)
+            ++(by_hyphen_ru ? counts_.hyphen_ru_only : counts_.tex_only);
+        breaks[i] = by_hyphen_ru && by_tex;
+    }
+}
+
+std::string Hyphenator::Hyphenate(std::string_view form) {
+    lower_.assign(form);
+    std::transform(lower_.begin(), lower_.end(), lower_.begin(), [](char c) {
+        return static_cast<char>(ToLower(static_cast<unsigned char>(c)));
+    });
+
+    breaks_.assign(form.size() + 1, 0);
+    auto exception = exceptions_.find(lower_);
+    if (exception == exceptions_.end() && lower_.find(static_cast<char>(kSmallYo)) != lower_.npos) {
+        SpellYoAsIe(lower_, yo_as_ie_);
+        exception = exceptions_.find(yo_as_ie_);
+        if (exception != exceptions_.end())
+            ++counts_.from_exceptions_by_yo;
+    }
+    const bool excepted = exception != exceptions_.end();
+    if (excepted) {
+        ++counts_.from_exceptions;
+        breaks_ = exception->second;
+    }
+
+    const std::string_view lower(lower_);
+    std::size_t begin = 0;
+    while (begin <= lower.size()) {
+        const std::size_t end =
+            std::min(lower.find(static_cast<char>(kHyphenMinus), begin), lower.size());
+        const std::string_view part = lower.substr(begin, end - begin);
+        if (excepted) {
+            for (std::size_t i = 0; i <= part.size(); ++i) {
+                std::uint8_t& brk = breaks_[begin + i];
+                if (brk && !RulesAllowBreak(part, i)) {
+                    brk = 0;
+                    ++counts_.exception_breaks_ruled_out;
+                }
+            }
+        } else {
+            MarkByPatterns(part, breaks_.data() + begin);
+        }
+        begin = end + 1;
+    }
+
+    std::string entry;
+    entry.reserve(2 * form.size());
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        if (breaks_[i])
+            entry.push_back(static_cast<char>(kSoftHyphen));
+        entry.push_back(form[i]);
+    }
+    return entry;
+}
+
+}  // namespace softhyph::wordlist
