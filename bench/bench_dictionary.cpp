@@ -3,10 +3,15 @@
 // The lookup runs over a stream of cores made from the list the way text brings them: a quarter
 // as stored, a quarter capitalised, a quarter with a changed or longer ending (the ending pass),
 // a quarter of letter strings the list does not hold; about half of all are not in the list.
+// Words are drawn in two ways: as running text has them, by Zipf's law over the list (a few
+// thousand words make up half of any text, and stay in the caches), and uniformly over the whole
+// list, the worst case, where nearly every lookup waits for main memory.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,15 +34,43 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-std::vector<std::string> CoreStream(std::size_t count) {
+enum class Draw { Zipf, Uniform };
+
+// Line numbers drawn by Zipf's law with exponent 1: the word of rank r comes with weight 1/r;
+// ranks are given to the lines in a fixed shuffled order.
+class ZipfLines {
+  public:
+    ZipfLines(std::int64_t lines, std::mt19937& random) : order_(static_cast<std::size_t>(lines)) {
+        std::iota(order_.begin(), order_.end(), 0);
+        std::shuffle(order_.begin(), order_.end(), random);
+        cumulative_.reserve(order_.size());
+        double sum = 0;
+        for (std::size_t rank = 1; rank <= order_.size(); ++rank)
+            cumulative_.push_back(sum += 1.0 / rank);
+    }
+    std::int64_t operator()(std::mt19937& random) {
+        const double u = std::uniform_real_distribution<double>(0, cumulative_.back())(random);
+        const auto rank =
+            std::lower_bound(cumulative_.begin(), cumulative_.end(), u) - cumulative_.begin();
+        return order_[static_cast<std::size_t>(rank)];
+    }
+
+  private:
+    std::vector<std::int64_t> order_;
+    std::vector<double> cumulative_;
+};
+
+std::vector<std::string> CoreStream(std::size_t count, Draw draw) {
     const softhyph::StringList& lines = BuiltIn().HyphenList();
     std::mt19937 random(7);
-    std::uniform_int_distribution<std::int64_t> line(1, lines.Count() - 2);
+    std::uniform_int_distribution<std::int64_t> uniform(1, lines.Count() - 2);
+    ZipfLines zipf(lines.Count(), random);
     std::uniform_int_distribution<int> letter(0xE0, 0xFF);
     std::vector<std::string> stream;
     stream.reserve(count);
     while (stream.size() < count) {
-        const std::string_view stored = lines.Line(line(random));
+        const std::string_view stored =
+            lines.Line(draw == Draw::Zipf ? zipf(random) : uniform(random));
         if (stored.size() < 2)
             continue;
         std::string word;
@@ -79,9 +112,11 @@ void BM_BuildBuiltInDictionary(benchmark::State& state) {
 BENCHMARK(BM_BuildBuiltInDictionary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 template <std::string& (Dictionary::*Lookup)(std::string&) const>
-void RunLookup(benchmark::State& state, std::size_t streamSize) {
+void RunLookup(benchmark::State& state, Draw draw, std::size_t streamSize) {
     const Dictionary& dictionary = BuiltIn();
-    static const std::vector<std::string> stream = CoreStream(200'000);
+    static const std::vector<std::string> zipfStream = CoreStream(1'000'000, Draw::Zipf);
+    static const std::vector<std::string> uniformStream = CoreStream(1'000'000, Draw::Uniform);
+    const std::vector<std::string>& stream = draw == Draw::Zipf ? zipfStream : uniformStream;
     std::size_t i = 0;
     std::string word;
     for (auto _ : state) {
@@ -93,15 +128,26 @@ void RunLookup(benchmark::State& state, std::size_t streamSize) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_HyphenateWord(benchmark::State& state) {
-    RunLookup<&Dictionary::HyphenateWord>(state, 200'000);
+void BM_HyphenateWord_RunningText(benchmark::State& state) {
+    RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000);
 }
-BENCHMARK(BM_HyphenateWord)->MinTime(2.0);
+BENCHMARK(BM_HyphenateWord_RunningText)->MinTime(2.0);
 
-void BM_HyphenateWordByScan(benchmark::State& state) {
-    RunLookup<&Dictionary::HyphenateWordByScan>(state, 2'000);
+void BM_HyphenateWord_UniformOverTheList(benchmark::State& state) {
+    RunLookup<&Dictionary::HyphenateWord>(state, Draw::Uniform, 1'000'000);
 }
-BENCHMARK(BM_HyphenateWordByScan)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_HyphenateWord_UniformOverTheList)->MinTime(2.0);
+
+// The literal scan, on the first words of the same streams.
+void BM_HyphenateWordByScan_RunningText(benchmark::State& state) {
+    RunLookup<&Dictionary::HyphenateWordByScan>(state, Draw::Zipf, 5'000);
+}
+BENCHMARK(BM_HyphenateWordByScan_RunningText)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_HyphenateWordByScan_UniformOverTheList(benchmark::State& state) {
+    RunLookup<&Dictionary::HyphenateWordByScan>(state, Draw::Uniform, 5'000);
+}
+BENCHMARK(BM_HyphenateWordByScan_UniformOverTheList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

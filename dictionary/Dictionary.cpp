@@ -1,7 +1,9 @@
 #include "dictionary/Dictionary.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include "dictionary/Error.h"
@@ -84,18 +86,28 @@ Dictionary::Dictionary(std::string text) : hyphenList_(std::move(text)) {
 }
 
 void Dictionary::BuildKeys() {
-    const std::int64_t count = hyphenList_.Count();
-    keyList_.Reserve(static_cast<std::size_t>(count), hyphenList_.Storage().size() + count);
-    std::string key;
-    for (std::int64_t j = 0; j < count; ++j) {
-        key.clear();
-        for (const char c : hyphenList_.Line(j))
-            if (static_cast<unsigned char>(c) != kSoftHyphen)
-                key.push_back(static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c))));
-        if (key.size() < 2)
-            key.push_back(' ');
-        keyList_.Append(key);
+    const auto count = static_cast<std::size_t>(hyphenList_.Count());
+    const std::string& forms = hyphenList_.Storage();
+    // A key is never longer than its form plus the space a short one gains.
+    std::string keys(forms.size() + count, '\0');
+    std::vector<StringList::Span> spans(count);
+    char* const begin = keys.data();
+    char* out = begin;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::string_view form = hyphenList_.Line(static_cast<std::int64_t>(j));
+        char* const start = out;
+        for (const char c : form) {
+            const auto byte = static_cast<unsigned char>(c);
+            *out = static_cast<char>(cp1251::ToLower(byte));
+            out += byte != kSoftHyphen;
+        }
+        if (out - start < 2)
+            *out++ = ' ';
+        spans[j] = {static_cast<std::uint32_t>(start - begin),
+                    static_cast<std::uint32_t>(out - start)};
     }
+    keys.resize(static_cast<std::size_t>(out - begin));
+    keyList_ = StringList(std::move(keys), std::move(spans));
 }
 
 void Dictionary::BuildPrefixIndex() {
@@ -133,19 +145,29 @@ void Dictionary::BuildLookupIndex() {
 
     // The three ending tests are told apart by key length alone: the first wants a key of
     // length n - 1, the second n - 2, the third n with the word's first n - 2 characters. So
-    // one lookup by key and one by key-without-its-last-two-characters find every candidate.
-    const auto count = static_cast<std::size_t>(keyList_.Count());
-    std::vector<LineIndex::Entry> byKey(count), byStem(count);
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::uint32_t offset = keyList_.Offset(static_cast<std::int64_t>(j));
-        const auto length =
-            static_cast<std::uint32_t>(keyList_.Line(static_cast<std::int64_t>(j)).size());
-        byKey[j] = {offset, length, true};
-        // The third test runs only for words of six or more characters.
-        byStem[j] = {offset, length >= 2 ? length - 2 : 0, length >= 6};
+    // one index by key and one by key-without-its-last-two-characters find every candidate.
+    // They cover the lines of each searched slot up to the next slot's first line, which
+    // closes the search range and is compared on its own.
+    std::vector<KeyIndex::Run> runs(kSearchedSlots + 1, KeyIndex::Run{0, 0});
+    for (int k = 1; k <= std::min(slotCount_, kSearchedSlots); ++k) {
+        if (slotOfPrefix_[PrefixCode(prefixTable_[k])] == k &&
+            prefixStart_[k + 1] > prefixStart_[k])
+            runs[k] = {prefixStart_[k], prefixStart_[k + 1]};
     }
-    linesByKey_ = LineIndex(keyList_.Storage(), byKey);
-    linesByStem_ = LineIndex(keyList_.Storage(), byStem);
+    // The two indexes are independent and each takes a good part of the build: one builds on
+    // a thread of its own.
+    std::thread keysLessTwo([&] {
+        linesByKeyLessTwo_ = KeyIndex(KeyIndex::Part::KeyLessTwo, hyphenList_, keyList_, runs);
+    });
+    std::exception_ptr failure;
+    try {
+        linesByKey_ = KeyIndex(KeyIndex::Part::WholeKey, hyphenList_, keyList_, runs);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    keysLessTwo.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 Dictionary::Range Dictionary::SearchRangeByScan(std::string_view word) const {
@@ -156,11 +178,8 @@ Dictionary::Range Dictionary::SearchRangeByScan(std::string_view word) const {
     return {0, 0};
 }
 
-Dictionary::Range Dictionary::SearchRange(std::string_view word) const {
-    const int k = slotOfPrefix_.empty() ? 0 : slotOfPrefix_[PrefixCode(PrefixOf(word))];
-    if (k == 0)
-        return {0, 0};
-    return {prefixStart_[k], prefixStart_[k + 1]};
+int Dictionary::SlotOf(std::string_view word) const {
+    return slotOfPrefix_.empty() ? 0 : slotOfPrefix_[PrefixCode(PrefixOf(word))];
 }
 
 std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
@@ -216,48 +235,72 @@ std::string& Dictionary::HyphenateWord(std::string& word) const {
     const char first = word[0];
     std::string& w = word;
     FoldFirstLetter(w);
-    const Range range = SearchRange(w);
-    const std::string_view keys = keyList_.Storage();
+    const int k = SlotOf(w);
+    const Range range = k == 0 ? Range{0, 0} : Range{prefixStart_[k], prefixStart_[k + 1]};
+    const std::int64_t n = static_cast<std::int64_t>(w.size());
+    const Ending e(w);
 
-    if (const std::int64_t j = linesByKey_.FirstLineIn(keys, w, range.first, range.last); j >= 0) {
-        w = hyphenList_.Line(j);
+    // All four strings are hashed first and their slots fetched together: a word that is not
+    // in the list then waits for memory once, not four times.
+    const std::uint64_t hashOfWord = KeyIndex::Hash(w);
+    const std::uint64_t hashOfLess1 = KeyIndex::Hash(e.less1);
+    const std::uint64_t hashOfLess2 = KeyIndex::Hash(e.less2);
+    if (k != 0) {
+        linesByKey_.Prefetch(k, hashOfWord);
+        linesByKey_.Prefetch(k, hashOfLess1);
+        linesByKey_.Prefetch(k, hashOfLess2);
+        if (n > 5)
+            linesByKeyLessTwo_.Prefetch(k, hashOfLess2);
+    }
+
+    // The first line of the range whose indexed string is s: from the slot's index, else the
+    // range's last line (the next slot's first line, or line 0 alone when no slot matched).
+    const auto firstLine = [&](const KeyIndex& index, KeyIndex::Part part, std::string_view s,
+                               std::uint64_t hash, std::string_view& form) -> std::int64_t {
+        // A key is never empty, so an empty string matches nothing.
+        if (s.empty() || range.last < range.first)
+            return -1;
+        if (k != 0) {
+            if (const std::int64_t j = index.FirstLine(k, s, hash, hyphenList_, keyList_, form);
+                j >= 0)
+                return j;
+        }
+        if (KeyIndex::IndexedString(part, keyList_.Line(range.last)) != s)
+            return -1;
+        form = hyphenList_.Line(range.last);
+        return range.last;
+    };
+    constexpr auto kWhole = KeyIndex::Part::WholeKey;
+    constexpr auto kLessTwo = KeyIndex::Part::KeyLessTwo;
+
+    std::string_view form;
+    if (firstLine(linesByKey_, kWhole, w, hashOfWord, form) >= 0) {
+        w.assign(form);
     } else if (range.last >= range.first) {
-        const Ending e(w);
-        const std::int64_t n = static_cast<std::int64_t>(w.size());
-        // A key is never empty, so an empty less1 or less2 matches nothing.
-        const std::int64_t byLess1 =
-            e.less1.empty() ? -1 : linesByKey_.FirstLineIn(keys, e.less1, range.first, range.last);
-        const std::int64_t byLess2 =
-            e.less2.empty() ? -1 : linesByKey_.FirstLineIn(keys, e.less2, range.first, range.last);
-        const std::int64_t byStem =
-            n > 5 ? linesByStem_.FirstLineIn(keys, e.less2, range.first, range.last) : -1;
+        struct Candidate {
+            std::int64_t line;
+            std::string_view form;
+        } byTest[3];
+        byTest[0].line = firstLine(linesByKey_, kWhole, e.less1, hashOfLess1, byTest[0].form);
+        byTest[1].line = firstLine(linesByKey_, kWhole, e.less2, hashOfLess2, byTest[1].form);
+        byTest[2].line =
+            n > 5 ? firstLine(linesByKeyLessTwo_, kLessTwo, e.less2, hashOfLess2, byTest[2].form)
+                  : -1;
 
-        // The earliest line wins; on one line the earlier test would (the key lengths differ,
-        // so it cannot happen, but the order costs nothing to keep).
-        std::int64_t best = -1;
-        int test = 0;
-        for (const auto& [line, number] : {std::pair{byLess1, 1}, {byLess2, 2}, {byStem, 3}}) {
-            if (line >= 0 && (best < 0 || line < best)) {
-                best = line;
-                test = number;
-            }
+        // The earliest line wins; on one line the earlier test would, but the key lengths of
+        // the three tests differ, so no line passes two.
+        int best = -1;
+        for (int test = 0; test < 3; ++test) {
+            if (byTest[test].line >= 0 && (best < 0 || byTest[test].line < byTest[best].line))
+                best = test;
         }
         if (best >= 0) {
-            const std::string_view form = hyphenList_.Line(best);
-            std::string result;
-            switch (test) {
-                case 1:
-                    result = Concat(form, e.last1);
-                    break;
-                case 2:
-                    result = Concat(form, e.last2);
-                    break;
-                default:
-                    result = Concat(FirstChars(form, static_cast<std::int64_t>(form.size()) - 2),
-                                    e.last2);
-                    break;
-            }
-            w = std::move(result);
+            // The word's own ending, at most two bytes, outlives the reuse of w.
+            const std::string ending(best == 0 ? e.last1 : e.last2);
+            form = byTest[best].form;
+            if (best == 2)
+                form = FirstChars(form, static_cast<std::int64_t>(form.size()) - 2);
+            w.assign(form).append(ending);
         }
     }
 

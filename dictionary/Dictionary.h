@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/LineIndex.h"
+#include "dictionary/KeyIndex.h"
 #include "dictionary/StringList.h"
 
 namespace softhyph {
@@ -80,7 +80,7 @@ class Dictionary {
     void BuildKeys();
     void BuildPrefixIndex();
     void BuildLookupIndex();
-    Range SearchRange(std::string_view word) const;
+    int SlotOf(std::string_view word) const;  // 0: no searched slot holds its prefix
     Range SearchRangeByScan(std::string_view word) const;
 
     StringList hyphenList_;
@@ -92,8 +92,8 @@ class Dictionary {
     // The lookup index: the first slot of each one- and two-character prefix, lines by key, and
     // lines by key without its last two characters (for keys of six or more characters).
     std::vector<std::uint16_t> slotOfPrefix_;
-    LineIndex linesByKey_;
-    LineIndex linesByStem_;
+    KeyIndex linesByKey_;
+    KeyIndex linesByKeyLessTwo_;
 };
 
 }  // namespace softhyph

@@ -23,32 +23,40 @@ std::string ListIndexOutOfBounds(std::int64_t index) {
 }
 
 StringList::StringList(std::string text) : text_(std::move(text)) {
-    const void* nul = std::memchr(text_.data(), '\0', text_.size());
-    const std::size_t end = nul ? static_cast<const char*>(nul) - text_.data() : text_.size();
-    CheckFits(end);
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < end) {
-        const char c = text_[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
+    const char* const begin = text_.data();
+    const void* nul = std::memchr(begin, '\0', text_.size());
+    const char* const end = nul ? static_cast<const char*>(nul) : begin + text_.size();
+    CheckFits(static_cast<std::size_t>(end - begin));
+    lines_.reserve(static_cast<std::size_t>(end - begin) / 8 + 1);
+    const auto add = [&](const char* from, const char* to) {
+        lines_.push_back(
+            {static_cast<std::uint32_t>(from - begin), static_cast<std::uint32_t>(to - from)});
+    };
+    // Each LF ends a line, and so does each CR before it that is not the CR of a CR LF pair.
+    const char* start = begin;
+    while (start < end) {
+        const auto* lf = static_cast<const char*>(
+            std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+        const char* const stop = lf ? lf : end;
+        for (const char* cr; (cr = static_cast<const char*>(std::memchr(
+                                  start, '\r', static_cast<std::size_t>(stop - start))));) {
+            if (cr + 1 == lf)
+                break;
+            add(start, cr);
+            start = cr + 1;
         }
-        lines_.push_back(
-            {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start)});
-        i += (c == '\r' && i + 1 < end && text_[i + 1] == '\n') ? 2 : 1;
-        start = i;
+        if (lf == nullptr) {
+            if (start < end)
+                add(start, end);
+            break;
+        }
+        add(start, lf > start && lf[-1] == '\r' ? lf - 1 : lf);
+        start = lf + 1;
     }
-    if (start < end)
-        lines_.push_back(
-            {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)});
 }
 
-std::string_view StringList::Line(std::int64_t j) const {
-    if (j < 0 || j >= Count())
-        throw Error(ListIndexOutOfBounds(j));
-    const Span& span = lines_[static_cast<std::size_t>(j)];
-    return std::string_view(text_).substr(span.offset, span.length);
+void StringList::ThrowOutOfBounds(std::int64_t j) {
+    throw Error(ListIndexOutOfBounds(j));
 }
 
 std::string StringList::Text() const {

@@ -17,18 +17,34 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace softhyph {
 
 class StringList {
   public:
+    // Where a line lies in the list's bytes.
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
     StringList() = default;
     // Takes `text` and cuts it into lines.
     explicit StringList(std::string text);
+    // Takes bytes and the spans of its lines as they are; a span must lie inside the bytes and
+    // its line hold no CR, LF or NUL.
+    StringList(std::string storage, std::vector<Span> lines)
+        : text_(std::move(storage)), lines_(std::move(lines)) {}
 
     std::int64_t Count() const { return static_cast<std::int64_t>(lines_.size()); }
-    std::string_view Line(std::int64_t j) const;
+    std::string_view Line(std::int64_t j) const {
+        if (j < 0 || j >= Count())
+            ThrowOutOfBounds(j);
+        const Span& span = lines_[static_cast<std::size_t>(j)];
+        return std::string_view(text_).substr(span.offset, span.length);
+    }
     // Every line followed by CR LF, all joined in order.
     std::string Text() const;
 
@@ -45,10 +61,7 @@ class StringList {
     }
 
   private:
-    struct Span {
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
+    [[noreturn]] static void ThrowOutOfBounds(std::int64_t j);
 
     std::string text_;
     std::vector<Span> lines_;

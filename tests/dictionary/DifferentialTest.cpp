@@ -16,6 +16,15 @@ using testing::RandomLetterStrings;
 using testing::WordListText;
 using testing::WordsOutsideEveryGroup;
 
+// The scan costs tens of thousands of comparisons a word, several CPU-minutes over the whole
+// list: the plain build takes every entry, the sanitizer build (which is there to catch memory
+// faults, not to prove the answers again) every sixteenth.
+#ifdef SOFTHYPH_SANITIZED_BUILD
+constexpr std::int64_t kBuiltInStride = 16;
+#else
+constexpr std::int64_t kBuiltInStride = 1;
+#endif
+
 const Dictionary& BuiltIn() {
     static const Dictionary dictionary{std::string(BuiltInWordList())};
     return dictionary;
@@ -61,7 +70,7 @@ TEST(IndexAgreesWithScan, FixtureWordsOutsideEveryGroup) {
 }
 
 TEST(IndexAgreesWithScan, BuiltInEntriesAndTheirVariants) {
-    ExpectAgreement(BuiltIn(), EntryVariants(BuiltIn()));
+    ExpectAgreement(BuiltIn(), EntryVariants(BuiltIn(), kBuiltInStride));
 }
 
 TEST(IndexAgreesWithScan, BuiltInRandomStrings) {

@@ -31,11 +31,11 @@ std::string WithoutSoftHyphens(std::string_view line) {
 
 }  // namespace
 
-std::vector<std::string> EntryVariants(const Dictionary& dictionary) {
+std::vector<std::string> EntryVariants(const Dictionary& dictionary, std::int64_t stride) {
     const StringList& lines = dictionary.HyphenList();
     std::vector<std::string> words;
-    words.reserve(static_cast<std::size_t>(lines.Count()) * 6);
-    for (std::int64_t j = 0; j < lines.Count(); ++j) {
+    words.reserve(static_cast<std::size_t>(lines.Count() / stride + 1) * 6);
+    for (std::int64_t j = 0; j < lines.Count(); j += stride) {
         const std::string word = WithoutSoftHyphens(lines.Line(j));
         if (word.empty())
             continue;

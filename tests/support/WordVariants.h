@@ -12,8 +12,8 @@ namespace softhyph::testing {
 
 // For each entry of the list (its soft hyphens removed): the entry as it is, with its first
 // letter in capitals, with one and with two letters added, and with its last one and last two
-// letters changed.
-std::vector<std::string> EntryVariants(const Dictionary& dictionary);
+// letters changed. With a stride above 1, only every stride-th line is taken.
+std::vector<std::string> EntryVariants(const Dictionary& dictionary, std::int64_t stride = 1);
 
 // `count` strings of 1 to 16 Cyrillic letters (small, capital and ё), the same for each seed.
 std::vector<std::string> RandomLetterStrings(std::size_t count, unsigned seed);
