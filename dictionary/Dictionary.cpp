@@ -242,9 +242,10 @@ std::string& Dictionary::HyphenateWord(std::string& word) const {
 
     // All four strings are hashed first and their slots fetched together: a word that is not
     // in the list then waits for memory once, not four times.
-    const std::uint64_t hashOfWord = KeyIndex::Hash(w);
-    const std::uint64_t hashOfLess1 = KeyIndex::Hash(e.less1);
-    const std::uint64_t hashOfLess2 = KeyIndex::Hash(e.less2);
+    // A word whose prefix no slot holds is compared with line 0 alone, and needs no hashes.
+    const std::uint64_t hashOfWord = k != 0 ? KeyIndex::Hash(w) : 0;
+    const std::uint64_t hashOfLess1 = k != 0 ? KeyIndex::Hash(e.less1) : 0;
+    const std::uint64_t hashOfLess2 = k != 0 ? KeyIndex::Hash(e.less2) : 0;
     if (k != 0) {
         linesByKey_.Prefetch(k, hashOfWord);
         linesByKey_.Prefetch(k, hashOfLess1);

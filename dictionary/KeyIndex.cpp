@@ -28,8 +28,8 @@ std::size_t Dropped(KeyIndex::Part part) {
     return part == KeyIndex::Part::KeyLessTwo ? kDropped : 0;
 }
 
-std::uint16_t ShortLength(std::size_t length, std::uint16_t tooLong) {
-    return length < tooLong ? static_cast<std::uint16_t>(length) : tooLong;
+std::uint8_t ShortLength(std::size_t length, std::uint8_t tooLong) {
+    return length < tooLong ? static_cast<std::uint8_t>(length) : tooLong;
 }
 
 }  // namespace
@@ -104,19 +104,19 @@ KeyIndex::KeyIndex(Part part, const StringList& hyphenList, const StringList& ke
             const std::string_view form = hyphenList.Line(j);
             slot = {tag,
                     static_cast<std::uint32_t>(j),
-                    hyphenList.Offset(j),
                     ShortLength(form.size(), kLong),
                     ShortLength(key.size(), kLong),
                     {}};
-            std::memcpy(slot.formHead, form.data(), std::min(form.size(), kHeadBytes));
+            if (form.size() <= kHeadBytes)
+                std::memcpy(slot.formHead, form.data(), form.size());
         }
     }
 }
 
 std::string_view KeyIndex::FormOf(const Slot& slot, const StringList& hyphenList) const {
-    return slot.formLength != kLong
-               ? std::string_view(hyphenList.Storage()).substr(slot.formOffset, slot.formLength)
-               : hyphenList.Line(slot.line);
+    if (slot.formLength <= kHeadBytes)
+        return {slot.formHead, slot.formLength};
+    return hyphenList.Line(slot.line);
 }
 
 bool KeyIndex::Matches(const Slot& slot, std::string_view s, std::string_view form,

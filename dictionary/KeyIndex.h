@@ -9,12 +9,11 @@
 //   keys less two:  FirstLine(run, "кот") == 4    (котлет without ет)
 //
 // Each run has a table of its own, so that building one touches memory the size of its run and
-// not of the whole list. A slot holds the line and its stored form (the first bytes of the form
-// in the slot itself, and where the whole form lies): a lookup of a form of up to 16 bytes, most
-// of them, reads one slot and nothing else, checking the string against the key as the form gives
-// it (soft hyphens out, lowered, a space added when shorter than two).
-// The lists are not held: the owner passes the same ones to every call, so that moving the
-// owner keeps the index valid.
+// not of the whole list. A slot holds the line and, when it has at most 22 bytes (nearly every
+// one does), the stored form itself: such a lookup reads one slot and nothing else, checking the
+// string against the key as the form gives it (soft hyphens out, lowered, a space added when
+// shorter than two). The lists are not held: the owner passes the same ones to every call, so that
+// moving the owner keeps the index valid.
 
 #include <cstdint>
 #include <string_view>
@@ -59,17 +58,15 @@ class KeyIndex {
                            std::string_view& form) const;
 
   private:
-    static constexpr std::uint16_t kLong = 0xFFFF;  // a length too long for the slot: ask the list
-
-    static constexpr std::size_t kHeadBytes = 16;
+    static constexpr std::uint8_t kLong = 0xFF;  // a length too long for the slot: ask the list
+    static constexpr std::size_t kHeadBytes = 22;
 
     struct Slot {           // half a cache line
         std::uint32_t tag;  // 0: free
         std::uint32_t line;
-        std::uint32_t formOffset;
-        std::uint16_t formLength;
-        std::uint16_t keyLength;
-        char formHead[kHeadBytes];
+        std::uint8_t formLength;
+        std::uint8_t keyLength;
+        char formHead[kHeadBytes];  // the whole form, when it fits
     };
     struct Table {
         std::size_t offset;  // of its first slot

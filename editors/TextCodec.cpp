@@ -89,6 +89,16 @@ unsigned char UnicodeToCp1251(char32_t c) {
     return kForeignByte;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t at = i;
+        // A replacement character is malformed input unless the text spells U+FFFD itself.
+        if (NextCodePoint(bytes, i) == kReplacement && bytes.substr(at, i - at) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
 Cp1251Text EncodeCp1251(std::string_view utf8) {
     Cp1251Text text;
     text.bytes.reserve(utf8.size());

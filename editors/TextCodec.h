@@ -36,6 +36,9 @@ unsigned char UnicodeToCp1251(char32_t c);
 Cp1251Text EncodeCp1251(std::string_view utf8);
 std::string DecodeCp1251(std::string_view bytes, const std::vector<char32_t>& foreign = {});
 
+// Whether `bytes` is well-formed UTF-8 throughout.
+bool IsValidUtf8(std::string_view bytes);
+
 // Appends the UTF-8 form of `c` (a code point up to U+10FFFF) to `out`.
 void AppendUtf8(std::string& out, char32_t c);
 

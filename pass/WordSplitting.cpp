@@ -12,12 +12,6 @@ bool IsLetterByte(char c) {
     return static_cast<unsigned char>(c) >= cp1251::kFirstLetter;
 }
 
-std::string Lowered(std::string_view s) {
-    std::string lowered(s);
-    cp1251::LowerInPlace(lowered);
-    return lowered;
-}
-
 // The next word of `line`, with its space, cut off the front; empty when there is no space.
 std::string_view CutWord(std::string_view& line) {
     const std::size_t space = line.find(' ');
@@ -63,7 +57,18 @@ bool Occurs(std::string_view needle, std::string_view haystack) {
 }
 
 bool OccursIgnoringCase(std::string_view needle, std::string_view haystack) {
-    return !needle.empty() && Lowered(haystack).find(Lowered(needle)) != std::string::npos;
+    if (needle.empty() || needle.size() > haystack.size())
+        return false;
+    const auto lower = [](char c) { return cp1251::ToLower(static_cast<unsigned char>(c)); };
+    // Words are short: a direct search, lowering as it goes, beats lowering copies of both.
+    for (std::size_t at = 0; at + needle.size() <= haystack.size(); ++at) {
+        std::size_t i = 0;
+        while (i < needle.size() && lower(haystack[at + i]) == lower(needle[i]))
+            ++i;
+        if (i == needle.size())
+            return true;
+    }
+    return false;
 }
 
 bool IsUnmatched(std::string_view core, std::string_view sourceWord) {

@@ -1,0 +1,226 @@
+// softhyph-cli: the hyphenation pass as a batch tool. A document comes in as RTF or text and
+// goes out hyphenated as text, RTF or HTML, as the window would show it after a paste.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "dictionary/BuiltInWordList.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/Error.h"
+#include "dictionary/WordListCheck.h"
+#include "editors/DocumentFormats.h"
+#include "editors/MemoryEditors.h"
+#include "pass/HyphenationPass.h"
+
+namespace {
+
+using softhyph::Error;
+
+constexpr std::string_view kUsage =
+    "usage: softhyph-cli [--dictionary FILE] [--to text|rtf|html] [--output FILE] [INPUT]\n";
+
+constexpr std::string_view kHelp =
+    "Puts soft hyphens at the break points of the Russian words of a document.\n"
+    "\n"
+    "INPUT is an RTF or text file (UTF-8, UTF-16 with a byte-order mark, or Windows-1251);\n"
+    "without it, or with -, the document is read from standard input.\n"
+    "\n"
+    "  --dictionary FILE  use FILE, a word list in the built-in list's format, instead of\n"
+    "                     the built-in Russian word list\n"
+    "  --to FORMAT        text (UTF-8, the default), rtf or html\n"
+    "  --output FILE      write to FILE instead of standard output\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n";
+
+struct UsageError {
+    std::string message;
+};
+
+struct Options {
+    std::optional<std::string> dictionary;
+    softhyph::OutputFormat format = softhyph::OutputFormat::Text;
+    std::optional<std::string> output;
+    std::string input = "-";
+};
+
+std::string ReadAll(std::istream& in) {
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string ReadFile(const std::string& path) {
+    if (path == "-")
+        return ReadAll(std::cin);
+    const auto fail = [&](const char* what) {
+        return Error(std::string(what) + " \"" + path + "\": " + std::strerror(errno));
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw fail("cannot open");
+    std::string bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw Error("cannot open \"" + path + "\": it is a folder");
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const Error error = fail("cannot read");
+            ::close(fd);
+            throw error;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+softhyph::Dictionary LoadDictionary(const std::optional<std::string>& path) {
+    if (!path)
+        return softhyph::Dictionary(std::string(softhyph::BuiltInWordList()));
+    std::string text = ReadFile(*path);
+    try {
+        softhyph::CheckWordList(text);
+        return softhyph::Dictionary(std::move(text));
+    } catch (const Error& e) {
+        throw Error(*path + ": " + e.what());
+    }
+}
+
+// Reports how far the pass has come on standard error, once a percent, as it reads R2.
+class ProgressSource final : public softhyph::PlainSource {
+  public:
+    explicit ProgressSource(softhyph::MemoryPlainSource& source) : source_(source) {}
+    ~ProgressSource() override {
+        if (shown_ >= 0)
+            std::fputs("\r\033[K", stderr);
+    }
+    std::int64_t LineCount() const override { return source_.LineCount(); }
+    std::string Line(std::int64_t i) const override {
+        if (const int percent = static_cast<int>(100 * i / std::max<std::int64_t>(LineCount(), 1));
+            percent != shown_) {
+            shown_ = percent;
+            std::fprintf(stderr, "\rsofthyph-cli: %d%%", percent);
+        }
+        return source_.Line(i);
+    }
+    softhyph::ForeignCharacters Foreign(std::int64_t i) const override {
+        return source_.Foreign(i);
+    }
+    void SetVisible(bool visible) override { source_.SetVisible(visible); }
+
+  private:
+    softhyph::MemoryPlainSource& source_;
+    mutable int shown_ = -1;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    bool inputGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw UsageError{"option " + std::string(arg) + " needs a value"};
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage << '\n' << kHelp;
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n";
+            std::exit(0);
+        } else if (arg == "--dictionary") {
+            options.dictionary = value();
+        } else if (arg == "--to") {
+            const std::string name = value();
+            const auto format = softhyph::OutputFormatNamed(name);
+            if (!format)
+                throw UsageError{"unknown output format \"" + name + "\" (text, rtf or html)"};
+            options.format = *format;
+        } else if (arg == "--output" || arg == "-o") {
+            options.output = value();
+        } else if (arg == "--") {
+            if (i + 1 < argc)
+                options.input = argv[++i], inputGiven = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError{"unknown option " + std::string(arg)};
+        } else if (inputGiven) {
+            throw UsageError{"more than one INPUT"};
+        } else {
+            options.input = std::string(arg);
+            inputGiven = true;
+        }
+    }
+    return options;
+}
+
+void WriteOutput(const std::optional<std::string>& path, const std::string& bytes) {
+    if (!path || *path == "-") {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::cout.flush();
+        if (!std::cout)
+            throw Error("cannot write to standard output");
+        return;
+    }
+    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw Error("cannot create \"" + *path + "\": " + std::strerror(errno));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        throw Error("cannot write \"" + *path + "\": " + std::strerror(errno));
+}
+
+constexpr std::size_t kLargeInput = std::size_t{1} << 20;
+
+int Run(const Options& options) {
+    const std::string input = ReadFile(options.input);
+    const softhyph::Dictionary dictionary = LoadDictionary(options.dictionary);
+    softhyph::SourceDocument document = softhyph::ReadDocument(input);
+
+    softhyph::MemoryFormattedSource R1(std::move(document.formatted));
+    softhyph::MemoryPlainSource R2(std::move(document.plain));
+    softhyph::MemoryOutputEditor Rx2;
+    if (input.size() > kLargeInput && isatty(STDERR_FILENO)) {
+        ProgressSource progress(R2);
+        softhyph::Button5Click(dictionary, R1, progress, Rx2);
+    } else {
+        softhyph::Button5Click(dictionary, R1, R2, Rx2);
+    }
+    WriteOutput(options.output, softhyph::WriteDocument(Rx2.Document(), options.format));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    try {
+        return Run(ParseOptions(argc, argv));
+    } catch (const UsageError& e) {
+        std::cerr << "softhyph-cli: " << e.message << '\n' << kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "softhyph-cli: " << e.what() << '\n';
+        return 1;
+    }
+}

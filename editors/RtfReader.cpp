@@ -1,0 +1,885 @@
+#include "editors/RtfReader.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dictionary/Error.h"
+#include "editors/TextCodec.h"
+
+namespace softhyph {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::size_t kMaxSavedDepth = 10'000;
+// Bounds the font table's memory on a hostile input; real tables hold a few dozen fonts.
+constexpr std::size_t kMaxFonts = 65'536;
+// Numbers saturate here while digits are read, so that no digit string overflows.
+constexpr std::int64_t kNumberLimit = std::int64_t{1} << 40;
+
+constexpr std::string_view kNotRtf = "The text is not an RTF document.";
+
+constexpr bool IsLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr int HexValue(unsigned char c) {
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::int32_t Clamp32(std::int64_t n) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// ---- Code pages
+
+// A single-byte code page as the reader needs it: each byte's character, and that character's
+// Windows-1251 byte.
+struct Decoder {
+    std::array<char32_t, 256> unicode;
+    std::array<unsigned char, 256> cp1251;
+};
+
+// The iconv name of a single-byte code page; empty for double-byte and unknown ones.
+std::string IconvName(int codePage) {
+    switch (codePage) {
+        case 10000:
+            return "MACINTOSH";
+        case 10007:
+            return "MAC-CYRILLIC";
+        case 10017:
+            return "MACUKRAINIAN";
+        case 10029:
+            return "MAC-CENTRALEUROPE";
+        case 20866:
+            return "KOI8-R";
+        case 21866:
+            return "KOI8-U";
+        case 28603:
+            return "ISO-8859-13";
+        case 28605:
+            return "ISO-8859-15";
+        default:
+            break;
+    }
+    if (codePage >= 28591 && codePage <= 28599)
+        return "ISO-8859-" + std::to_string(codePage - 28590);
+    if ((codePage >= 1250 && codePage <= 1258) || codePage == 874 || codePage == 437 ||
+        (codePage >= 850 && codePage <= 869))
+        return "CP" + std::to_string(codePage);
+    return {};
+}
+
+std::unique_ptr<Decoder> MakeDecoder(int codePage, const std::string& name) {
+    auto decoder = std::make_unique<Decoder>();
+    for (int b = 0; b < 256; ++b)
+        decoder->unicode[b] = b < 0x80 ? static_cast<char32_t>(b) : kReplacement;
+    if (codePage == 1251) {
+        for (int b = 0x80; b < 256; ++b)
+            decoder->unicode[b] = Cp1251ToUnicode(static_cast<unsigned char>(b));
+    } else if (!name.empty()) {
+        const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            for (int b = 0x80; b < 256; ++b) {
+                char in[1] = {static_cast<char>(b)};
+                unsigned char out[16] = {};
+                char* inPtr = in;
+                char* outPtr = reinterpret_cast<char*>(out);
+                std::size_t inLeft = 1, outLeft = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                // Code pages with combining marks hold a letter back until told the input ends.
+                if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+                    iconv(cd, nullptr, nullptr, &outPtr, &outLeft) !=
+                        static_cast<std::size_t>(-1) &&
+                    sizeof out - outLeft >= 4)
+                    decoder->unicode[b] = out[0] | (out[1] << 8) | (out[2] << 16) |
+                                          (static_cast<char32_t>(out[3]) << 24);
+            }
+            iconv_close(cd);
+        }
+    }
+    for (int b = 0; b < 256; ++b)
+        decoder->cp1251[b] =
+            codePage == 1251 ? static_cast<unsigned char>(b) : UnicodeToCp1251(decoder->unicode[b]);
+    return decoder;
+}
+
+// Decoders are made once per process and kept: only code pages with a name are kept apart,
+// so an input naming any number of code pages cannot grow the cache.
+const Decoder& DecoderFor(int codePage) {
+    static std::mutex mutex;
+    static std::map<int, std::unique_ptr<const Decoder>> decoders;
+    const std::string name = IconvName(codePage);
+    const int key = name.empty() ? 0 : codePage;
+    const std::lock_guard lock(mutex);
+    std::unique_ptr<const Decoder>& decoder = decoders[key];
+    if (!decoder)
+        decoder = MakeDecoder(codePage, name);
+    return *decoder;
+}
+
+// The code page of a Windows character set; -1 for the default set and unknown ones, which
+// leave the document's code page in force.
+int CharsetCodePage(std::int32_t charset) {
+    switch (charset) {
+        case 0:
+        case 2:  // symbol fonts: their glyphs sit where Windows-1252 has its characters
+            return 1252;
+        case 77:
+            return 10000;
+        case 78:
+            return 10001;
+        case 79:
+            return 10003;
+        case 80:
+            return 10008;
+        case 81:
+            return 10002;
+        case 85:
+            return 10006;
+        case 86:
+            return 10081;
+        case 88:
+            return 10029;
+        case 89:
+            return 10007;
+        case 128:
+            return 932;
+        case 129:
+            return 949;
+        case 130:
+            return 1361;
+        case 134:
+            return 936;
+        case 136:
+            return 950;
+        case 161:
+            return 1253;
+        case 162:
+            return 1254;
+        case 163:
+            return 1258;
+        case 177:
+            return 1255;
+        case 178:
+            return 1256;
+        case 186:
+            return 1257;
+        case 204:
+            return 1251;
+        case 222:
+            return 874;
+        case 238:
+            return 1250;
+        case 254:
+            return 437;
+        case 255:
+            return 850;
+        default:
+            return -1;
+    }
+}
+
+// ---- Control words
+
+enum class Kw : std::uint8_t {
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Plain,
+    Hidden,
+    LineEnd,
+    CellEnd,
+    RowEnd,
+    Character,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    Font,
+    FontCharset,
+    FontCodePage,
+    Unicode,
+    UnicodeSkip,
+    Bin,
+    FontTable,
+    Skip,
+};
+
+struct Keyword {
+    std::string_view name;
+    Kw kw;
+    char32_t character = 0;  // for Kw::Character
+};
+
+// Sorted by name (byte order), for the binary search.
+constexpr Keyword kKeywords[] = {
+    {"aftncn", Kw::Skip},
+    {"aftnsep", Kw::Skip},
+    {"aftnsepc", Kw::Skip},
+    {"annotation", Kw::Skip},
+    {"ansi", Kw::Ansi},
+    {"ansicpg", Kw::AnsiCodePage},
+    {"atnauthor", Kw::Skip},
+    {"atndate", Kw::Skip},
+    {"atnicn", Kw::Skip},
+    {"atnid", Kw::Skip},
+    {"atnparent", Kw::Skip},
+    {"atnref", Kw::Skip},
+    {"atntime", Kw::Skip},
+    {"atrfend", Kw::Skip},
+    {"atrfstart", Kw::Skip},
+    {"author", Kw::Skip},
+    {"b", Kw::Bold},
+    {"bin", Kw::Bin},
+    {"bkmkend", Kw::Skip},
+    {"bkmkstart", Kw::Skip},
+    {"bullet", Kw::Character, 0x2022},
+    {"buptim", Kw::Skip},
+    {"category", Kw::Skip},
+    {"cell", Kw::CellEnd},
+    {"colorschememapping", Kw::Skip},
+    {"colortbl", Kw::Skip},
+    {"comment", Kw::Skip},
+    {"company", Kw::Skip},
+    {"cpg", Kw::FontCodePage},
+    {"creatim", Kw::Skip},
+    {"datafield", Kw::Skip},
+    {"datastore", Kw::Skip},
+    {"deff", Kw::DefaultFont},
+    {"do", Kw::Skip},
+    {"doccomm", Kw::Skip},
+    {"docvar", Kw::Skip},
+    {"emdash", Kw::Character, 0x2014},
+    {"emspace", Kw::Character, 0x2003},
+    {"endash", Kw::Character, 0x2013},
+    {"enspace", Kw::Character, 0x2002},
+    {"f", Kw::Font},
+    {"falt", Kw::Skip},
+    {"fcharset", Kw::FontCharset},
+    {"filetbl", Kw::Skip},
+    {"fldinst", Kw::Skip},
+    {"fontemb", Kw::Skip},
+    {"fontfile", Kw::Skip},
+    {"fonttbl", Kw::FontTable},
+    {"footer", Kw::Skip},
+    {"footerf", Kw::Skip},
+    {"footerl", Kw::Skip},
+    {"footerr", Kw::Skip},
+    {"footnote", Kw::Skip},
+    {"formfield", Kw::Skip},
+    {"ftncn", Kw::Skip},
+    {"ftnsep", Kw::Skip},
+    {"ftnsepc", Kw::Skip},
+    {"generator", Kw::Skip},
+    {"header", Kw::Skip},
+    {"headerf", Kw::Skip},
+    {"headerl", Kw::Skip},
+    {"headerr", Kw::Skip},
+    {"hlinkbase", Kw::Skip},
+    {"i", Kw::Italic},
+    {"info", Kw::Skip},
+    {"keywords", Kw::Skip},
+    {"latentstyles", Kw::Skip},
+    {"ldblquote", Kw::Character, 0x201C},
+    {"line", Kw::LineEnd},
+    {"listoverridetable", Kw::Skip},
+    {"listtable", Kw::Skip},
+    {"lquote", Kw::Character, 0x2018},
+    {"ltrmark", Kw::Character, 0x200E},
+    {"mac", Kw::Mac},
+    {"manager", Kw::Skip},
+    {"mmathPr", Kw::Skip},
+    {"nestcell", Kw::CellEnd},
+    {"nestrow", Kw::RowEnd},
+    {"nonesttables", Kw::Skip},
+    {"nonshppict", Kw::Skip},
+    {"object", Kw::Skip},
+    {"operator", Kw::Skip},
+    {"page", Kw::LineEnd},
+    {"par", Kw::LineEnd},
+    {"pc", Kw::Pc},
+    {"pca", Kw::Pca},
+    {"pgdsctbl", Kw::Skip},
+    {"pict", Kw::Skip},
+    {"plain", Kw::Plain},
+    {"pn", Kw::Skip},
+    {"pntxta", Kw::Skip},
+    {"pntxtb", Kw::Skip},
+    {"printim", Kw::Skip},
+    {"private", Kw::Skip},
+    {"qmspace", Kw::Character, 0x2005},
+    {"rdblquote", Kw::Character, 0x201D},
+    {"revtbl", Kw::Skip},
+    {"revtim", Kw::Skip},
+    {"row", Kw::RowEnd},
+    {"rquote", Kw::Character, 0x2019},
+    {"rsidtbl", Kw::Skip},
+    {"rtlmark", Kw::Character, 0x200F},
+    {"sect", Kw::LineEnd},
+    {"shp", Kw::Skip},
+    {"shppict", Kw::Skip},
+    {"shprslt", Kw::Skip},
+    {"strike", Kw::Strike},
+    {"striked", Kw::Strike},
+    {"stylesheet", Kw::Skip},
+    {"subject", Kw::Skip},
+    {"tab", Kw::Character, 0x09},
+    {"tc", Kw::Skip},
+    {"tcn", Kw::Skip},
+    {"template", Kw::Skip},
+    {"themedata", Kw::Skip},
+    {"title", Kw::Skip},
+    {"txe", Kw::Skip},
+    {"u", Kw::Unicode},
+    {"uc", Kw::UnicodeSkip},
+    {"ul", Kw::Underline},
+    {"uld", Kw::Underline},
+    {"uldash", Kw::Underline},
+    {"uldashd", Kw::Underline},
+    {"uldashdd", Kw::Underline},
+    {"uldb", Kw::Underline},
+    {"ulhwave", Kw::Underline},
+    {"ulldash", Kw::Underline},
+    {"ulnone", Kw::UnderlineNone},
+    {"ulth", Kw::Underline},
+    {"ulthd", Kw::Underline},
+    {"ulthdash", Kw::Underline},
+    {"ulthdashd", Kw::Underline},
+    {"ulthdashdd", Kw::Underline},
+    {"ulthldash", Kw::Underline},
+    {"ululdbwave", Kw::Underline},
+    {"ulw", Kw::Underline},
+    {"ulwave", Kw::Underline},
+    {"userprops", Kw::Skip},
+    {"v", Kw::Hidden},
+    {"xe", Kw::Skip},
+    {"xmlnstbl", Kw::Skip},
+    {"zwj", Kw::Character, 0x200D},
+    {"zwnj", Kw::Character, 0x200C},
+};
+
+static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
+                             [](const Keyword& a, const Keyword& b) { return a.name < b.name; }));
+
+const Keyword* FindKeyword(std::string_view name) {
+    const auto it =
+        std::lower_bound(std::begin(kKeywords), std::end(kKeywords), name,
+                         [](const Keyword& k, std::string_view n) { return k.name < n; });
+    return it != std::end(kKeywords) && it->name == name ? it : nullptr;
+}
+
+// ---- The reader
+
+// What a group brace saves and restores.
+struct GroupState {
+    std::int32_t font = -1;  // below 0: the document's default font
+    std::int32_t uc = 1;     // fallback characters after each \uN
+    TFontStyles styles;
+    bool fontTable = false;  // text here names fonts
+    bool hidden = false;
+};
+
+struct FontEntry {
+    std::int32_t charset = -1;
+    std::int32_t codePage = -1;
+};
+
+class Reader {
+  public:
+    explicit Reader(std::string_view rtf)
+        : p_(reinterpret_cast<const unsigned char*>(rtf.data())), end_(p_ + rtf.size()) {}
+
+    StyledDocument Read();
+
+  private:
+    struct Word {
+        std::string_view name;
+        bool hasParam = false;
+        std::int64_t param = 0;
+    };
+
+    std::size_t Depth() const { return stack_.size() + excess_; }
+    void OpenGroup();
+    void CloseGroup();
+    Word ReadWord();
+    void Control();
+    void Symbol(unsigned char c);
+    void Apply(const Word& word);
+    void SkipGroup();
+    void SkipBytes(std::int64_t n);
+    void Text();
+
+    // A character counts against the \uN fallback first, and enters only as body text.
+    bool Swallowed();
+    void EmitRaw(unsigned char byte);
+    void EmitCode(char32_t c);
+    void EmitUnit(std::int64_t n);
+    void Append(unsigned char byte, char32_t c);
+    void FlushSurrogate();
+    void EndLine();
+    const Decoder& CurrentDecoder();
+
+    const unsigned char* p_;
+    const unsigned char* end_;
+
+    GroupState state_;
+    std::vector<GroupState> stack_;
+    std::size_t excess_ = 0;  // groups open beyond kMaxSavedDepth
+    GroupState capState_;     // the state inside the deepest saved group, while excess_ > 0
+
+    std::int64_t skip_ = 0;     // fallback characters still to drop
+    char32_t pendingHigh_ = 0;  // a high surrogate waiting for its low half
+
+    int documentCodePage_ = 1252;
+    std::int32_t defaultFont_ = -1;
+    std::int32_t tableFont_ = -1;  // the font-table entry being read
+    std::map<std::int32_t, FontEntry> fonts_;
+    const Decoder* decoder_ = nullptr;  // null when the font or code pages changed
+
+    StyledLine line_;
+    StyledDocument lines_;
+};
+
+// Byte classes of the main loop.
+enum : std::uint8_t { kText, kOpen, kClose, kBackslash, kHigh, kIgnored };
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c)
+        classes[c] = c >= 0x80 ? kHigh : (c < 0x20 && c != '\t') ? kIgnored : kText;
+    classes['{'] = kOpen;
+    classes['}'] = kClose;
+    classes['\\'] = kBackslash;
+    return classes;
+}
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+StyledDocument Reader::Read() {
+    while (p_ < end_) {
+        const unsigned char c = *p_;
+        switch (kClasses[c]) {
+            case kText:
+                Text();
+                break;
+            case kOpen:
+                ++p_;
+                OpenGroup();
+                break;
+            case kClose:
+                ++p_;
+                CloseGroup();
+                break;
+            case kBackslash:
+                Control();
+                break;
+            case kHigh:
+                ++p_;
+                EmitRaw(c);
+                break;
+            default:
+                ++p_;
+                break;
+        }
+    }
+    FlushSurrogate();
+    if (!line_.text.empty()) {
+        line_.breakStyle = line_.styles.back();
+        lines_.push_back(std::move(line_));
+    }
+    return std::move(lines_);
+}
+
+void Reader::OpenGroup() {
+    skip_ = 0;
+    if (stack_.size() < kMaxSavedDepth) {
+        stack_.push_back(state_);
+    } else {
+        if (excess_ == 0)
+            capState_ = state_;
+        ++excess_;
+    }
+}
+
+void Reader::CloseGroup() {
+    skip_ = 0;
+    if (excess_ > 0) {
+        --excess_;
+        state_ = capState_;
+    } else if (!stack_.empty()) {
+        state_ = stack_.back();
+        stack_.pop_back();
+    } else {
+        return;  // unmatched
+    }
+    decoder_ = nullptr;
+}
+
+// At the letters after a backslash.
+Reader::Word Reader::ReadWord() {
+    Word word;
+    const unsigned char* start = p_;
+    while (p_ < end_ && IsLetter(*p_))
+        ++p_;
+    word.name = std::string_view(reinterpret_cast<const char*>(start),
+                                 static_cast<std::size_t>(p_ - start));
+    const bool negative = p_ < end_ && *p_ == '-' && p_ + 1 < end_ && IsDigit(p_[1]);
+    if (negative)
+        ++p_;
+    if (p_ < end_ && IsDigit(*p_)) {
+        word.hasParam = true;
+        while (p_ < end_ && IsDigit(*p_)) {
+            word.param = std::min(word.param * 10 + (*p_ - '0'), kNumberLimit);
+            ++p_;
+        }
+        if (negative)
+            word.param = -word.param;
+    }
+    if (p_ < end_ && *p_ == ' ')
+        ++p_;
+    return word;
+}
+
+// At a backslash.
+void Reader::Control() {
+    ++p_;
+    if (p_ >= end_)
+        return;
+    if (IsLetter(*p_)) {
+        const Word word = ReadWord();
+        Apply(word);
+    } else {
+        Symbol(*p_++);
+    }
+}
+
+void Reader::Symbol(unsigned char c) {
+    switch (c) {
+        case '\'': {
+            int value = -1;
+            for (int k = 0; k < 2 && p_ < end_; ++k) {
+                const int digit = HexValue(*p_);
+                if (digit < 0)
+                    break;
+                value = (value < 0 ? 0 : value * 16) + digit;
+                ++p_;
+            }
+            if (value >= 0)
+                EmitRaw(static_cast<unsigned char>(value));
+            break;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            EmitCode(c);
+            break;
+        case '~':
+            EmitCode(0x00A0);
+            break;
+        case '-':
+            EmitCode(0x00AD);
+            break;
+        case '_':
+            EmitCode(0x2011);
+            break;
+        case '*':
+            if (Depth() >= 2)
+                SkipGroup();
+            break;
+        case '\r':
+        case '\n':
+            if (!state_.fontTable)
+                EndLine();
+            break;
+        default:
+            break;
+    }
+}
+
+void Reader::Apply(const Word& word) {
+    const Keyword* keyword = FindKeyword(word.name);
+    if (keyword == nullptr)
+        return;
+    const bool on = !word.hasParam || word.param != 0;
+    const std::int32_t param = Clamp32(word.param);
+    switch (keyword->kw) {
+        case Kw::Bold:
+            state_.styles.Set(fsBold, on);
+            break;
+        case Kw::Italic:
+            state_.styles.Set(fsItalic, on);
+            break;
+        case Kw::Underline:
+            state_.styles.Set(fsUnderline, on);
+            break;
+        case Kw::UnderlineNone:
+            state_.styles.Exclude(fsUnderline);
+            break;
+        case Kw::Strike:
+            state_.styles.Set(fsStrikeOut, on);
+            break;
+        case Kw::Plain:
+            state_.styles = {};
+            state_.hidden = false;
+            state_.font = -1;
+            decoder_ = nullptr;
+            break;
+        case Kw::Hidden:
+            state_.hidden = on;
+            break;
+        case Kw::LineEnd:
+        case Kw::CellEnd:
+            if (!state_.fontTable)
+                EndLine();
+            break;
+        case Kw::RowEnd:
+            if (!state_.fontTable && (!line_.text.empty() || pendingHigh_ != 0))
+                EndLine();
+            break;
+        case Kw::Character:
+            EmitCode(keyword->character);
+            break;
+        case Kw::Ansi:
+            documentCodePage_ = 1252;
+            decoder_ = nullptr;
+            break;
+        case Kw::Mac:
+            documentCodePage_ = 10000;
+            decoder_ = nullptr;
+            break;
+        case Kw::Pc:
+            documentCodePage_ = 437;
+            decoder_ = nullptr;
+            break;
+        case Kw::Pca:
+            documentCodePage_ = 850;
+            decoder_ = nullptr;
+            break;
+        case Kw::AnsiCodePage:
+            if (word.hasParam)
+                documentCodePage_ = param;
+            decoder_ = nullptr;
+            break;
+        case Kw::DefaultFont:
+            defaultFont_ = param;
+            decoder_ = nullptr;
+            break;
+        case Kw::Font:
+            if (state_.fontTable)
+                tableFont_ = param;
+            else
+                state_.font = param;
+            decoder_ = nullptr;
+            break;
+        case Kw::FontCharset:
+        case Kw::FontCodePage:
+            if (state_.fontTable && tableFont_ >= 0 &&
+                (fonts_.size() < kMaxFonts || fonts_.count(tableFont_) != 0)) {
+                FontEntry& font = fonts_[tableFont_];
+                (keyword->kw == Kw::FontCharset ? font.charset : font.codePage) = param;
+                decoder_ = nullptr;
+            }
+            break;
+        case Kw::Unicode:
+            if (word.hasParam) {
+                EmitUnit(word.param);
+                skip_ = state_.uc;
+            }
+            break;
+        case Kw::UnicodeSkip:
+            state_.uc = word.hasParam ? std::max(param, 0) : 1;
+            break;
+        case Kw::Bin:
+            SkipBytes(word.hasParam ? word.param : 0);
+            break;
+        case Kw::FontTable:
+            // Beyond the saved depth the flag could outlive its group, so the table is skipped.
+            if (Depth() > kMaxSavedDepth)
+                SkipGroup();
+            else if (Depth() >= 2)
+                state_.fontTable = true;
+            break;
+        case Kw::Skip:
+            if (Depth() >= 2)
+                SkipGroup();
+            break;
+    }
+}
+
+// Drops the rest of the current group and closes it. Only braces and \bin data matter here.
+void Reader::SkipGroup() {
+    std::size_t nested = 0;
+    while (p_ < end_) {
+        const unsigned char c = *p_++;
+        if (c == '{') {
+            ++nested;
+        } else if (c == '}') {
+            if (nested == 0) {
+                CloseGroup();
+                return;
+            }
+            --nested;
+        } else if (c == '\\' && p_ < end_) {
+            if (IsLetter(*p_)) {
+                const Word word = ReadWord();
+                if (word.name == "bin")
+                    SkipBytes(word.hasParam ? word.param : 0);
+            } else {
+                ++p_;
+            }
+        }
+    }
+}
+
+void Reader::SkipBytes(std::int64_t n) {
+    const auto left = static_cast<std::int64_t>(end_ - p_);
+    p_ += std::clamp<std::int64_t>(n, 0, left);
+}
+
+// A run of plain text bytes, appended at once.
+void Reader::Text() {
+    const unsigned char* start = p_;
+    while (p_ < end_ && kClasses[*p_] == kText)
+        ++p_;
+    auto n = static_cast<std::size_t>(p_ - start);
+    if (skip_ > 0) {
+        const std::size_t dropped = std::min(n, static_cast<std::size_t>(skip_));
+        skip_ -= static_cast<std::int64_t>(dropped);
+        start += dropped;
+        n -= dropped;
+    }
+    if (n == 0 || state_.fontTable || state_.hidden)
+        return;
+    FlushSurrogate();
+    line_.text.append(reinterpret_cast<const char*>(start), n);
+    line_.styles.insert(line_.styles.end(), n, state_.styles);
+}
+
+bool Reader::Swallowed() {
+    if (skip_ > 0) {
+        --skip_;
+        return true;
+    }
+    return state_.fontTable || state_.hidden;
+}
+
+void Reader::EmitRaw(unsigned char byte) {
+    if (Swallowed())
+        return;
+    FlushSurrogate();
+    const Decoder& decoder = CurrentDecoder();
+    Append(decoder.cp1251[byte], decoder.unicode[byte]);
+}
+
+void Reader::EmitCode(char32_t c) {
+    if (Swallowed())
+        return;
+    FlushSurrogate();
+    Append(UnicodeToCp1251(c), c);
+}
+
+void Reader::EmitUnit(std::int64_t n) {
+    if (Swallowed())
+        return;
+    if (n < 0)
+        n += 65536;
+    const bool high = n >= 0xD800 && n <= 0xDBFF;
+    const bool low = n >= 0xDC00 && n <= 0xDFFF;
+    if (low && pendingHigh_ != 0) {
+        const char32_t c = 0x10000 + ((pendingHigh_ - 0xD800) << 10) + (n - 0xDC00);
+        pendingHigh_ = 0;
+        Append(UnicodeToCp1251(c), c);
+        return;
+    }
+    FlushSurrogate();
+    if (high) {
+        pendingHigh_ = static_cast<char32_t>(n);
+        return;
+    }
+    const char32_t c = low || n < 0 || n > 0x10FFFF ? kReplacement : static_cast<char32_t>(n);
+    Append(UnicodeToCp1251(c), c);
+}
+
+void Reader::Append(unsigned char byte, char32_t c) {
+    if (c < 0x20 && c != '\t')
+        return;
+    line_.text.push_back(static_cast<char>(byte));
+    line_.styles.push_back(state_.styles);
+    if (byte == kForeignByte)
+        line_.foreign.push_back(c);
+}
+
+void Reader::FlushSurrogate() {
+    if (pendingHigh_ == 0)
+        return;
+    pendingHigh_ = 0;
+    Append(kForeignByte, kReplacement);
+}
+
+void Reader::EndLine() {
+    FlushSurrogate();
+    line_.breakStyle = state_.styles;
+    lines_.push_back(std::move(line_));
+    line_ = StyledLine{};
+}
+
+const Decoder& Reader::CurrentDecoder() {
+    if (decoder_ == nullptr) {
+        int codePage = documentCodePage_;
+        const std::int32_t font = state_.font >= 0 ? state_.font : defaultFont_;
+        if (const auto it = fonts_.find(font); font >= 0 && it != fonts_.end()) {
+            if (it->second.codePage > 0)
+                codePage = it->second.codePage;
+            else if (const int charsetCodePage = CharsetCodePage(it->second.charset);
+                     charsetCodePage > 0)
+                codePage = charsetCodePage;
+        }
+        decoder_ = &DecoderFor(codePage);
+    }
+    return *decoder_;
+}
+
+std::string_view AfterBomAndSpace(std::string_view data) {
+    if (data.starts_with("\xEF\xBB\xBF"))
+        data.remove_prefix(3);
+    const std::size_t start = data.find_first_not_of(" \t\r\n\f\v");
+    return start == std::string_view::npos ? std::string_view{} : data.substr(start);
+}
+
+}  // namespace
+
+bool LooksLikeRtf(std::string_view data) {
+    return AfterBomAndSpace(data).starts_with("{\\rtf");
+}
+
+StyledDocument ReadRtf(std::string_view rtf) {
+    const std::string_view document = AfterBomAndSpace(rtf);
+    if (!document.starts_with("{\\rtf"))
+        throw Error(std::string(kNotRtf));
+    return Reader(document).Read();
+}
+
+}  // namespace softhyph

@@ -1,0 +1,136 @@
+#include "editors/RtfWriter.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "editors/TextCodec.h"
+
+namespace softhyph {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 MS Sans Serif;}}\r\n"
+    "\\uc1\\pard\\f0\\fs16";
+
+constexpr char kHex[] = "0123456789abcdef";
+
+class RtfOutput {
+  public:
+    RtfOutput() : out_(kHeader) {}
+
+    // A control word; text after it needs a delimiting space.
+    void Word(std::string_view word) {
+        out_ += word;
+        delimit_ = true;
+    }
+    // A control symbol or a complete escape, which delimits itself.
+    void Escape(std::string_view escape) {
+        out_ += escape;
+        delimit_ = false;
+    }
+    void Literal(char c) {
+        if (delimit_)
+            out_ += ' ';
+        delimit_ = false;
+        out_ += c;
+    }
+    void Hex(unsigned char byte) {
+        const char escape[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0x0F]};
+        Escape(std::string_view(escape, sizeof escape));
+    }
+    void Unit(char32_t unit) {
+        const int signedUnit =
+            unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
+        out_ += "\\u";
+        out_ += std::to_string(signedUnit);
+        out_ += '?';
+        delimit_ = false;
+    }
+    void Foreign(char32_t c) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c >= 0x10000) {
+            Unit(0xD800 + ((c - 0x10000) >> 10));
+            Unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            Unit(c);
+        }
+    }
+
+    void Style(TFontStyles from, TFontStyles to) {
+        const auto change = [&](TFontStyle style, std::string_view on, std::string_view off) {
+            if (from.Contains(style) != to.Contains(style))
+                Word(to.Contains(style) ? on : off);
+        };
+        change(fsBold, "\\b", "\\b0");
+        change(fsItalic, "\\i", "\\i0");
+        change(fsUnderline, "\\ul", "\\ulnone");
+        change(fsStrikeOut, "\\strike", "\\strike0");
+    }
+
+    void EndParagraph() {
+        out_ += "\\par \r\n";
+        delimit_ = false;
+    }
+
+    std::string Finish() && {
+        out_ += '}';
+        return std::move(out_);
+    }
+
+  private:
+    std::string out_;
+    bool delimit_ = true;  // the header ends in a control word
+};
+
+}  // namespace
+
+std::string WriteRtf(const StyledDocument& lines) {
+    RtfOutput out;
+    TFontStyles current;
+    for (const StyledLine& line : lines) {
+        std::size_t nextForeign = 0;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const TFontStyles style = i < line.styles.size() ? line.styles[i] : TFontStyles{};
+            out.Style(current, style);
+            current = style;
+            const auto byte = static_cast<unsigned char>(line.text[i]);
+            switch (byte) {
+                case '\\':
+                case '{':
+                case '}': {
+                    const char escape[] = {'\\', static_cast<char>(byte)};
+                    out.Escape(std::string_view(escape, 2));
+                    break;
+                }
+                case '\t':
+                    out.Word("\\tab");
+                    break;
+                case 0xAD:
+                    out.Escape("\\-");
+                    break;
+                case 0xA0:
+                    out.Escape("\\~");
+                    break;
+                case kForeignByte:
+                    out.Foreign(nextForeign < line.foreign.size() ? line.foreign[nextForeign++]
+                                                                  : 0xFFFD);
+                    break;
+                default:
+                    if (byte < 0x20 || byte >= 0x80)
+                        out.Hex(byte);
+                    else
+                        out.Literal(static_cast<char>(byte));
+                    break;
+            }
+        }
+        out.Style(current, line.breakStyle);
+        current = line.breakStyle;
+        out.EndParagraph();
+    }
+    return std::move(out).Finish();
+}
+
+}  // namespace softhyph

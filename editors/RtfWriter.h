@@ -1,0 +1,21 @@
+#pragma once
+
+// A document written as RTF that Word, LibreOffice and RichEdit read: Windows-1251 text in one
+// font (MS Sans Serif, 8 points), each line a paragraph ended by \par, with the four styles of
+// every character and of every paragraph mark.
+//
+// ReadRtf(WriteRtf(lines)) gives back the lines: their text, styles, break styles and foreign
+// characters. Soft hyphens are written as \-, the no-break space as \~, the tab as \tab, other
+// bytes above 0x7F and control bytes as \'hh, \ { } escaped, and each 0x98 as its foreign
+// character, \uN? (a surrogate pair beyond U+FFFF; U+FFFD when the line has no code point
+// left for it). Control bytes other than the tab are written but not read back.
+
+#include <string>
+
+#include "editors/StyledText.h"
+
+namespace softhyph {
+
+std::string WriteRtf(const StyledDocument& lines);
+
+}  // namespace softhyph

@@ -1,0 +1,75 @@
+// The fuzzing entry point of the hyphenation pass: the input is a small word list and a
+// document, split at the first NUL byte. The pass runs over the document with the list, and
+// every word core of the document is also looked up both ways: the indexed lookup must give
+// the answer of the literal scan.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dictionary/Dictionary.h"
+#include "dictionary/Error.h"
+#include "editors/DocumentFormats.h"
+#include "editors/MemoryEditors.h"
+#include "pass/HyphenationPass.h"
+#include "pass/WordSplitting.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz_pass: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find('\0');
+    // The list gets the empty last line that closes its last group, so that it is searched.
+    const std::string list = std::string(input.substr(0, split)) + "\r\n\r\n";
+    const std::string_view text =
+        split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+
+    std::optional<softhyph::Dictionary> dictionary;
+    try {
+        dictionary.emplace(list);
+    } catch (const softhyph::Error&) {
+        return 0;  // more prefix groups than the tables hold
+    }
+
+    softhyph::SourceDocument document;
+    try {
+        document = softhyph::ReadDocument(text);
+    } catch (const softhyph::Error&) {
+        return 0;  // not RTF after all
+    }
+    softhyph::MemoryPlainSource R2(document.plain);
+    softhyph::MemoryFormattedSource R1(std::move(document.formatted));
+    softhyph::MemoryOutputEditor Rx2;
+    softhyph::Button5Click(*dictionary, R1, R2, Rx2);
+    if (static_cast<std::int64_t>(Rx2.Document().size()) != R2.LineCount())
+        Fail("not one output line per line");
+    if (!Rx2.Visible())
+        Fail("the output stayed hidden");
+
+    std::string core, lead, trail;
+    for (std::int64_t i = 0; i < R2.LineCount(); ++i) {
+        std::string line = R2.Line(i) + ' ';
+        softhyph::TabsToSpaces(line);
+        softhyph::NbspToSpace(line);
+        for (std::string_view rest = line; rest.size() >= 2;) {
+            softhyph::SplitWord(rest, core, lead, trail);
+            if (core.empty())
+                continue;
+            std::string indexed = core, scanned = core;
+            if (dictionary->HyphenateWord(indexed) != dictionary->HyphenateWordByScan(scanned))
+                Fail("the index and the scan disagree");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "editors/TextCodec.h"
+#include "editors/TextFile.h"
+
+namespace softhyph {
+namespace {
+
+using ::testing::ElementsAreArray;
+using namespace std::string_literals;
+
+// The lines as UTF-8, their foreign characters put back.
+std::vector<std::string> Utf8Lines(const StyledDocument& document) {
+    std::vector<std::string> lines;
+    for (const StyledLine& line : document)
+        lines.push_back(DecodeCp1251(line.text, line.foreign));
+    return lines;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+class ReadTextCase : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTextCase, TellsTheEncodingAndCutsTheLines) {
+    EXPECT_THAT(Utf8Lines(ReadText(GetParam().bytes)), ElementsAreArray(GetParam().lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadTextCase,
+    ::testing::Values(
+        ReadCase{"Empty", "", {}}, ReadCase{"Utf8", "Кот\r\nпёс\n", {"Кот", "пёс"}},
+        ReadCase{"Utf8WithMark", "\xEF\xBB\xBFКот", {"Кот"}},
+        ReadCase{"Utf8OutsideTheCodePage", "é ☺ 😀 中", {"é ☺ 😀 中"}},
+        ReadCase{"Utf8ReplacementCharacterIsValid", "a\uFFFDb", {"a\uFFFDb"}},
+        ReadCase{"Windows1251", "\xCA\xEE\xF2\r\xEF\xB8\xF1", {"Кот", "пёс"}},
+        ReadCase{"Windows1251UnassignedByte", "a\x98z", {"a\uFFFDz"}},
+        ReadCase{"MalformedUtf8IsWindows1251", "\xEF\xBB\xBF\xCA\xEE\xF2", {"п»їКот"}},
+        ReadCase{"Utf16Little",
+                 "\xFF\xFE\x1A\x04\x3E\x04\x42\x04\r\0\n\0\x3D\xD8\x00\xDE"s,
+                 {"Кот", "😀"}},
+        ReadCase{"Utf16Big", "\xFE\xFF\x04\x1A\x04\x3E\x04\x42"s, {"Кот"}},
+        ReadCase{"Utf16UnpairedSurrogateAndOddByte", "\xFF\xFE\x00\xD8\x41\x00\x42"s, {"\uFFFDA"}},
+        ReadCase{"EveryKindOfBreak", "a\r\nb\nc\rd\n\re", {"a", "b", "c", "d", "", "e"}},
+        ReadCase{"FinalBreakOpensNoLine", "a\n\n", {"a", ""}},
+        ReadCase{"CrLfSplitByNothing", "\r\n", {""}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(WriteText, EndsEveryLineWithLfAndKeepsSoftHyphens) {
+    const Cp1251Text word = EncodeCp1251("аба\u00ADжур ☺");
+    const StyledDocument document = {StyledLine::Plain(word.bytes, word.foreign),
+                                     StyledLine::Plain("")};
+    EXPECT_EQ(WriteText(document), "аба\u00ADжур ☺\n\n");
+}
+
+}  // namespace
+}  // namespace softhyph

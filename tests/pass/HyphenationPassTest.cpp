@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "dictionary/Dictionary.h"
+#include "dictionary/Error.h"
+#include "editors/MemoryEditors.h"
+#include "editors/TextCodec.h"
+#include "pass/HyphenationPass.h"
+#include "pass/StyleCarryOver.h"
+#include "tests/support/Documents.h"
+#include "tests/support/VisibleText.h"
+
+namespace softhyph {
+namespace {
+
+using testing::Cp;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::Pair;
+using testing::PlainDocument;
+using testing::RecordingOutput;
+using testing::RecordingSource;
+using testing::RunsOf;
+using testing::Styled;
+using testing::TextOf;
+using testing::WordListText;
+using Set = RecordingOutput::StyleSet;
+
+constexpr TFontStyles kPlain{};
+constexpr TFontStyles kBold{fsBold};
+
+const Dictionary& Words() {
+    static const Dictionary dictionary(WordListText({
+        "А",    "аба·жур", "Б",       "бы",        "Д",        "да",     "де·ло", "два", "Г",
+        "год",  "К",       "как",     "кни·га·ми", "М",        "мир",    "Н",     "нет", "О",
+        "один", "П",       "при·вет", "С",         "ска·зать", "сло·во", "Т",     "три", "",
+    }));
+    return dictionary;
+}
+
+// The pass over a formatted and a plain copy of a document.
+struct PassRun {
+    PassRun(StyledDocument formatted, StyledDocument plain, const Dictionary& dictionary = Words())
+        : R1(std::move(formatted)), R2(std::move(plain)) {
+        Button5Click(dictionary, R1, R2, Rx2);
+    }
+    // The same document on both sides, as a paste gives it.
+    explicit PassRun(StyledDocument document) : PassRun(document, document) {}
+
+    const StyledLine& Line(std::size_t i) const { return Rx2.editor.Document().at(i); }
+
+    RecordingSource R1;
+    MemoryPlainSource R2;
+    RecordingOutput Rx2;
+};
+
+// ---- the text of the output -------------------------------------------------------------
+
+struct TextCase {
+    const char* name;
+    std::vector<const char*> plain;
+    std::vector<const char*> output;
+};
+
+class PassText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(PassText, GivesOneOutputLinePerPlainLine) {
+    const TextCase& c = GetParam();
+    StyledDocument plain;
+    for (const char* line : c.plain)
+        plain.push_back(StyledLine::Plain(Cp(line)));
+    const PassRun run(plain);
+    EXPECT_THAT(TextOf(run.Rx2.editor), ElementsAreArray(c.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PassText,
+    ::testing::Values(
+        TextCase{"EmptyDocument", {}, {}},
+        TextCase{"FinalSpaceAddedAndEmptyLineKept", {"abc 12", "", "x"}, {"abc 12 ", "", "x "}},
+        TextCase{"NoSecondFinalSpace", {"abc "}, {"abc "}},
+        TextCase{"SpacesOnly", {"   ", " "}, {"   ", " "}},
+        TextCase{"TabBecomesTwoSpaces", {"a\tb"}, {"a  b "}},
+        TextCase{"NoBreakSpaceBecomesASpace", {"a\u00A0b"}, {"a b "}},
+        TextCase{"WordsAroundPunctuation", {"«Привет», мир!"}, {"«При·вет», мир! "}},
+        TextCase{"KnownWordsHyphenated", {"Абажур и книгами."}, {"Аба·жур и кни·га·ми. "}},
+        TextCase{"UnknownWordsAsPrepared", {"дом\tи\u00A0сад"}, {"дом  и сад "}},
+        TextCase{"TwoSpacesStayTwo", {"да  нет"}, {"да  нет "}},
+        TextCase{"SoftHyphensAlreadyThereStay", {"аба·жур·чик"}, {"аба·жур·чик "}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Pass, KnownWordsGrowOnlyByTheirSoftHyphens) {
+    const PassRun run(PlainDocument({"Абажур и книгами."}));
+    EXPECT_EQ(run.R2.Line(0).size(), 17u);
+    EXPECT_EQ(run.Line(0).text.size(), 21u);
+}
+
+TEST(Pass, AppliesEachLinesStylesAtItsOutputPosition) {
+    // With nothing captured, each non-empty line is set as a whole: at 0, then 8 (after
+    // "abc 12 " and its break, and the empty line's break), then 9.
+    const PassRun run(StyledDocument{}, PlainDocument({"abc 12", "", "x", "y"}));
+    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{0, 7, 0}, Set{9, 2, 0}, Set{12, 2, 0}));
+}
+
+TEST(Pass, ALineWithoutLettersMakesNoLookupAndMovesNoCursor) {
+    // An empty dictionary fails on any lookup.
+    const Dictionary none;
+    const PassRun run(PlainDocument({"hello, 1990 — ok"}), PlainDocument({"hello, 1990 — ok"}),
+                      none);
+    EXPECT_THAT(TextOf(run.Rx2.editor), ElementsAre("hello, 1990 — ok "));
+    EXPECT_TRUE(run.R1.reads.empty());
+}
+
+TEST(Pass, ShowsTheOutputAtTheEndAndHidesTheSources) {
+    PassRun run(PlainDocument({"да"}));
+    EXPECT_TRUE(run.Rx2.Visible());
+    EXPECT_FALSE(run.R1.source.Visible());
+    EXPECT_FALSE(run.R2.Visible());
+    Button5Click(Words(), run.R1, run.R2, run.Rx2);
+    EXPECT_EQ(run.Rx2.editor.Document().size(), 1u) << "each pass starts from an empty output";
+}
+
+TEST(Pass, AFailingLookupLeavesTheLinesSoFarHidden) {
+    MemoryFormattedSource R1;
+    MemoryPlainSource R2(PlainDocument({"123", "слово", "456"}));
+    MemoryOutputEditor Rx2;
+    const Dictionary none;
+    EXPECT_THROW(Button5Click(none, R1, R2, Rx2), Error);
+    EXPECT_THAT(TextOf(Rx2), ElementsAre("123 "));
+    EXPECT_FALSE(Rx2.Visible());
+}
+
+TEST(Pass, HandsEachLinesForeignCharactersOn) {
+    StyledDocument plain;
+    const auto encoded = EncodeCp1251("é абажур ☺");
+    plain.push_back(StyledLine::Plain(encoded.bytes, encoded.foreign));
+    const PassRun run(plain);
+    EXPECT_EQ(DecodeCp1251(run.Line(0).text, run.Line(0).foreign), "é аба\u00ADжур ☺ ");
+}
+
+// ---- the style carry-over -----------------------------------------------------------------
+
+TEST(CarryOver, LineStartCountsTwoPositionsPerLineBreak) {
+    MemoryFormattedSource R1(PlainDocument({"ab", "", "cde"}));
+    MemoryOutputEditor Rx2;
+    StyleCarryOver carryOver(R1, Rx2);
+    carryOver.Prepare();
+    EXPECT_THAT(carryOver.LineStart(), ElementsAre(0, 4, 6, 11, 13));
+}
+
+TEST(CarryOver, ALineOfOneStyleGetsOneRunFromItsFirstCapturedWord) {
+    // The source has a line after this one, so that rule 1 may skip the number.
+    const PassRun run({Styled({{"1990 один два три", kBold}}), StyledLine::Plain("")},
+                      PlainDocument({"1990 один два три"}));
+    // The number lies in no run and stays as it was appended: plain.
+    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("1990 ", ""), Pair("один два три ", "b")));
+    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{5, 13, kBold.Bits()}));
+}
+
+TEST(CarryOver, OnTheLastSourceLineAWordWithoutLettersIsNotSkipped) {
+    // один meets "1990 ", is not captured, and два steps over один by rule 2.
+    const PassRun run({Styled({{"1990 один два три", kBold}})},
+                      PlainDocument({"1990 один два три"}));
+    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{10, 8, kBold.Bits()}));
+}
+
+TEST(CarryOver, TheBoldMiddleWordOpensARunOfItsOwn) {
+    const PassRun run({Styled({{"один ", kPlain}, {"два", kBold}, {" три", kPlain}})});
+    EXPECT_THAT(RunsOf(run.Line(0)),
+                ElementsAre(Pair("один ", ""), Pair("два ", "b"), Pair("три ", "")));
+    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{0, 5, 0}, Set{5, 4, 1}, Set{9, 4, 0}));
+}
+
+TEST(CarryOver, EachStyleTravelsAndEveryLineStartsAfresh) {
+    const StyledDocument formatted = {
+        Styled({{"один ", {fsItalic}}, {"два ", {fsUnderline}}, {"три", {fsStrikeOut, fsBold}}}),
+        Styled({{"один", {fsItalic}}}),
+    };
+    const PassRun run(formatted, PlainDocument({"один два три", "один"}));
+    EXPECT_THAT(RunsOf(run.Line(0)),
+                ElementsAre(Pair("один ", "i"), Pair("два ", "u"), Pair("три ", "bs")));
+    // The second line's first run has the style of the first line's first: it opens anyway.
+    EXPECT_THAT(run.Rx2.styleSets.back(), (Set{14, 5, fsItalic}));
+}
+
+TEST(CarryOver, TheStyleComesFromTheSecondCharacterOfTheSourceWord) {
+    // «Слово» is read at С; the one-letter word и at the space after it.
+    const PassRun run({Styled({{"«", kPlain}, {"Слово» ", kBold}, {"и", kBold}, {" да", kPlain}})});
+    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("«Сло·во» ", "b"), Pair("и да ", "")));
+    EXPECT_THAT(run.R1.reads, ElementsAre(1, 9, 11));
+}
+
+TEST(CarryOver, WithAnEmptySourceEveryLineIsSetPlain) {
+    const PassRun run(StyledDocument{}, PlainDocument({"один", "", "два"}));
+    EXPECT_TRUE(run.R1.reads.empty());
+    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{0, 5, 0}, Set{7, 4, 0}));
+}
+
+TEST(CarryOver, ALineWithoutCaptureTakesTheStyleReadLast) {
+    const PassRun run({Styled({{"один", kBold}}), Styled({{"123", kPlain}})},
+                      PlainDocument({"один", "123"}));
+    EXPECT_THAT(RunsOf(run.Line(1)), ElementsAre(Pair("123 ", "b")));
+}
+
+TEST(CarryOver, ATabInALineLoadedFirstJoinsTwoSourceWords) {
+    // As line 0, "да<tab>год" is one source word: год is held, not captured, and stays in the
+    // run of да. Loaded by a refill, the tab is a space and год is captured bold.
+    const StyledLine tabbed = Styled({{"да\t", kPlain}, {"год", kBold}});
+    const PassRun first({tabbed}, PlainDocument({"да\tгод"}));
+    EXPECT_THAT(RunsOf(first.Line(0)), ElementsAre(Pair("да  год ", "")));
+
+    const PassRun refilled({Styled({{"x", kPlain}}), tabbed}, PlainDocument({"x", "да\tгод"}));
+    EXPECT_THAT(RunsOf(refilled.Line(1)), ElementsAre(Pair("да  ", ""), Pair("год ", "b")));
+}
+
+TEST(CarryOver, Rule1SkipsAWordWithoutLettersExceptOnTheLastLine) {
+    const StyledLine dash = Styled({{"сло·во — ", kPlain}, {"дело", kBold}});
+    const PassRun last({dash}, PlainDocument({"слово — дело"}));
+    EXPECT_THAT(RunsOf(last.Line(0)), ElementsAre(Pair("сло·во — де·ло ", "")));
+
+    const PassRun notLast({dash, StyledLine::Plain("")}, PlainDocument({"слово — дело"}));
+    EXPECT_THAT(RunsOf(notLast.Line(0)), ElementsAre(Pair("сло·во — ", ""), Pair("де·ло ", "b")));
+}
+
+TEST(CarryOver, Rule2StepsOverASourceWordThatHoldsThePreviousCore) {
+    const PassRun run({Styled({{"да да ", kPlain}, {"нет", kBold}, {" вот", kPlain}})},
+                      PlainDocument({"да нет вот"}));
+    // нет is read at column 6 (its second character at 7).
+    EXPECT_EQ(run.R1.reads.at(1), 7);
+    EXPECT_THAT(RunsOf(run.Line(0)),
+                ElementsAre(Pair("да ", ""), Pair("нет ", "b"), Pair("вот ", "")));
+}
+
+TEST(CarryOver, Rule3HoldsTheCursorForACoreFoundInThePreviousSourceWord) {
+    const StyledDocument document = {Styled({{"как\u00A0бы ", kBold}, {"сказать", kPlain}})};
+    const PassRun run(document);
+    // как at column 0, сказать at column 7; бы is not captured and stays in the run of как.
+    EXPECT_THAT(run.R1.reads, ElementsAre(1, 8));
+    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("как бы ", "b"), Pair("ска·зать ", "")));
+}
+
+TEST(CarryOver, ALineKeepsEveryOneOfItsStyleChanges) {
+    // 150 words in turn bold and plain: 150 runs, beyond any fixed table.
+    std::vector<std::pair<std::string, TFontStyles>> pieces;
+    std::string plain;
+    for (int k = 0; k < 150; ++k) {
+        pieces.emplace_back("да ", k % 2 ? kBold : kPlain);
+        plain += "да ";
+    }
+    const PassRun run({Styled(pieces)}, PlainDocument({plain.c_str()}));
+    EXPECT_EQ(run.Rx2.styleSets.size(), 150u);
+    EXPECT_EQ(RunsOf(run.Line(0)).size(), 150u);
+}
+
+}  // namespace
+}  // namespace softhyph
