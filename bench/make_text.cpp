@@ -15,9 +15,14 @@ int main(int argc, char** argv) {
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 40.0;
     const softhyph::Dictionary dictionary{std::string(softhyph::BuiltInWordList())};
     softhyph::bench::TextShape shape;
-    // About 7 bytes of Windows-1251 a word; UTF-8 doubles the letters.
-    shape.words = static_cast<std::size_t>(megabytes * 1e6 / 12.5);
     shape.styledShare = 0;
+    // The words' length follows the list: measure it on a sample, then make the whole.
+    shape.words = 20'000;
+    const double bytesPerWord =
+        static_cast<double>(
+            softhyph::WriteText(softhyph::bench::GenerateText(dictionary, shape)).size()) /
+        static_cast<double>(shape.words);
+    shape.words = static_cast<std::size_t>(megabytes * 1e6 / bytesPerWord);
     const std::string text = softhyph::WriteText(softhyph::bench::GenerateText(dictionary, shape));
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;

@@ -2,6 +2,7 @@
 // goes out hyphenated as text, RTF or HTML, as the window would show it after a paste.
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -75,6 +77,8 @@ std::string ReadFile(const std::string& path) {
         ::close(fd);
         throw Error("cannot open \"" + path + "\": it is a folder");
     }
+    if (S_ISREG(status.st_mode))
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -108,7 +112,7 @@ softhyph::Dictionary LoadDictionary(const std::optional<std::string>& path) {
 // Reports how far the pass has come on standard error, once a percent, as it reads R2.
 class ProgressSource final : public softhyph::PlainSource {
   public:
-    explicit ProgressSource(softhyph::MemoryPlainSource& source) : source_(source) {}
+    explicit ProgressSource(softhyph::PlainSource& source) : source_(source) {}
     ~ProgressSource() override {
         if (shown_ >= 0)
             std::fputs("\r\033[K", stderr);
@@ -128,7 +132,7 @@ class ProgressSource final : public softhyph::PlainSource {
     void SetVisible(bool visible) override { source_.SetVisible(visible); }
 
   private:
-    softhyph::MemoryPlainSource& source_;
+    softhyph::PlainSource& source_;
     mutable int shown_ = -1;
 };
 
@@ -193,14 +197,19 @@ void WriteOutput(const std::optional<std::string>& path, const std::string& byte
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
 int Run(const Options& options) {
-    const std::string input = ReadFile(options.input);
-    const softhyph::Dictionary dictionary = LoadDictionary(options.dictionary);
-    softhyph::SourceDocument document = softhyph::ReadDocument(input);
-
-    softhyph::MemoryFormattedSource R1(std::move(document.formatted));
-    softhyph::MemoryPlainSource R2(std::move(document.plain));
+    // The dictionary builds while the document is read.
+    auto building =
+        std::async(std::launch::async, [&] { return LoadDictionary(options.dictionary); });
+    std::size_t inputSize = 0;
+    softhyph::MemoryFormattedSource R1([&] {
+        const std::string input = ReadFile(options.input);
+        inputSize = input.size();
+        return softhyph::ReadDocument(input);
+    }());
+    const softhyph::Dictionary dictionary = building.get();
+    softhyph::PlainView R2(R1.Document());
     softhyph::MemoryOutputEditor Rx2;
-    if (input.size() > kLargeInput && isatty(STDERR_FILENO)) {
+    if (inputSize > kLargeInput && isatty(STDERR_FILENO)) {
         ProgressSource progress(R2);
         softhyph::Button5Click(dictionary, R1, progress, Rx2);
     } else {
@@ -214,6 +223,11 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // A document passes through several copies of its size (bytes read, lines, output lines,
+    // bytes written): keep freed blocks for the next copy instead of handing them back to the
+    // kernel and faulting fresh pages in again.
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     try {
         return Run(ParseOptions(argc, argv));
     } catch (const UsageError& e) {

@@ -182,6 +182,27 @@ int Dictionary::SlotOf(std::string_view word) const {
     return slotOfPrefix_.empty() ? 0 : slotOfPrefix_[PrefixCode(PrefixOf(word))];
 }
 
+void Dictionary::Prefetch(std::string_view word) const {
+    char w[64];
+    if (word.empty() || word.size() > sizeof w || slotOfPrefix_.empty())
+        return;
+    std::copy(word.begin(), word.end(), w);
+    const auto b = static_cast<unsigned char>(w[0]);
+    if (b < cp1251::kFirstSmallLetter)
+        w[0] = static_cast<char>(b + 0x20);
+    const std::string_view folded(w, word.size());
+    const int k = SlotOf(folded);
+    if (k == 0)
+        return;
+    const Ending e(folded);
+    linesByKey_.Prefetch(k, KeyIndex::Hash(folded));
+    linesByKey_.Prefetch(k, KeyIndex::Hash(e.less1));
+    const std::uint64_t hashOfLess2 = KeyIndex::Hash(e.less2);
+    linesByKey_.Prefetch(k, hashOfLess2);
+    if (folded.size() > 5)
+        linesByKeyLessTwo_.Prefetch(k, hashOfLess2);
+}
+
 std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
     if (word.empty())
         return word;

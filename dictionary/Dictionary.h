@@ -67,6 +67,10 @@ class Dictionary {
     // input.
     std::string& HyphenateWord(std::string& word) const;
 
+    // Starts the memory reads that HyphenateWord(word) will need, and returns at once: a caller
+    // that knows the next word can look it up while it finishes with this one. Only a hint.
+    void Prefetch(std::string_view word) const;
+
     // The same lookup as a literal scan of the search range: the reference that defines the
     // answers, and slow (a group may hold tens of thousands of lines).
     std::string& HyphenateWordByScan(std::string& word) const;

@@ -1,5 +1,6 @@
 #include "dictionary/WordListCheck.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dictionary/Error.h"
@@ -14,9 +15,9 @@ void CheckWordList(std::string_view text) {
                     ": this is no word list in Windows-1251 text");
     std::size_t line = 1;
     for (std::size_t start = 0; start < text.size(); ++line) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        const auto stop = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                       text.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const auto end = static_cast<std::size_t>(stop - text.begin());
         if (end - start > kLongestWordListLine)
             throw Error("line " + std::to_string(line) + " is longer than " +
                         std::to_string(kLongestWordListLine) + " bytes: this is no word list");

@@ -7,13 +7,8 @@
 
 namespace softhyph {
 
-SourceDocument ReadDocument(std::string_view bytes) {
-    SourceDocument document;
-    document.formatted = LooksLikeRtf(bytes) ? ReadRtf(bytes) : ReadText(bytes);
-    document.plain.reserve(document.formatted.size());
-    for (const StyledLine& line : document.formatted)
-        document.plain.push_back(StyledLine::Plain(line.text, line.foreign));
-    return document;
+StyledDocument ReadDocument(std::string_view bytes) {
+    return LooksLikeRtf(bytes) ? ReadRtf(bytes) : ReadText(bytes);
 }
 
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {

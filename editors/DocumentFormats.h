@@ -3,8 +3,9 @@
 // A whole document in and out, in the formats the program reads and writes.
 //
 // In: RTF, recognised by its content ({\rtf after an optional byte-order mark and white space),
-// gives its styled lines; anything else is text (see TextFile.h) and comes in plain. The
-// formatted copy and the plain copy come from the same reading, so they agree line for line.
+// gives its styled lines; anything else is text (see TextFile.h) and comes in plain. The lines'
+// text is the document's plain text, so the formatted copy (R1) and the plain copy (R2) come
+// from the one reading and agree line for line.
 //
 // Out: text (UTF-8, LF after each line, U+00AD for the soft hyphen), RTF (soft hyphens as \-)
 // or HTML (soft hyphens as &shy;), each with the lines' bold, italic, underline and strikeout
@@ -18,12 +19,7 @@
 
 namespace softhyph {
 
-struct SourceDocument {
-    StyledDocument formatted;  // for R1
-    StyledDocument plain;      // for R2: the same lines without styles
-};
-
-SourceDocument ReadDocument(std::string_view bytes);
+StyledDocument ReadDocument(std::string_view bytes);
 
 enum class OutputFormat { Text, Rtf, Html };
 

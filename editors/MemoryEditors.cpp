@@ -15,19 +15,29 @@ StyledLine StyledLine::Plain(std::string text, ForeignCharacters foreign, TFontS
 
 namespace {
 
-// The line whose positions [start, next start) hold `position`; starts must rise.
-std::size_t LineAt(const std::vector<std::int64_t>& lineStart, std::int64_t position) {
+// The line whose positions [start, next start) hold `position`; starts must rise. `hint` is the
+// line found last: selections mostly stay on it or move to the next.
+std::size_t LineAt(const std::vector<std::int64_t>& lineStart, std::int64_t position,
+                   std::size_t& hint) {
+    const auto holds = [&](std::size_t k) {
+        return k < lineStart.size() && lineStart[k] <= position &&
+               (k + 1 == lineStart.size() || position < lineStart[k + 1]);
+    };
+    if (holds(hint))
+        return hint;
+    if (holds(hint + 1))
+        return ++hint;
     const auto after = std::upper_bound(lineStart.begin(), lineStart.end(), position);
-    return static_cast<std::size_t>(after - lineStart.begin()) - 1;
+    return hint = static_cast<std::size_t>(after - lineStart.begin()) - 1;
 }
 
 }  // namespace
 
-void MemoryPlainSource::Load(StyledDocument document) {
+void MemoryPlainSource::Load(const StyledDocument& document) {
     lines_.clear();
     lines_.reserve(document.size());
-    for (StyledLine& line : document)
-        lines_.push_back({std::move(line.text), std::move(line.foreign)});
+    for (const StyledLine& line : document)
+        lines_.push_back({line.text, line.foreign});
 }
 
 std::string MemoryPlainSource::Line(std::int64_t i) const {
@@ -58,7 +68,7 @@ std::string MemoryFormattedSource::Line(std::int64_t i) const {
 TFontStyles MemoryFormattedSource::SelectionStyle() const {
     if (lines_.empty() || selStart_ < 0)
         return {};
-    const std::size_t k = LineAt(lineStart_, selStart_);
+    const std::size_t k = LineAt(lineStart_, selStart_, lineHint_);
     const StyledLine& line = lines_[k];
     const auto column = static_cast<std::size_t>(selStart_ - lineStart_[k]);
     if (column < line.text.size())
@@ -99,7 +109,7 @@ void MemoryOutputEditor::SetSelectionStyle(TFontStyles styles) {
     std::int64_t position = selStart_;
     const std::int64_t end = selStart_ + selLength_;
     while (position < end) {
-        const std::size_t k = LineAt(lineStart_, position);
+        const std::size_t k = LineAt(lineStart_, position, lineHint_);
         StyledLine& line = lines_[k];
         const std::int64_t lineEnd = lineStart_[k] + static_cast<std::int64_t>(line.text.size());
         const auto from = static_cast<std::size_t>(position - lineStart_[k]);

@@ -27,9 +27,9 @@ namespace softhyph {
 class MemoryPlainSource final : public PlainSource {
   public:
     MemoryPlainSource() = default;
-    explicit MemoryPlainSource(StyledDocument document) { Load(std::move(document)); }
+    explicit MemoryPlainSource(const StyledDocument& document) { Load(document); }
     // Takes the lines' text and foreign characters; styles are dropped.
-    void Load(StyledDocument document);
+    void Load(const StyledDocument& document);
     void Clear() { lines_.clear(); }
 
     std::int64_t LineCount() const override { return static_cast<std::int64_t>(lines_.size()); }
@@ -44,6 +44,27 @@ class MemoryPlainSource final : public PlainSource {
         ForeignCharacters foreign;
     };
     std::vector<PlainLine> lines_;
+    bool visible_ = true;
+};
+
+// The plain text of a document held elsewhere, such as the formatted source's, read in place:
+// R2 for a document whose formatted and plain copies come from one reading. The document must
+// outlive the view and stay unchanged while the pass runs.
+class PlainView final : public PlainSource {
+  public:
+    explicit PlainView(const StyledDocument& document) : document_(document) {}
+    std::int64_t LineCount() const override { return static_cast<std::int64_t>(document_.size()); }
+    std::string Line(std::int64_t i) const override {
+        return document_.at(static_cast<std::size_t>(i)).text;
+    }
+    ForeignCharacters Foreign(std::int64_t i) const override {
+        return document_.at(static_cast<std::size_t>(i)).foreign;
+    }
+    void SetVisible(bool visible) override { visible_ = visible; }
+    bool Visible() const { return visible_; }
+
+  private:
+    const StyledDocument& document_;
     bool visible_ = true;
 };
 
@@ -66,6 +87,7 @@ class MemoryFormattedSource final : public FormattedSource {
   private:
     StyledDocument lines_;
     std::vector<std::int64_t> lineStart_;  // position of each line's first character
+    mutable std::size_t lineHint_ = 0;     // the line of the last selection
     std::int64_t selStart_ = 0;
     std::int64_t selLength_ = 0;
     bool visible_ = true;
@@ -92,6 +114,7 @@ class MemoryOutputEditor final : public OutputEditor {
   private:
     StyledDocument lines_;
     std::vector<std::int64_t> lineStart_;
+    std::size_t lineHint_ = 0;  // the line of the last selection
     std::int64_t selStart_ = 0;
     std::int64_t selLength_ = 0;
     bool visible_ = true;

@@ -1,5 +1,6 @@
 #include "editors/TextCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -72,6 +73,55 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
+// The byte of every character of the code page above U+007F, looked up directly: the
+// characters lie in U+00A0..U+04FF and U+2000..U+212F; 0 stands for none.
+struct ReverseTables {
+    std::array<unsigned char, 0x500> low{};
+    std::array<unsigned char, 0x130> punctuation{};
+};
+
+constexpr ReverseTables MakeReverseTables() {
+    ReverseTables tables;
+    for (int i = 0; i < 128; ++i) {
+        const char32_t c = kHigh[i];
+        if (c == kReplacement)
+            continue;
+        if (c < 0x500)
+            tables.low[c] = static_cast<unsigned char>(0x80 + i);
+        else
+            tables.punctuation[c - 0x2000] = static_cast<unsigned char>(0x80 + i);
+    }
+    return tables;
+}
+constexpr ReverseTables kReverse = MakeReverseTables();
+
+// The UTF-8 form of each byte's character, at most three bytes.
+struct Utf8Forms {
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<unsigned char, 256> length{};
+};
+
+constexpr Utf8Forms MakeUtf8Forms() {
+    Utf8Forms forms;
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = b < 0x80 ? static_cast<char32_t>(b) : kHigh[b - 0x80];
+        auto& out = forms.bytes[b];
+        if (c < 0x80) {
+            out[0] = static_cast<char>(c), forms.length[b] = 1;
+        } else if (c < 0x800) {
+            out[0] = static_cast<char>(0xC0 | (c >> 6)),
+            out[1] = static_cast<char>(0x80 | (c & 0x3F));
+            forms.length[b] = 2;
+        } else {
+            out[0] = static_cast<char>(0xE0 | (c >> 12)),
+            out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (c & 0x3F)), forms.length[b] = 3;
+        }
+    }
+    return forms;
+}
+constexpr Utf8Forms kUtf8Forms = MakeUtf8Forms();
+
 }  // namespace
 
 char32_t Cp1251ToUnicode(unsigned char byte) {
@@ -81,39 +131,62 @@ char32_t Cp1251ToUnicode(unsigned char byte) {
 unsigned char UnicodeToCp1251(char32_t c) {
     if (c < 0x80)
         return static_cast<unsigned char>(c);
-    if (c >= 0x0410 && c <= 0x044F)
-        return static_cast<unsigned char>(c - 0x0410 + 0xC0);
-    for (int i = 0; i < 0x40; ++i)
-        if (kHigh[i] == c && c != kReplacement)
-            return static_cast<unsigned char>(0x80 + i);
-    return kForeignByte;
+    unsigned char byte = 0;
+    if (c < 0x500)
+        byte = kReverse.low[c];
+    else if (c >= 0x2000 && c < 0x2130)
+        byte = kReverse.punctuation[c - 0x2000];
+    return byte != 0 ? byte : kForeignByte;
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t at = i;
-        // A replacement character is malformed input unless the text spells U+FFFD itself.
-        if (NextCodePoint(bytes, i) == kReplacement && bytes.substr(at, i - at) != "\xEF\xBF\xBD")
-            return false;
-    }
-    return true;
+    bool wellFormed = true;
+    (void)EncodeCp1251(bytes, &wellFormed);
+    return wellFormed;
 }
 
-Cp1251Text EncodeCp1251(std::string_view utf8) {
+Cp1251Text EncodeCp1251(std::string_view utf8, bool* wellFormed) {
     Cp1251Text text;
-    text.bytes.reserve(utf8.size());
+    text.bytes.resize(utf8.size());
+    char* out = text.bytes.data();
+    bool malformed = false;
+    const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
     for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = byteAt(i);
+        if (lead < 0x80) {
+            *out++ = static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // А..я, two bytes from D0 90 to D1 8F: most of any Russian text.
+        if ((lead == 0xD0 || lead == 0xD1) && i + 1 < utf8.size() &&
+            (byteAt(i + 1) & 0xC0) == 0x80) {
+            const char32_t c = ((lead & 0x1F) << 6) | (byteAt(i + 1) & 0x3F);
+            if (c >= 0x0410 && c <= 0x044F) {
+                *out++ = static_cast<char>(c - 0x0410 + 0xC0);
+                i += 2;
+                continue;
+            }
+        }
+        const std::size_t at = i;
         const char32_t c = NextCodePoint(utf8, i);
+        // A replacement character is malformed input unless the text spells U+FFFD itself.
+        if (c == kReplacement && utf8.substr(at, i - at) != "\xEF\xBF\xBD")
+            malformed = true;
         const unsigned char byte = UnicodeToCp1251(c);
-        text.bytes.push_back(static_cast<char>(byte));
+        *out++ = static_cast<char>(byte);
         if (byte == kForeignByte)
             text.foreign.push_back(c);
     }
+    text.bytes.resize(static_cast<std::size_t>(out - text.bytes.data()));
+    if (wellFormed != nullptr)
+        *wellFormed = !malformed;
     return text;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    const auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+// Writes the UTF-8 form of `c` at `p` and returns the end.
+static char* PutUtf8(char* p, char32_t c) {
+    const auto put = [&](unsigned value) { *p++ = static_cast<char>(value); };
     if (c < 0x80) {
         put(c);
     } else if (c < 0x800) {
@@ -124,19 +197,54 @@ void AppendUtf8(std::string& out, char32_t c) {
         put(0xF0 | (c >> 18)), put(0x80 | ((c >> 12) & 0x3F)), put(0x80 | ((c >> 6) & 0x3F)),
             put(0x80 | (c & 0x3F));
     }
+    return p;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    char buffer[4];
+    out.append(buffer, PutUtf8(buffer, c));
+}
+
+void AppendDecodedCp1251(std::string& out, std::string_view bytes,
+                         const std::vector<char32_t>& foreign) {
+    // The exact length first, so that the string grows once and nothing is written twice.
+    std::size_t length = 0;
+    std::size_t nextForeign = 0;
+    char scratch[4];
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (byte == kForeignByte)
+            length += static_cast<std::size_t>(PutUtf8(scratch, nextForeign < foreign.size()
+                                                                    ? foreign[nextForeign++]
+                                                                    : kReplacement) -
+                                               scratch);
+        else
+            length += kUtf8Forms.length[byte];
+    }
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* p = out.data() + start;
+    nextForeign = 0;
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (byte == kForeignByte) {
+            p = PutUtf8(p, nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
+            continue;
+        }
+        const auto& form = kUtf8Forms.bytes[byte];
+        const unsigned char n = kUtf8Forms.length[byte];
+        p[0] = form[0];
+        if (n > 1)
+            p[1] = form[1];
+        if (n > 2)
+            p[2] = form[2];
+        p += n;
+    }
 }
 
 std::string DecodeCp1251(std::string_view bytes, const std::vector<char32_t>& foreign) {
     std::string out;
-    out.reserve(bytes.size() * 2);
-    std::size_t nextForeign = 0;
-    for (const char b : bytes) {
-        const auto byte = static_cast<unsigned char>(b);
-        if (byte == kForeignByte)
-            AppendUtf8(out, nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
-        else
-            AppendUtf8(out, Cp1251ToUnicode(byte));
-    }
+    AppendDecodedCp1251(out, bytes, foreign);
     return out;
 }
 

@@ -33,8 +33,12 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 // The Windows-1251 byte of a character, or 0x98 when the code page has none.
 unsigned char UnicodeToCp1251(char32_t c);
 
-Cp1251Text EncodeCp1251(std::string_view utf8);
+// `wellFormed`, when given, tells whether the input was UTF-8 throughout.
+Cp1251Text EncodeCp1251(std::string_view utf8, bool* wellFormed = nullptr);
 std::string DecodeCp1251(std::string_view bytes, const std::vector<char32_t>& foreign = {});
+// The same, appended to `out`.
+void AppendDecodedCp1251(std::string& out, std::string_view bytes,
+                         const std::vector<char32_t>& foreign);
 
 // Whether `bytes` is well-formed UTF-8 throughout.
 bool IsValidUtf8(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "editors/TextFile.h"
 
+#include <algorithm>
+
 #include "editors/TextCodec.h"
 
 namespace softhyph {
@@ -11,57 +13,54 @@ constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Collects Windows-1251 bytes into lines, cutting at CR LF, LF and CR.
-class LineCutter {
-  public:
-    // `foreign` is the character a 0x98 byte stands for.
-    void Add(unsigned char byte, char32_t foreign = kReplacement) {
-        if (pendingCr_) {
-            pendingCr_ = false;
-            if (byte == '\n')
-                return;
-        }
-        if (byte == '\r' || byte == '\n') {
-            lines_.push_back(StyledLine::Plain(std::move(text_), std::move(foreign_)));
-            text_.clear();
-            foreign_.clear();
-            open_ = false;
-            pendingCr_ = byte == '\r';
-            return;
-        }
-        text_.push_back(static_cast<char>(byte));
-        if (byte == kForeignByte)
-            foreign_.push_back(foreign);
-        open_ = true;
-    }
-    void AddCharacter(char32_t c) { Add(UnicodeToCp1251(c), c); }
-    StyledDocument Finish() {
-        if (open_)
-            lines_.push_back(StyledLine::Plain(std::move(text_), std::move(foreign_)));
-        return std::move(lines_);
-    }
-
-  private:
-    StyledDocument lines_;
-    std::string text_;
-    ForeignCharacters foreign_;
-    bool open_ = false;  // a line has begun since the last break
-    bool pendingCr_ = false;
-};
-
-StyledDocument ReadUtf8(std::string_view bytes) {
-    const Cp1251Text text = EncodeCp1251(bytes);
-    LineCutter cutter;
+// The lines of Windows-1251 bytes cut at CR LF, LF and CR; `foreign` gives the characters of
+// the 0x98 bytes in order (none: each stands for U+FFFD).
+StyledDocument CutLines(std::string_view bytes, const ForeignCharacters& foreign) {
+    StyledDocument lines;
     std::size_t nextForeign = 0;
-    for (const char c : text.bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        cutter.Add(byte, byte == kForeignByte ? text.foreign[nextForeign++] : kReplacement);
+    const auto add = [&](std::size_t from, std::size_t to) {
+        const std::string_view text = bytes.substr(from, to - from);
+        ForeignCharacters own;
+        for (std::size_t at = text.find(static_cast<char>(kForeignByte));
+             at != std::string_view::npos; at = text.find(static_cast<char>(kForeignByte), at + 1))
+            own.push_back(nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
+        lines.push_back(StyledLine::Plain(std::string(text), std::move(own)));
+    };
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        // find_first_of would call memchr once a byte; line breaks are found by hand.
+        const auto stop = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                       bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const auto end = stop == bytes.end() ? std::string_view::npos
+                                             : static_cast<std::size_t>(stop - bytes.begin());
+        if (end == std::string_view::npos) {
+            add(start, bytes.size());
+            break;
+        }
+        add(start, end);
+        start =
+            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
-    return cutter.Finish();
+    return lines;
 }
 
+// Collects characters into Windows-1251 bytes; for UTF-16, whose units need decoding first.
+class Encoder {
+  public:
+    void Add(char32_t c) {
+        const unsigned char byte = UnicodeToCp1251(c);
+        text_.bytes.push_back(static_cast<char>(byte));
+        if (byte == kForeignByte)
+            text_.foreign.push_back(c);
+    }
+    StyledDocument Finish() { return CutLines(text_.bytes, text_.foreign); }
+
+  private:
+    Cp1251Text text_;
+};
+
 StyledDocument ReadUtf16(std::string_view bytes, bool bigEndian) {
-    LineCutter cutter;
+    Encoder cutter;
     const auto unit = [&](std::size_t i) -> char32_t {
         const auto high = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
         const auto low = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
@@ -72,21 +71,13 @@ StyledDocument ReadUtf16(std::string_view bytes, bool bigEndian) {
         if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
             const char32_t low = unit(i + 2);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                cutter.AddCharacter(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                cutter.Add(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        cutter.AddCharacter(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+        cutter.Add(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
     }
-    return cutter.Finish();
-}
-
-// 0x98, unassigned in the code page, stands for no character: it enters as U+FFFD.
-StyledDocument ReadWindows1251(std::string_view bytes) {
-    LineCutter cutter;
-    for (const char c : bytes)
-        cutter.Add(static_cast<unsigned char>(c));
     return cutter.Finish();
 }
 
@@ -100,13 +91,22 @@ StyledDocument ReadText(std::string_view bytes) {
     std::string_view body = bytes;
     if (body.starts_with(kUtf8Mark))
         body.remove_prefix(kUtf8Mark.size());
-    return IsValidUtf8(body) ? ReadUtf8(body) : ReadWindows1251(bytes);
+    bool wellFormed = false;
+    const Cp1251Text text = EncodeCp1251(body, &wellFormed);
+    if (wellFormed)
+        return CutLines(text.bytes, text.foreign);
+    // Windows-1251 as it stands; 0x98, unassigned in the code page, enters as U+FFFD.
+    return CutLines(bytes, {});
 }
 
 std::string WriteText(const StyledDocument& lines) {
     std::string out;
+    std::size_t bytes = 0;
+    for (const StyledLine& line : lines)
+        bytes += line.text.size() + 1;
+    out.reserve(bytes * 2);  // Cyrillic letters take two bytes in UTF-8
     for (const StyledLine& line : lines) {
-        out += DecodeCp1251(line.text, line.foreign);
+        AppendDecodedCp1251(out, line.text, line.foreign);
         out += '\n';
     }
     return out;

@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // more prefix groups than the tables hold
     }
 
-    softhyph::SourceDocument document;
+    softhyph::StyledDocument document;
     try {
         document = softhyph::ReadDocument(text);
     } catch (const softhyph::Error&) {
         return 0;  // not RTF after all
     }
-    softhyph::MemoryPlainSource R2(document.plain);
-    softhyph::MemoryFormattedSource R1(std::move(document.formatted));
+    softhyph::MemoryPlainSource R2(document);
+    softhyph::MemoryFormattedSource R1(std::move(document));
     softhyph::MemoryOutputEditor Rx2;
     softhyph::Button5Click(*dictionary, R1, R2, Rx2);
     if (static_cast<std::int64_t>(Rx2.Document().size()) != R2.LineCount())

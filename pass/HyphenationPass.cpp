@@ -54,6 +54,9 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
         std::string_view rest = PlainLine;
         while (rest.size() >= 2) {
             SplitWord(rest, core, lead, trail);
+            // The next word's lookup reads memory that this word's work then hides.
+            if (const std::string_view next = NextCore(rest); !next.empty())
+                dictionary.Prefetch(next);
             if (!core.empty()) {
                 carryOver.WordStep(core, static_cast<std::int64_t>(OutLine.size()));
                 dictionary.HyphenateWord(core);

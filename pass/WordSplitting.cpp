@@ -14,8 +14,11 @@ bool IsLetterByte(char c) {
 
 // The next word of `line`, with its space, cut off the front; empty when there is no space.
 std::string_view CutWord(std::string_view& line) {
-    const std::size_t space = line.find(' ');
-    if (space == std::string_view::npos)
+    // Words are short: a plain loop finds the space sooner than a call to memchr.
+    std::size_t space = 0;
+    while (space < line.size() && line[space] != ' ')
+        ++space;
+    if (space == line.size())
         return {};
     const std::string_view word = line.substr(0, space + 1);
     line.remove_prefix(space + 1);
@@ -41,6 +44,16 @@ void SplitWord(std::string_view& line, std::string& core, std::string& lead, std
     const auto coreLength = word.size() - static_cast<std::size_t>(last - word.rbegin());
     core.assign(word.substr(0, coreLength));
     trail.assign(word.substr(coreLength));
+}
+
+std::string_view NextCore(std::string_view line) {
+    std::string_view word = CutWord(line);
+    const auto first = std::find_if(word.begin(), word.end(), IsLetterByte);
+    if (first == word.end())
+        return {};
+    const auto last = std::find_if(word.rbegin(), word.rend(), IsLetterByte);
+    return word.substr(static_cast<std::size_t>(first - word.begin()),
+                       static_cast<std::size_t>((word.rend() - last) - (first - word.begin())));
 }
 
 void TakeWord(std::string& word, std::string_view& line) {

@@ -28,6 +28,10 @@ namespace softhyph {
 // that the line ends with a space.
 void SplitWord(std::string_view& line, std::string& core, std::string& lead, std::string& trail);
 
+// The core of the next word of `line`, as SplitWord would deliver it, without cutting anything:
+// a look ahead. Empty when the line holds no further word with a letter.
+std::string_view NextCore(std::string_view line);
+
 // Cuts the next word off the front of `line`, whole, with its space; empty, and the line
 // unchanged, when the line holds no space.
 void TakeWord(std::string& word, std::string_view& line);

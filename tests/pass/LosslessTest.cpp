@@ -85,9 +85,9 @@ TEST(Lossless, AnyTextComesOutWithItsCharactersAndSoftHyphensAdded) {
     int withSoftHyphens = 0;
     for (int round = 0; round < 3000; ++round) {
         const std::string input = RandomText(random);
-        SourceDocument document = ReadDocument(input);
-        MemoryFormattedSource R1(std::move(document.formatted));
-        MemoryPlainSource R2(std::move(document.plain));
+        StyledDocument document = ReadDocument(input);
+        MemoryPlainSource R2(document);
+        MemoryFormattedSource R1(std::move(document));
         MemoryOutputEditor Rx2;
         Button5Click(BuiltIn(), R1, R2, Rx2);
         const std::u32string output = Decoded(WriteDocument(Rx2.Document(), OutputFormat::Text));
