@@ -69,16 +69,4 @@ std::string StringList::Text() const {
     return text;
 }
 
-void StringList::Append(std::string_view line) {
-    CheckFits(text_.size() + line.size());
-    lines_.push_back(
-        {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())});
-    text_.append(line);
-}
-
-void StringList::Reserve(std::size_t lines, std::size_t bytes) {
-    lines_.reserve(lines);
-    text_.reserve(bytes);
-}
-
 }  // namespace softhyph

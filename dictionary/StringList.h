@@ -48,17 +48,8 @@ class StringList {
     // Every line followed by CR LF, all joined in order.
     std::string Text() const;
 
-    // Adds `line` at the end. The line must hold no CR, LF or NUL, or the list and its text
-    // would no longer agree.
-    void Append(std::string_view line);
-    void Reserve(std::size_t lines, std::size_t bytes);
-
-    // The bytes behind all lines; line j is Storage().substr(Offset(j), Line(j).size()).
-    // For indexes that point into the list without copying its lines.
+    // The bytes behind all lines, for a builder that derives other lists from them.
     const std::string& Storage() const { return text_; }
-    std::uint32_t Offset(std::int64_t j) const {
-        return lines_[static_cast<std::size_t>(j)].offset;
-    }
 
   private:
     [[noreturn]] static void ThrowOutOfBounds(std::int64_t j);

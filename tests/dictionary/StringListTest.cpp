@@ -63,12 +63,10 @@ TEST(StringList, TextJoinsEveryLineWithCrLf) {
     EXPECT_EQ(StringList("").Text(), "");
 }
 
-TEST(StringList, AppendedLinesFollowTheCutOnes) {
-    StringList list("a\r\n");
-    list.Append("bc");
-    list.Append("");
-    EXPECT_THAT(LinesOf(list), ElementsAreArray({"a", "bc", ""}));
-    EXPECT_EQ(list.Text(), "a\r\nbc\r\n\r\n");
+TEST(StringList, TakesLinesGivenAsSpans) {
+    const StringList list("abcd", {{0, 2}, {2, 0}, {2, 2}});
+    EXPECT_THAT(LinesOf(list), ElementsAreArray({"ab", "", "cd"}));
+    EXPECT_EQ(list.Text(), "ab\r\n\r\ncd\r\n");
 }
 
 }  // namespace
