@@ -8,9 +8,10 @@
 // list, the worst case, where nearly every lookup waits for main memory.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <random>
 #include <string>
@@ -28,10 +29,15 @@ const Dictionary& BuiltIn() {
     return dictionary;
 }
 
-double PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+// Resident memory of the process now, from /proc/self/statm.
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
 enum class Draw { Zipf, Uniform };
@@ -102,12 +108,16 @@ std::vector<std::string> CoreStream(std::size_t count, Draw draw) {
 
 void BM_BuildBuiltInDictionary(benchmark::State& state) {
     const std::string_view text = softhyph::BuiltInWordList();
+    // What one dictionary holds resident: measured on the first build, while no other exists.
+    double resident = -1;
     for (auto _ : state) {
+        const double before = resident < 0 ? ResidentMegabytes() : 0;
         Dictionary dictionary{std::string(text)};
         benchmark::DoNotOptimize(dictionary.SlotCount());
+        if (resident < 0)
+            resident = ResidentMegabytes() - before;
     }
-    state.counters["lines"] = static_cast<double>(BuiltIn().HyphenList().Count());
-    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    state.counters["resident_MB"] = resident;
 }
 BENCHMARK(BM_BuildBuiltInDictionary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
