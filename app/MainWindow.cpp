@@ -1,0 +1,185 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextEdit>
+#include <exception>
+
+#include "dictionary/BuiltInWordList.h"
+#include "editors/TextCodec.h"
+#include "editors/qt/QtOutputEditor.h"
+#include "intake/Clipboard.h"
+#include "pass/HyphenationPass.h"
+#include "ui_TForm1.h"
+
+TForm1* Form1 = nullptr;
+
+QString WithFullStop(const QString& message) {
+    if (message.isEmpty())
+        return message;
+    const QByteArray last = QString(message.back()).toUtf8();
+    const softhyph::Cp1251Text byte =
+        softhyph::EncodeCp1251(std::string_view(last.constData(), last.size()));
+    return !byte.bytes.empty() && static_cast<unsigned char>(byte.bytes.back()) > '.'
+               ? message + '.'
+               : message;
+}
+
+namespace {
+
+// Swallows the releases of the right and middle buttons on the menu, so that only the left
+// button chooses an item.
+class LeftButtonOnly final : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease &&
+            event->type() != QEvent::MouseButtonPress)
+            return false;
+        return static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
+    }
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
+      dictionary_(std::make_unique<softhyph::Dictionary>()) {
+    Form1 = this;
+    ui_->setupUi(this);
+    Rx2 = ui_->Rx2;
+    Panel1 = ui_->Panel1;
+    FilenameEdit1 = ui_->FilenameEdit1;
+
+    // "MS Sans Serif", 8 points; where it is missing, as on most Linux desktops, the system's
+    // sans-serif face, which has Cyrillic.
+    QFont font("MS Sans Serif", 8);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    rx2Editor_ = std::make_unique<softhyph::QtOutputEditor>(Rx2);
+    rx2Editor_->SetReadOnly(true);
+    // The menu opens on the right button's release and from the keyboard, never on the press
+    // as well: one right click, one menu.
+    Rx2->setContextMenuPolicy(Qt::PreventContextMenu);
+    Rx2->installEventFilter(this);
+    Rx2->viewport()->installEventFilter(this);
+
+    Mn1 = new QMenu(this);
+    N1 = Mn1->addAction(QString::fromUtf8("Вставить"));
+    N2 = Mn1->addAction(QString::fromUtf8("Копировать"));
+    N3 = Mn1->addAction(QString::fromUtf8("Выделить всё"));
+    Mn1->installEventFilter(new LeftButtonOnly(Mn1));
+    connect(N1, &QAction::triggered, this, [this] { Guarded([this] { N1Click(); }); });
+    connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
+    connect(N3, &QAction::triggered, this, [this] { Guarded([this] { N3Click(); }); });
+
+    report_ = [this](const QString& message) {
+        QMessageBox::critical(this, windowTitle(), message);
+    };
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+    setAcceptDrops(true);
+    dictionary_ = std::make_unique<softhyph::Dictionary>(std::string(softhyph::BuiltInWordList()));
+}
+
+void TForm1::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        report_(WithFullStop(QString::fromUtf8(e.what())));
+    }
+}
+
+void TForm1::N1Click() {
+    rx2Editor_->SetReadOnly(false);
+    rx2Editor_->Clear();
+    R1.Clear();
+    R2.Clear();
+    softhyph::ClipboardDocument document =
+        softhyph::ReadClipboard(QApplication::clipboard()->mimeData());
+    R1.Load(std::move(document.formatted));
+    R2.Load(document.plain);
+    Button5Click();
+    rx2Editor_->SetReadOnly(true);
+}
+
+void TForm1::N2Click() {
+    const auto [start, length] = rx2Editor_->Selection();
+    if (length <= 0)
+        return;
+    QApplication::clipboard()->setMimeData(
+        softhyph::MimeDataOf(softhyph::Slice(rx2Editor_->Snapshot(), start, length)).release());
+}
+
+void TForm1::N3Click() {
+    Rx2->selectAll();
+}
+
+void TForm1::Button5Click() {
+    softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_);
+}
+
+void TForm1::At(std::int64_t start, std::int64_t length, softhyph::TFontStyles style) {
+    softhyph::At(*rx2Editor_, start, length, style);
+}
+
+void TForm1::FormResize() {
+    Rx2->viewport()->repaint();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+bool TForm1::Rx2KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_V && modifiers.testFlag(Qt::ControlModifier))
+        Guarded([this] { N1Click(); });
+    return false;
+}
+
+void TForm1::Rx2MouseUp(Qt::MouseButton button) {
+    if (button == Qt::RightButton)
+        OpenMenu(QCursor::pos());
+}
+
+void TForm1::OpenMenu(const QPoint& globalPosition) {
+    Mn1->popup(globalPosition);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Rx2 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The menu key and Shift+F10 open the menu at the view's top-left corner.
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            OpenMenu(Rx2->viewport()->mapToGlobal(QPoint(0, 0)));
+            return true;
+        }
+        return Rx2KeyDown(key->key(), key->modifiers());
+    }
+    if (watched == Rx2->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        Rx2MouseUp(static_cast<QMouseEvent*>(event)->button());
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+// The main window: the output view Rx2 below the strip Panel1 with the file chooser, the hidden
+// editors R1 and R2, the popup menu Mn1, and the commands the window handles itself.
+//
+// Paste-and-run (Ctrl+V in the view, with or without Shift and Alt, or "Вставить"): Rx2 made
+// writable; Rx2, R1 and R2 emptied; the clipboard's rich text into R1 and its plain text into
+// R2; the pass; Rx2 read-only again. "Копировать" puts the selection of Rx2 on the clipboard as
+// RTF, HTML and plain text; "Выделить всё" selects all of it. The menu opens once per right
+// click, on the button's release at the pointer, and from the keyboard (the menu key,
+// Shift+F10) at the view's top-left corner; only the left button chooses an item.
+//
+// An error that escapes a handler is shown in an error box with its message (a full stop added
+// when its last character comes after the full stop in the code page), and the window goes on
+// working; the editors stay as the failed step left them.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "dictionary/Dictionary.h"
+#include "editors/FontStyles.h"
+#include "editors/MemoryEditors.h"
+
+class QAction;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QTextEdit;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace softhyph {
+class QtOutputEditor;
+}
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The window's creation: takes dropped files, then builds the dictionary. A failure is shown,
+    // and the window opens all the same.
+    void FormCreate();
+
+    void N1Click();  // paste-and-run
+    void N2Click();  // copy the selection
+    void N3Click();  // select all
+    void Button5Click();
+    void At(std::int64_t start, std::int64_t length, softhyph::TFontStyles style);
+
+    // Where error messages go: an error box, unless a test says otherwise.
+    void SetErrorReporter(std::function<void(const QString&)> report) {
+        report_ = std::move(report);
+    }
+    // For tests: a dictionary of their own.
+    void SetDictionary(std::unique_ptr<softhyph::Dictionary> dictionary) {
+        dictionary_ = std::move(dictionary);
+    }
+    softhyph::QtOutputEditor& Rx2Editor() { return *rx2Editor_; }
+
+    // The components, named as the window's layout names them.
+    QTextEdit* Rx2 = nullptr;
+    softhyph::MemoryPlainSource R2;
+    softhyph::MemoryFormattedSource R1;
+    QFrame* Panel1 = nullptr;
+    QLineEdit* FilenameEdit1 = nullptr;
+    QMenu* Mn1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void FormResize();
+    // Returns false: the key goes on to the view, which, read-only, changes nothing.
+    bool Rx2KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void Rx2MouseUp(Qt::MouseButton button);
+    void OpenMenu(const QPoint& globalPosition);
+    // Runs a handler; an error that escapes it is reported, not passed on.
+    void Guarded(const std::function<void()>& handler);
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    std::unique_ptr<softhyph::QtOutputEditor> rx2Editor_;
+    std::unique_ptr<softhyph::Dictionary> dictionary_;
+    std::function<void(const QString&)> report_;
+};
+
+// The one window, valid from inside its creation on.
+extern TForm1* Form1;
+
+// `message` with a full stop after it when its last character comes after the full stop in the
+// Windows-1251 code page: "Ошибка" -> "Ошибка.", "Готово." and "Стоп!" stay.
+QString WithFullStop(const QString& message);

@@ -1,0 +1,302 @@
+#include "editors/qt/QtOutputEditor.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "editors/TextCodec.h"
+
+namespace softhyph {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// QTextCursor::insertText starts a new block at these, and a QString cannot hold a value beyond
+// Unicode.
+bool NeedsStandIn(char32_t c) {
+    return c == U'\r' || c == U'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c > 0x10FFFF;
+}
+
+TFontStyles StylesOf(const QTextCharFormat& format) {
+    TFontStyles styles;
+    styles.Set(fsBold, format.fontWeight() >= QFont::Bold);
+    styles.Set(fsItalic, format.fontItalic());
+    styles.Set(fsUnderline, format.fontUnderline());
+    styles.Set(fsStrikeOut, format.fontStrikeOut());
+    return styles;
+}
+
+}  // namespace
+
+QtOutputEditor::QtOutputEditor() : QtOutputEditor(new QTextEdit) {
+    ownView_.reset(view_);
+}
+
+QtOutputEditor::QtOutputEditor(QTextEdit* view)
+    : view_(view), document_(new QTextDocument(view)), placeholder_(new QTextDocument(view)) {
+    // A pass sets tens of thousands of formats: an undo stack would keep every one.
+    document_->setUndoRedoEnabled(false);
+    placeholder_->setUndoRedoEnabled(false);
+    end_ = QTextCursor(document_);
+    selection_ = QTextCursor(document_);
+    styler_ = QTextCursor(document_);
+    for (std::uint8_t bits = 0; bits < styleFormats_.size(); ++bits) {
+        const TFontStyles styles = TFontStyles::FromBits(bits);
+        QTextCharFormat& format = styleFormats_[bits];
+        format.setFontWeight(styles.Contains(fsBold) ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(styles.Contains(fsItalic));
+        format.setFontUnderline(styles.Contains(fsUnderline));
+        format.setFontStrikeOut(styles.Contains(fsStrikeOut));
+    }
+    userMovedCursor_ = QObject::connect(view_, &QTextEdit::cursorPositionChanged,
+                                        [this] { viewHoldsSelection_ = true; });
+
+    view_->setAcceptRichText(false);
+    view_->setAutoFormatting(QTextEdit::AutoNone);
+    view_->setLineWrapMode(QTextEdit::WidgetWidth);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The selection stays in sight when the user turns to another control.
+    QPalette palette = view_->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setBrush(QPalette::Inactive, role, palette.brush(QPalette::Active, role));
+    view_->setPalette(palette);
+    Attach();
+    SetReadOnly(true);
+}
+
+QtOutputEditor::~QtOutputEditor() {
+    QObject::disconnect(userMovedCursor_);
+    CloseBatch();
+}
+
+void QtOutputEditor::OpenBatch() {
+    if (!batch_)
+        end_.beginEditBlock();
+    batch_ = true;
+}
+
+void QtOutputEditor::CloseBatch() {
+    if (batch_)
+        end_.endEditBlock();
+    batch_ = false;
+}
+
+bool QtOutputEditor::Shown() const {
+    return view_->document() == document_;
+}
+
+int QtOutputEditor::CursorPosition(std::int64_t position) const {
+    const auto before = std::lower_bound(wide_.begin(), wide_.end(), position) - wide_.begin();
+    return static_cast<int>(position + before);
+}
+
+std::int64_t QtOutputEditor::TextPosition(int cursorPosition) const {
+    // Each wide character wholly before the cursor position counts one position less.
+    const auto before =
+        std::upper_bound(wideCursor_.begin(), wideCursor_.end(), std::int64_t{cursorPosition} - 2) -
+        wideCursor_.begin();
+    return cursorPosition - before;
+}
+
+QTextCursor QtOutputEditor::CurrentSelection() const {
+    return Shown() && viewHoldsSelection_ ? view_->textCursor() : selection_;
+}
+
+QtOutputEditor::Range QtOutputEditor::Selection() const {
+    const QTextCursor cursor = CurrentSelection();
+    const std::int64_t start = TextPosition(cursor.selectionStart());
+    return {start, TextPosition(cursor.selectionEnd()) - start};
+}
+
+void QtOutputEditor::Select(std::int64_t start, std::int64_t end) {
+    selection_.setPosition(CursorPosition(start));
+    selection_.setPosition(CursorPosition(end), QTextCursor::KeepAnchor);
+    if (Shown()) {
+        view_->setTextCursor(selection_);
+        viewHoldsSelection_ = true;
+    }
+}
+
+void QtOutputEditor::Clear() {
+    // The edit block is closed around clear(), so that no change it holds back refers to text
+    // that is gone.
+    const bool batch = batch_;
+    CloseBatch();
+    document_->clear();
+    if (batch)
+        OpenBatch();
+    wide_.clear();
+    wideCursor_.clear();
+    standIns_.clear();
+    length_ = 0;
+    Select(0, 0);
+}
+
+void QtOutputEditor::AppendLine(std::string_view line, const ForeignCharacters& foreign) {
+    // A selection that reaches the end stays where it was set; Qt would move its anchor (and,
+    // without keepPositionOnInsert, its position) past the new line.
+    const Range kept = Selection();
+    const bool keep = kept.start + kept.length == length_;
+    QString text;
+    text.reserve(static_cast<qsizetype>(line.size()));
+    std::size_t nextForeign = 0;
+    std::int64_t position = length_;
+    for (const char byte : line) {
+        const auto b = static_cast<unsigned char>(byte);
+        char32_t c = Cp1251ToUnicode(b);
+        if (b == kForeignByte && nextForeign < foreign.size())
+            c = foreign[nextForeign++];
+        if (NeedsStandIn(c)) {
+            standIns_.emplace_back(position, c);
+            c = kReplacement;
+        }
+        if (c > 0xFFFF) {
+            wideCursor_.push_back(position + static_cast<std::int64_t>(wide_.size()));
+            wide_.push_back(position);
+            text += QChar(QChar::highSurrogate(c));
+            text += QChar(QChar::lowSurrogate(c));
+        } else {
+            // A lone surrogate value stays one unit: one position, as it came.
+            text += QChar(static_cast<char16_t>(c));
+        }
+        ++position;
+    }
+    if (!text.isEmpty())
+        end_.insertText(text, QTextCharFormat());
+    end_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    length_ = position + 1;
+    if (keep) {
+        selection_.setPosition(CursorPosition(kept.start));
+        selection_.setPosition(CursorPosition(kept.start + kept.length), QTextCursor::KeepAnchor);
+        if (Shown() && viewHoldsSelection_)
+            view_->setTextCursor(selection_);
+    }
+}
+
+void QtOutputEditor::SetSelStart(std::int64_t position) {
+    const std::int64_t start = std::clamp<std::int64_t>(position, 0, length_);
+    Select(start, start);
+}
+
+void QtOutputEditor::SetSelLength(std::int64_t length) {
+    const std::int64_t start = Selection().start;
+    Select(start, start + std::clamp<std::int64_t>(length, 0, length_ - start));
+}
+
+void QtOutputEditor::SetSelectionStyle(TFontStyles styles) {
+    const QTextCursor selection = CurrentSelection();
+    const int from = selection.selectionStart();
+    const int to = selection.selectionEnd();
+    if (from == to)
+        return;
+    const QTextCharFormat& format = styleFormats_[styles.Bits()];
+    // Block by block, each up to its separator: a format merged over a separator would become the
+    // next block's character format.
+    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const int start = std::max(from, block.position());
+        const int end = std::min(to, block.position() + block.length() - 1);
+        if (start >= end)
+            continue;
+        styler_.setPosition(start);
+        styler_.setPosition(end, QTextCursor::KeepAnchor);
+        styler_.mergeCharFormat(format);
+    }
+}
+
+void QtOutputEditor::SetVisible(bool visible) {
+    if (visible) {
+        Attach();
+        view_->setVisible(true);
+    } else {
+        view_->setVisible(false);
+        Detach();
+    }
+    visible_ = visible;
+}
+
+void QtOutputEditor::Attach() {
+    if (Shown())
+        return;
+    CloseBatch();
+    // The view's font reached only the document it held; no layout exists yet to redo.
+    if (document_->defaultFont() != view_->font())
+        document_->setDefaultFont(view_->font());
+    view_->setDocument(document_);
+    // Handing the view a selection makes it lay out the text up to there at once, to scroll it
+    // into sight: after a pass, the whole document. So the view opens at the top and the editor
+    // keeps the selection until the program sets one or the user moves the view's cursor.
+    viewHoldsSelection_ = !selection_.hasSelection() && selection_.position() == 0;
+    if (viewHoldsSelection_)
+        view_->setTextCursor(selection_);
+}
+
+void QtOutputEditor::Detach() {
+    if (!Shown())
+        return;
+    if (viewHoldsSelection_)
+        selection_ = view_->textCursor();
+    view_->setDocument(placeholder_);
+    // Without a layout the document lays nothing out as lines come in; the view makes a new one
+    // when it takes the document back. The view must let go first: it asks for the layout of the
+    // document it leaves.
+    document_->setDocumentLayout(nullptr);
+    OpenBatch();
+}
+
+void QtOutputEditor::SetReadOnly(bool readOnly) {
+    view_->setReadOnly(readOnly);
+    if (readOnly)
+        view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+bool QtOutputEditor::ReadOnly() const {
+    return view_->isReadOnly();
+}
+
+StyledDocument QtOutputEditor::Snapshot() const {
+    StyledDocument lines;
+    std::int64_t position = 0;
+    auto standIn = standIns_.begin();
+    // The last block, after the last line's break, holds no line.
+    for (QTextBlock block = document_->begin(); block.isValid() && block.next().isValid();
+         block = block.next()) {
+        const QString text = block.text();
+        std::vector<TFontStyles> unitStyles(static_cast<std::size_t>(text.size()));
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const auto first = static_cast<std::size_t>(fragment.position() - block.position());
+            std::fill_n(unitStyles.begin() + static_cast<std::ptrdiff_t>(first), fragment.length(),
+                        StylesOf(fragment.charFormat()));
+        }
+        StyledLine line;
+        line.text.reserve(unitStyles.size());
+        line.styles.reserve(unitStyles.size());
+        for (qsizetype i = 0; i < text.size(); ++i, ++position) {
+            const TFontStyles style = unitStyles[static_cast<std::size_t>(i)];
+            char32_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            if (standIn != standIns_.end() && standIn->first == position)
+                c = (standIn++)->second;
+            const unsigned char byte = UnicodeToCp1251(c);
+            if (byte == kForeignByte)
+                line.foreign.push_back(c);
+            line.text.push_back(static_cast<char>(byte));
+            line.styles.push_back(style);
+        }
+        line.breakStyle = StylesOf(block.next().charFormat());
+        lines.push_back(std::move(line));
+        ++position;
+    }
+    return lines;
+}
+
+}  // namespace softhyph

@@ -1,0 +1,123 @@
+#pragma once
+
+// Rx2 in a window: the output editor on a QTextEdit, with the positions, selection and styling of
+// MemoryOutputEditor (see MemoryEditors.h), so the pass gives the same text and styles on both.
+//
+// Each line is a block of the document and each block separator is the line break's one
+// position. The document always ends with an empty block after the last line's break, so the
+// position after that break (the text's length) is a cursor position too.
+//
+// Contract positions and QTextCursor positions differ only where a character lies beyond U+FFFF:
+// the editor counts it once, Qt twice (two UTF-16 units). The editor keeps where such characters
+// are and maps every position it is given or reports.
+//
+// Hidden, the editor keeps its document away from the view and unlaid-out, so appending and
+// styling cost no layout; SetVisible(true) hands the document to the view, which lays it out then,
+// a screenful at once and the rest as it goes. The view opens at the top: the selection set while
+// hidden is kept and reported, but not shown until the program sets another or the user moves
+// the view's cursor, since showing it would lay out all the text before it at once.
+//
+// The editor's own bookkeeping (those characters, the stand-ins below) describes the text it put
+// in: the view is read-only outside the pass, so no one else writes to the document.
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "editors/Editors.h"
+#include "editors/StyledText.h"
+
+class QTextDocument;
+
+namespace softhyph {
+
+class QtOutputEditor final : public OutputEditor {
+  public:
+    struct Range {
+        std::int64_t start = 0;
+        std::int64_t length = 0;
+        friend bool operator==(const Range&, const Range&) = default;
+    };
+
+    // Makes its own view, which it owns.
+    QtOutputEditor();
+    // Works on `view`, which the caller (the window) owns and which must outlive the editor. The
+    // view's content is replaced; it is set up as an output view (read-only, selectable, wrapping
+    // at its width).
+    explicit QtOutputEditor(QTextEdit* view);
+    ~QtOutputEditor() override;
+    QtOutputEditor(const QtOutputEditor&) = delete;
+    QtOutputEditor& operator=(const QtOutputEditor&) = delete;
+
+    QTextEdit* View() const { return view_; }
+    // The document that holds the text; the view shows it only while the editor is visible.
+    QTextDocument* Document() const { return document_; }
+
+    void Clear() override;
+    void AppendLine(std::string_view line, const ForeignCharacters& foreign) override;
+    void SetSelStart(std::int64_t position) override;
+    void SetSelLength(std::int64_t length) override;
+    // Sets font weight (bold or normal), italic, underline and strikeout on the selected
+    // characters, merged into their formats, and on nothing else: a selected line break's
+    // separator keeps its format.
+    void SetSelectionStyle(TFontStyles styles) override;
+    void SetVisible(bool visible) override;
+    bool Visible() const override { return visible_; }
+    // Read-only still lets the user select, by mouse and by keyboard.
+    void SetReadOnly(bool readOnly) override;
+    bool ReadOnly() const override;
+
+    // Text positions: each character one, each line break one.
+    std::int64_t TextLength() const { return length_; }
+    // The selection in text positions: the last one set, or the user's once they move the view's
+    // cursor.
+    Range Selection() const;
+    // The text read back from the document: Windows-1251 lines with their foreign characters,
+    // one style per character, and each line's break style from its separator's format. It is the
+    // text appended, provided each 0x98 came with its code point and each code point was one
+    // that Windows-1251 has no byte for (as EncodeCp1251 gives them).
+    StyledDocument Snapshot() const;
+
+  private:
+    int CursorPosition(std::int64_t position) const;
+    std::int64_t TextPosition(int cursorPosition) const;
+    bool Shown() const;
+    QTextCursor CurrentSelection() const;
+    void Select(std::int64_t start, std::int64_t end);
+    void Attach();
+    void Detach();
+    // While hidden, all changes form one edit block: they are reported once, when the view takes
+    // the document back, and a cursor skips working out its on-screen place after each move.
+    void OpenBatch();
+    void CloseBatch();
+
+    std::unique_ptr<QTextEdit> ownView_;  // the view, when the editor made it
+    QTextEdit* view_;
+    QTextDocument* document_;     // a child of the view
+    QTextDocument* placeholder_;  // what the view holds while the editor is hidden
+    QTextCursor end_;             // at the document's end, where lines go
+    QTextCursor selection_;       // the selection while the view does not hold the document
+    QTextCursor styler_;
+    std::array<QTextCharFormat, 16> styleFormats_;  // by TFontStyles::Bits()
+    // Text positions of the characters beyond U+FFFF, rising, and their cursor positions.
+    std::vector<std::int64_t> wide_;
+    std::vector<std::int64_t> wideCursor_;
+    // Characters that a QTextDocument cannot hold as themselves within a block (line and block
+    // separators, frame marks, values beyond Unicode): their text positions, rising, and their
+    // code points. The document holds U+FFFD in their place.
+    std::vector<std::pair<std::int64_t, char32_t>> standIns_;
+    std::int64_t length_ = 0;
+    bool visible_ = true;
+    bool batch_ = false;
+    // Whether the selection is the view's cursor, or, while the view has not been given it,
+    // selection_.
+    bool viewHoldsSelection_ = true;
+    QMetaObject::Connection userMovedCursor_;
+};
+
+}  // namespace softhyph

@@ -1,0 +1,36 @@
+#pragma once
+
+// Documents on and off the clipboard, in the formats other programs offer and take.
+//
+// In: the formatted copy comes from RTF when the clipboard offers it (text/rtf, text/richtext,
+// application/rtf), else from HTML (bold is a weight of 600 or more; italic, underline,
+// strikeout; each block and each line separator ends a line), else from the plain text. The
+// plain copy is the clipboard's plain text, or the formatted copy's text when there is none.
+// An empty clipboard gives two empty documents.
+//
+// Out: a document (a selection of the output) as text/rtf (soft hyphens as \-), text/html
+// (&shy;) and text/plain (U+00AD kept).
+
+#include <memory>
+
+#include "editors/StyledText.h"
+
+class QMimeData;
+class QString;
+
+namespace softhyph {
+
+struct ClipboardDocument {
+    StyledDocument formatted;  // for R1
+    StyledDocument plain;      // for R2
+};
+
+ClipboardDocument ReadClipboard(const QMimeData* data);
+
+// Mime data for `lines` in the three formats.
+std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& lines);
+
+// HTML as Qt's import reads it, into styled lines.
+StyledDocument ReadHtml(const QString& html);
+
+}  // namespace softhyph

@@ -1,0 +1,207 @@
+// The window on the offscreen platform: paste-and-run from each kind of clipboard, the keys
+// and the menu that run it, copy and select all, the layout, and an error box.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/MainWindow.h"
+#include "dictionary/Error.h"
+#include "editors/qt/QtOutputEditor.h"
+#include "tests/support/Documents.h"
+#include "tests/support/VisibleText.h"
+
+namespace {
+
+using softhyph::testing::RunsOf;
+using softhyph::testing::Show;
+using softhyph::testing::WordListText;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+std::unique_ptr<softhyph::Dictionary> Words() {
+    return std::make_unique<softhyph::Dictionary>(
+        WordListText({"А", "аба·жур", "К", "кни·га·ми", "М", "мир", ""}));
+}
+
+void PutOnClipboard(std::initializer_list<std::pair<const char*, std::string>> formats) {
+    auto* data = new QMimeData;
+    for (const auto& [type, content] : formats) {
+        if (std::string_view(type) == "text/plain")
+            data->setText(QString::fromStdString(content));
+        else if (std::string_view(type) == "text/html")
+            data->setHtml(QString::fromStdString(content));
+        else
+            data->setData(type, QByteArray::fromStdString(content));
+    }
+    QApplication::clipboard()->setMimeData(data);
+}
+
+class Window : public ::testing::Test {
+  protected:
+    Window() {
+        window.SetDictionary(Words());
+        window.SetErrorReporter(
+            [this](const QString& message) { errors.push_back(message.toStdString()); });
+        window.show();
+    }
+
+    std::vector<std::string> OutputText() {
+        std::vector<std::string> lines;
+        for (const auto& line : window.Rx2Editor().Snapshot())
+            lines.push_back(Show(line.text));
+        return lines;
+    }
+
+    TForm1 window;
+    std::vector<std::string> errors;
+};
+
+TEST_F(Window, PastesRtfWithItsStyles) {
+    PutOnClipboard(
+        {{"text/rtf",
+          R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0\'e6\'f3\'f0} \'e8 {\i \'ea\'ed\'e8\'e3\'e0\'ec\'e8}\par})"},
+         {"text/plain", "Абажур и книгами"}});
+    window.N1Click();
+    const auto output = window.Rx2Editor().Snapshot();
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_THAT(RunsOf(output[0]),
+                ElementsAre(Pair("Аба·жур ", "b"), Pair("и ", ""), Pair("кни·га·ми ", "i")));
+    EXPECT_TRUE(window.Rx2->isReadOnly());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Window, PastesHtmlWithItsStyles) {
+    PutOnClipboard(
+        {{"text/html",
+          "<p><span style='font-weight:600'>Абажур</span> и <u>книгами</u></p><p><s>мир</s></p>"}});
+    window.N1Click();
+    const auto output = window.Rx2Editor().Snapshot();
+    ASSERT_EQ(output.size(), 2u);
+    EXPECT_THAT(RunsOf(output[0]),
+                ElementsAre(Pair("Аба·жур ", "b"), Pair("и ", ""), Pair("кни·га·ми ", "u")));
+    EXPECT_THAT(RunsOf(output[1]), ElementsAre(Pair("мир ", "s")));
+}
+
+TEST_F(Window, PastesPlainText) {
+    PutOnClipboard({{"text/plain", "Абажур\nи книгами"}});
+    window.N1Click();
+    EXPECT_THAT(OutputText(), ElementsAre("Аба·жур ", "и кни·га·ми "));
+}
+
+TEST_F(Window, PastesAnEmptyClipboardAsAnEmptyDocument) {
+    PutOnClipboard({{"text/plain", "мир"}});
+    window.N1Click();
+    QApplication::clipboard()->clear();
+    window.N1Click();
+    EXPECT_TRUE(OutputText().empty());
+    EXPECT_TRUE(window.Rx2->isReadOnly());
+}
+
+TEST_F(Window, CtrlVWithOrWithoutShiftAndAltRunsThePaste) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool runs;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_V, Qt::ControlModifier, true},
+          Case{Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, true},
+          Case{Qt::Key_V, Qt::ControlModifier | Qt::AltModifier, true},
+          Case{Qt::Key_V, Qt::NoModifier, false}, Case{Qt::Key_Insert, Qt::ShiftModifier, false}}) {
+        PutOnClipboard({{"text/plain", "мир"}});
+        window.Rx2Editor().Clear();
+        QTest::keyClick(window.Rx2, c.key, c.modifiers);
+        EXPECT_EQ(OutputText().size(), c.runs ? 1u : 0u) << c.key << " " << c.modifiers.toInt();
+    }
+}
+
+TEST_F(Window, TypingChangesNothing) {
+    PutOnClipboard({{"text/plain", "мир"}});
+    window.N1Click();
+    QTest::keyClicks(window.Rx2, "abc");
+    QTest::keyClick(window.Rx2, Qt::Key_Backspace);
+    QTest::keyClick(window.Rx2, Qt::Key_Delete);
+    EXPECT_THAT(OutputText(), ElementsAre("мир "));
+}
+
+TEST_F(Window, TheMenuHoldsItsThreeCommands) {
+    ASSERT_EQ(window.Mn1->actions().size(), 3);
+    EXPECT_EQ(window.N1->text().toStdString(), "Вставить");
+    EXPECT_EQ(window.N2->text().toStdString(), "Копировать");
+    EXPECT_EQ(window.N3->text().toStdString(), "Выделить всё");
+    PutOnClipboard({{"text/plain", "Абажур и мир"}});
+    window.N1->trigger();
+    EXPECT_THAT(OutputText(), ElementsAre("Аба·жур и мир "));
+    window.N3->trigger();
+    window.N2->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Аба\u00ADжур и мир ");
+}
+
+TEST_F(Window, CopiesTheSelectionAndOnlyItInThreeFormats) {
+    PutOnClipboard(
+        {{"text/rtf",
+          R"({\rtf1\ansi\ansicpg1251 \'ec\'e8\'f0 {\b \'ea\'ed\'e8\'e3\'e0\'ec\'e8} \'ec\'e8\'f0\par})"}});
+    window.N1Click();
+    // Select "кни·га·ми" (positions 4 to 13) as a user would.
+    QTextCursor cursor(window.Rx2->document());
+    cursor.setPosition(4);
+    cursor.setPosition(13, QTextCursor::KeepAnchor);
+    window.Rx2->setTextCursor(cursor);
+    window.N2Click();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text().toStdString(), "кни\u00ADга\u00ADми");
+    const std::string rtf = copied->data("text/rtf").toStdString();
+    EXPECT_NE(rtf.find("\\'ea\\'ed\\'e8\\-\\'e3\\'e0\\-\\'ec\\'e8"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\b"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\'ec\\'e8\\'f0"), std::string::npos) << "only the selection";
+    EXPECT_NE(copied->html().toStdString().find("<b>кни&shy;га&shy;ми</b>"), std::string::npos)
+        << copied->html().toStdString();
+}
+
+TEST_F(Window, KeepsItsLayoutWhenResized) {
+    EXPECT_EQ(window.windowTitle().toStdString(), "Form1");
+    for (const QSize size : {QSize(329, 534), QSize(700, 300)}) {
+        window.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(window.Panel1->geometry(), QRect(0, 0, size.width(), 25));
+        EXPECT_EQ(window.FilenameEdit1->geometry(), QRect(5, 2, 108, 21));
+        EXPECT_EQ(window.Rx2->geometry(), QRect(0, 25, size.width(), size.height() - 25));
+    }
+    EXPECT_EQ(window.FilenameEdit1->text().toStdString(), "*.doc");
+}
+
+TEST_F(Window, ShowsAFailingPassInAnErrorBoxAndGoesOn) {
+    window.SetDictionary(std::make_unique<softhyph::Dictionary>());  // no word list at all
+    PutOnClipboard({{"text/plain", "мир"}});
+    EXPECT_THROW(window.N1Click(), softhyph::Error) << "called directly, the error passes through";
+    ASSERT_TRUE(errors.empty());
+    QTest::keyClick(window.Rx2, Qt::Key_V, Qt::ControlModifier);
+    // ")" comes before the full stop in the code page: no stop is added.
+    EXPECT_THAT(errors, ElementsAre("List index out of bounds (0)"));
+    window.SetDictionary(Words());
+    QTest::keyClick(window.Rx2, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_THAT(OutputText(), ElementsAre("мир "));
+}
+
+TEST(WithFullStop, AddsAStopAfterACharacterBeyondTheStop) {
+    EXPECT_EQ(WithFullStop("Ошибка").toStdString(), "Ошибка.");
+    EXPECT_EQ(WithFullStop("List index out of bounds (0)").toStdString(),
+              "List index out of bounds (0)");
+    EXPECT_EQ(WithFullStop("Cannot open file").toStdString(), "Cannot open file.");
+    EXPECT_EQ(WithFullStop("Готово.").toStdString(), "Готово.");
+    EXPECT_EQ(WithFullStop("Стоп!").toStdString(), "Стоп!");
+    EXPECT_EQ(WithFullStop("").toStdString(), "");
+}
+
+}  // namespace
