@@ -37,16 +37,15 @@ QString WithFullStop(const QString& message) {
 
 namespace {
 
-// Swallows the releases of the right and middle buttons on the menu, so that only the left
-// button chooses an item.
+// Swallows the releases of the right and middle buttons on the menu, on which it would choose
+// an item, so that only the left button chooses one. Presses go through: any button outside the
+// menu still closes it.
 class LeftButtonOnly final : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonRelease &&
-            event->type() != QEvent::MouseButtonPress)
-            return false;
-        return static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
+        return event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
     }
 };
 

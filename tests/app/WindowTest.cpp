@@ -147,6 +147,33 @@ TEST_F(Window, TheMenuHoldsItsThreeCommands) {
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Аба\u00ADжур и мир ");
 }
 
+TEST_F(Window, OpensTheMenuOnARightReleaseAndChoosesOnlyWithTheLeftButton) {
+    PutOnClipboard({{"text/plain", "мир"}});
+    const QPoint inside(40, 40);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+        QTest::mouseRelease(window.Rx2->viewport(), button, {}, inside);
+        EXPECT_FALSE(window.Mn1->isVisible()) << button;
+    }
+    QTest::mouseRelease(window.Rx2->viewport(), Qt::RightButton, {}, inside);
+    ASSERT_TRUE(window.Mn1->isVisible());
+    const QPoint onPaste = window.Mn1->actionGeometry(window.N1).center();
+    QTest::mouseRelease(window.Mn1, Qt::RightButton, {}, onPaste);
+    EXPECT_TRUE(OutputText().empty()) << "the right button chose an item";
+    QTest::mouseClick(window.Mn1, Qt::LeftButton, {}, onPaste);
+    EXPECT_THAT(OutputText(), ElementsAre("мир "));
+    EXPECT_FALSE(window.Mn1->isVisible());
+}
+
+TEST_F(Window, TheMenuKeyOpensTheMenuAtTheViewsCorner) {
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
+        QTest::keyClick(window.Rx2, key, modifiers);
+        ASSERT_TRUE(window.Mn1->isVisible());
+        EXPECT_EQ(window.Mn1->pos(), window.Rx2->viewport()->mapToGlobal(QPoint(0, 0)));
+        window.Mn1->hide();
+    }
+}
+
 TEST_F(Window, CopiesTheSelectionAndOnlyItInThreeFormats) {
     PutOnClipboard(
         {{"text/rtf",

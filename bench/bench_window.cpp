@@ -1,0 +1,127 @@
+// The window on the offscreen platform: paste-and-run of a 1 MB RTF document (150,000 words,
+// one in ten styled) until the view shows the result, next to merely giving the same result
+// to a view; and the window from start until it is ready (dictionary built), with the
+// process's resident memory after it.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextEdit>
+#include <cstdio>
+#include <memory>
+
+#include "app/MainWindow.h"
+#include "bench/TextGenerator.h"
+#include "dictionary/BuiltInWordList.h"
+#include "editors/RtfWriter.h"
+#include "editors/qt/QtOutputEditor.h"
+
+namespace {
+
+using namespace softhyph;
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+const std::string& RtfDocument() {
+    static const std::string rtf = [] {
+        const Dictionary dictionary{std::string(BuiltInWordList())};
+        return WriteRtf(bench::GenerateText(dictionary, bench::TextShape{}));
+    }();
+    return rtf;
+}
+
+TForm1& Window() {
+    static TForm1* window = [] {
+        auto* w = new TForm1;
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+void PutRtfOnClipboard() {
+    auto* data = new QMimeData;
+    data->setData("text/rtf", QByteArray::fromStdString(RtfDocument()));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void BM_WindowStartUntilReady(benchmark::State& state) {
+    double resident = 0;
+    for (auto _ : state) {
+        TForm1 window;
+        window.show();
+        QApplication::processEvents();
+        resident = ResidentMegabytes();
+    }
+    state.counters["resident_after_start_MB"] = resident;
+}
+BENCHMARK(BM_WindowStartUntilReady)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PasteAndRun(benchmark::State& state) {
+    TForm1& window = Window();
+    PutRtfOnClipboard();
+    for (auto _ : state) {
+        window.N1Click();
+        QApplication::processEvents();  // the view lays out and paints what it shows
+    }
+    state.counters["rtf_MB"] = static_cast<double>(RtfDocument().size()) / 1e6;
+    state.counters["output_lines"] = static_cast<double>(window.Rx2Editor().Snapshot().size());
+}
+BENCHMARK(BM_PasteAndRun)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// The result document, given to a view through the same editor: its lines appended and each
+// run of one style set, with no reading and no pass.
+void BM_ShowTheResultOnly(benchmark::State& state) {
+    TForm1& window = Window();
+    PutRtfOnClipboard();
+    window.N1Click();
+    const StyledDocument result = window.Rx2Editor().Snapshot();
+    QTextEdit view;
+    view.show();
+    QtOutputEditor editor(&view);
+    for (auto _ : state) {
+        editor.Clear();
+        editor.SetVisible(false);
+        std::int64_t position = 0;
+        for (const StyledLine& line : result) {
+            editor.AppendLine(line.text, line.foreign);
+            for (std::size_t i = 0; i < line.styles.size();) {
+                std::size_t end = i;
+                while (end < line.styles.size() && line.styles[end] == line.styles[i])
+                    ++end;
+                editor.SetSelStart(position + static_cast<std::int64_t>(i));
+                editor.SetSelLength(static_cast<std::int64_t>(end - i));
+                editor.SetSelectionStyle(line.styles[i]);
+                i = end;
+            }
+            position += static_cast<std::int64_t>(line.text.size()) + 1;
+        }
+        editor.SetVisible(true);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ShowTheResultOnly)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
