@@ -21,7 +21,8 @@ StyledDocument Slice(const StyledDocument& document, std::int64_t start, std::in
         return slice;
     const std::int64_t end = start + length;
     std::int64_t lineStart = 0;
-    for (const StyledLine& line : document) {
+    for (std::size_t k = 0; k < document.size(); ++k) {
+        const StyledLine& line = document[k];
         const auto size = static_cast<std::int64_t>(line.text.size());
         const std::int64_t lineEnd = lineStart + size;  // the position of its line break
         if (lineEnd + 1 > start && lineStart < end) {
@@ -49,7 +50,8 @@ StyledDocument Slice(const StyledDocument& document, std::int64_t start, std::in
             if (end <= lineEnd)
                 break;
             if (end == lineEnd + 1) {
-                slice.push_back(StyledLine{});
+                if (k + 1 < document.size())
+                    slice.push_back(StyledLine{});
                 break;
             }
         }

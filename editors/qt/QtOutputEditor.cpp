@@ -54,6 +54,9 @@ QtOutputEditor::QtOutputEditor(QTextEdit* view)
     }
     userMovedCursor_ = QObject::connect(view_, &QTextEdit::cursorPositionChanged,
                                         [this] { viewHoldsSelection_ = true; });
+    // Select all with the cursor already at the end moves no cursor, but changes the selection.
+    userSelected_ = QObject::connect(view_, &QTextEdit::selectionChanged,
+                                     [this] { viewHoldsSelection_ = true; });
 
     view_->setAcceptRichText(false);
     view_->setAutoFormatting(QTextEdit::AutoNone);
@@ -71,6 +74,7 @@ QtOutputEditor::QtOutputEditor(QTextEdit* view)
 
 QtOutputEditor::~QtOutputEditor() {
     QObject::disconnect(userMovedCursor_);
+    QObject::disconnect(userSelected_);
     CloseBatch();
 }
 

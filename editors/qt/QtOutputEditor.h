@@ -118,6 +118,7 @@ class QtOutputEditor final : public OutputEditor {
     // selection_.
     bool viewHoldsSelection_ = true;
     QMetaObject::Connection userMovedCursor_;
+    QMetaObject::Connection userSelected_;
 };
 
 }  // namespace softhyph

@@ -164,6 +164,16 @@ TEST_F(Window, OpensTheMenuOnARightReleaseAndChoosesOnlyWithTheLeftButton) {
     EXPECT_FALSE(window.Mn1->isVisible());
 }
 
+TEST_F(Window, SelectAllThenCopyTakesTheWholeResult) {
+    PutOnClipboard(
+        {{"text/rtf",
+          R"({\rtf1\ansi\ansicpg1251 \'ec\'e8\'f0 {\b \'ea\'ed\'e8\'e3\'e0\'ec\'e8}\par \'ec\'e8\'f0\par})"}});
+    window.N1Click();
+    window.N3Click();
+    window.N2Click();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "мир кни\u00ADга\u00ADми \nмир ");
+}
+
 TEST_F(Window, TheMenuKeyOpensTheMenuAtTheViewsCorner) {
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
