@@ -57,6 +57,8 @@ TForm1::TForm1(QWidget* parent)
       dictionary_(std::make_unique<softhyph::Dictionary>()) {
     Form1 = this;
     ui_->setupUi(this);
+    // The layout gives the client area, 329 by 534; the frame stands at 690, 99.
+    move(690, 99);
     Rx2 = ui_->Rx2;
     Panel1 = ui_->Panel1;
     FilenameEdit1 = ui_->FilenameEdit1;

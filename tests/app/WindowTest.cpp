@@ -175,6 +175,9 @@ TEST_F(Window, SelectAllThenCopyTakesTheWholeResult) {
 }
 
 TEST_F(Window, TheMenuKeyOpensTheMenuAtTheViewsCorner) {
+    // Away from the screen's edge, where a menu would be moved to fit.
+    window.move(0, 0);
+    QApplication::processEvents();
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
         QTest::keyClick(window.Rx2, key, modifiers);
@@ -208,6 +211,7 @@ TEST_F(Window, CopiesTheSelectionAndOnlyItInThreeFormats) {
 
 TEST_F(Window, KeepsItsLayoutWhenResized) {
     EXPECT_EQ(window.windowTitle().toStdString(), "Form1");
+    EXPECT_EQ(window.pos(), QPoint(690, 99));
     for (const QSize size : {QSize(329, 534), QSize(700, 300)}) {
         window.resize(size);
         QApplication::processEvents();
