@@ -5,43 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
+
 namespace softhyph::bench {
 
 namespace {
 
 constexpr unsigned char kSoftHyphen = 0xAD;
 
-// Line numbers of the list's entries by Zipf's law with exponent 1, ranks given in a fixed
-// shuffled order.
-class ZipfEntries {
-  public:
-    ZipfEntries(const StringList& lines, std::mt19937& random) {
-        for (std::int64_t j = 0; j < lines.Count(); ++j)
-            if (lines.Line(j).size() > 1)
-                order_.push_back(j);
-        std::shuffle(order_.begin(), order_.end(), random);
-        double sum = 0;
-        cumulative_.reserve(order_.size());
-        for (std::size_t rank = 1; rank <= order_.size(); ++rank)
-            cumulative_.push_back(sum += 1.0 / rank);
-    }
-    std::int64_t operator()(std::mt19937& random) const {
-        const double u = std::uniform_real_distribution<double>(0, cumulative_.back())(random);
-        return order_[static_cast<std::size_t>(
-            std::lower_bound(cumulative_.begin(), cumulative_.end(), u) - cumulative_.begin())];
-    }
-
-  private:
-    std::vector<std::int64_t> order_;
-    std::vector<double> cumulative_;
-};
-
 }  // namespace
 
 StyledDocument GenerateText(const Dictionary& dictionary, const TextShape& shape) {
     std::mt19937 random(shape.seed);
     const StringList& lines = dictionary.HyphenList();
-    const ZipfEntries entries(lines, random);
+    std::vector<std::int64_t> entryLines;
+    for (std::int64_t j = 0; j < lines.Count(); ++j)
+        if (lines.Line(j).size() > 1)
+            entryLines.push_back(j);  // headings and the empty line left out
+    const ZipfDraw entries(std::move(entryLines), random);
     std::uniform_real_distribution<double> chance(0, 1);
     std::uniform_int_distribution<int> letter(0xE0, 0xFF), style(0, 3);
     const TFontStyle styles[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};

@@ -8,15 +8,14 @@
 // list, the worst case, where nearly every lookup waits for main memory.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 
@@ -29,48 +28,15 @@ const Dictionary& BuiltIn() {
     return dictionary;
 }
 
-// Resident memory of the process now, from /proc/self/statm.
-double ResidentMegabytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
-
 enum class Draw { Zipf, Uniform };
-
-// Line numbers drawn by Zipf's law with exponent 1: the word of rank r comes with weight 1/r;
-// ranks are given to the lines in a fixed shuffled order.
-class ZipfLines {
-  public:
-    ZipfLines(std::int64_t lines, std::mt19937& random) : order_(static_cast<std::size_t>(lines)) {
-        std::iota(order_.begin(), order_.end(), 0);
-        std::shuffle(order_.begin(), order_.end(), random);
-        cumulative_.reserve(order_.size());
-        double sum = 0;
-        for (std::size_t rank = 1; rank <= order_.size(); ++rank)
-            cumulative_.push_back(sum += 1.0 / rank);
-    }
-    std::int64_t operator()(std::mt19937& random) {
-        const double u = std::uniform_real_distribution<double>(0, cumulative_.back())(random);
-        const auto rank =
-            std::lower_bound(cumulative_.begin(), cumulative_.end(), u) - cumulative_.begin();
-        return order_[static_cast<std::size_t>(rank)];
-    }
-
-  private:
-    std::vector<std::int64_t> order_;
-    std::vector<double> cumulative_;
-};
 
 std::vector<std::string> CoreStream(std::size_t count, Draw draw) {
     const softhyph::StringList& lines = BuiltIn().HyphenList();
     std::mt19937 random(7);
     std::uniform_int_distribution<std::int64_t> uniform(1, lines.Count() - 2);
-    ZipfLines zipf(lines.Count(), random);
+    std::vector<std::int64_t> all(static_cast<std::size_t>(lines.Count()));
+    std::iota(all.begin(), all.end(), 0);
+    const softhyph::bench::ZipfDraw zipf(std::move(all), random);
     std::uniform_int_distribution<int> letter(0xE0, 0xFF);
     std::vector<std::string> stream;
     stream.reserve(count);
@@ -111,11 +77,11 @@ void BM_BuildBuiltInDictionary(benchmark::State& state) {
     // What one dictionary holds resident: measured on the first build, while no other exists.
     double resident = -1;
     for (auto _ : state) {
-        const double before = resident < 0 ? ResidentMegabytes() : 0;
+        const double before = resident < 0 ? softhyph::bench::ResidentMegabytes() : 0;
         Dictionary dictionary{std::string(text)};
         benchmark::DoNotOptimize(dictionary.SlotCount());
         if (resident < 0)
-            resident = ResidentMegabytes() - before;
+            resident = softhyph::bench::ResidentMegabytes() - before;
     }
     state.counters["resident_MB"] = resident;
 }

@@ -4,16 +4,15 @@
 // process's resident memory after it.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextEdit>
-#include <cstdio>
 #include <memory>
 
 #include "app/MainWindow.h"
+#include "bench/BenchSupport.h"
 #include "bench/TextGenerator.h"
 #include "dictionary/BuiltInWordList.h"
 #include "editors/RtfWriter.h"
@@ -22,16 +21,6 @@
 namespace {
 
 using namespace softhyph;
-
-double ResidentMegabytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
 
 const std::string& RtfDocument() {
     static const std::string rtf = [] {
@@ -63,7 +52,7 @@ void BM_WindowStartUntilReady(benchmark::State& state) {
         TForm1 window;
         window.show();
         QApplication::processEvents();
-        resident = ResidentMegabytes();
+        resident = bench::ResidentMegabytes();
     }
     state.counters["resident_after_start_MB"] = resident;
 }
