@@ -11,13 +11,7 @@ namespace {
 using ::testing::ElementsAreArray;
 using testing::PlainDocument;
 using testing::Styled;
-
-std::vector<std::string> Texts(const StyledDocument& document) {
-    std::vector<std::string> texts;
-    for (const StyledLine& line : document)
-        texts.push_back(DecodeCp1251(line.text, line.foreign));
-    return texts;
-}
+using testing::Utf8Lines;
 
 struct SliceCase {
     const char* name;
@@ -30,7 +24,7 @@ class SliceOf : public ::testing::TestWithParam<SliceCase> {};
 
 TEST_P(SliceOf, TakesTheSelectedStretchOfEachLine) {
     const StyledDocument document = PlainDocument({"абв", "где", "", "ё"});
-    EXPECT_THAT(Texts(Slice(document, GetParam().start, GetParam().length)),
+    EXPECT_THAT(Utf8Lines(Slice(document, GetParam().start, GetParam().length)),
                 ElementsAreArray(GetParam().lines));
 }
 

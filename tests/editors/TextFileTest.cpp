@@ -3,20 +3,14 @@
 
 #include "editors/TextCodec.h"
 #include "editors/TextFile.h"
+#include "tests/support/Documents.h"
 
 namespace softhyph {
 namespace {
 
 using ::testing::ElementsAreArray;
+using testing::Utf8Lines;
 using namespace std::string_literals;
-
-// The lines as UTF-8, their foreign characters put back.
-std::vector<std::string> Utf8Lines(const StyledDocument& document) {
-    std::vector<std::string> lines;
-    for (const StyledLine& line : document)
-        lines.push_back(DecodeCp1251(line.text, line.foreign));
-    return lines;
-}
 
 struct ReadCase {
     const char* name;

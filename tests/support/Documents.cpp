@@ -1,5 +1,6 @@
 #include "tests/support/Documents.h"
 
+#include "editors/TextCodec.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph::testing {
@@ -45,6 +46,13 @@ ShownRuns RunsOf(const StyledLine& line) {
         i = end;
     }
     return runs;
+}
+
+std::vector<std::string> Utf8Lines(const StyledDocument& document) {
+    std::vector<std::string> lines;
+    for (const StyledLine& line : document)
+        lines.push_back(DecodeCp1251(line.text, line.foreign));
+    return lines;
 }
 
 std::vector<std::string> TextOf(const MemoryOutputEditor& output) {

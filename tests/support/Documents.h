@@ -26,6 +26,9 @@ using ShownRuns = std::vector<std::pair<std::string, std::string>>;
 ShownRuns RunsOf(const StyledLine& line);
 std::string StyleLetters(TFontStyles styles);
 
+// The lines as UTF-8, their foreign characters put back.
+std::vector<std::string> Utf8Lines(const StyledDocument& document);
+
 // The text of every output line, shown.
 std::vector<std::string> TextOf(const MemoryOutputEditor& output);
 
