@@ -5,9 +5,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -15,10 +17,14 @@
 #include <QTextEdit>
 #include <exception>
 
+#include "app/FilenameEdit.h"
 #include "dictionary/BuiltInWordList.h"
 #include "editors/TextCodec.h"
 #include "editors/qt/QtOutputEditor.h"
-#include "intake/Clipboard.h"
+#include "intake/FileIntake.h"
+#include "intake/LibreOfficeServer.h"
+#include "intake/Routing.h"
+#include "intake/qt/QtClipboard.h"
 #include "pass/HyphenationPass.h"
 #include "ui_TForm1.h"
 
@@ -49,12 +55,28 @@ class LeftButtonOnly final : public QObject {
     }
 };
 
+// The busy cursor, for as long as a conversion or a pass runs, however it ends.
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// A file name in the system's encoding.
+std::string LocalName(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
-      dictionary_(std::make_unique<softhyph::Dictionary>()) {
+      dictionary_(std::make_unique<softhyph::Dictionary>()),
+      clipboard_(std::make_unique<softhyph::SystemClipboard>()),
+      server_(std::make_unique<softhyph::LibreOfficeServer>(*clipboard_)) {
     Form1 = this;
     ui_->setupUi(this);
     // The layout gives the client area, 329 by 534; the frame stands at 690, 99.
@@ -71,6 +93,11 @@ TForm1::TForm1(QWidget* parent)
 
     rx2Editor_ = std::make_unique<softhyph::QtOutputEditor>(Rx2);
     rx2Editor_->SetReadOnly(true);
+    // Files dropped on the view or on the chooser go to the window.
+    Rx2->setAcceptDrops(false);
+    Rx2->viewport()->setAcceptDrops(false);
+    connect(FilenameEdit1, &FilenameEdit::changed, this,
+            [this] { Guarded([this] { FilenameEdit1Change(); }); });
     // The menu opens on the right button's release and from the keyboard, never on the press
     // as well: one right click, one menu.
     Rx2->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -111,16 +138,86 @@ void TForm1::Guarded(const std::function<void()>& handler) {
 }
 
 void TForm1::N1Click() {
+    const BusyCursor busy;
     rx2Editor_->SetReadOnly(false);
     rx2Editor_->Clear();
     R1.Clear();
     R2.Clear();
-    softhyph::ClipboardDocument document =
-        softhyph::ReadClipboard(QApplication::clipboard()->mimeData());
-    R1.Load(std::move(document.formatted));
-    R2.Load(document.plain);
+    R1.Load(clipboard_->PasteFormatted());
+    R2.Load(clipboard_->PastePlain());
     Button5Click();
     rx2Editor_->SetReadOnly(true);
+}
+
+softhyph::OfficeIntake TForm1::Intake() {
+    return {*server_, *clipboard_, {*rx2Editor_, R1, R2}, [this] { Button5Click(); }};
+}
+
+void TForm1::FilenameEdit1Change() {
+    const BusyCursor busy;
+    if (softhyph::ChooserRoute(LocalName(FilenameEdit1->FileName())) == softhyph::Route::Office) {
+        const std::string name =
+            softhyph::LoadThroughWord(LocalName(FilenameEdit1->FileName()), Intake());
+        FilenameEdit1->SetFileName(QFile::decodeName(QByteArray::fromStdString(name)));
+        return;
+    }
+    rx2Editor_->SetReadOnly(false);
+    softhyph::LoadLines(R1, LocalName(FilenameEdit1->FileName()));
+    softhyph::LoadLines(R2, LocalName(FilenameEdit1->FileName()));
+    Button5Click();
+    rx2Editor_->SetReadOnly(true);
+}
+
+void TForm1::WMDropFiles(const QStringList& names) {
+    const BusyCursor busy;
+    R2.Clear();
+    R1.Clear();
+    rx2Editor_->Clear();
+    if (names.isEmpty())
+        return;
+    // The whole name, however long: a name cut short would open another file, or none.
+    const std::string name = LocalName(names.front());
+    if (softhyph::DropRoute(name) == softhyph::Route::Office) {
+        softhyph::LoadThroughWord(name, Intake());
+        return;
+    }
+    softhyph::LoadLines(R1, name);
+    softhyph::LoadLines(R2, name);
+    rx2Editor_->SetReadOnly(false);
+    Button5Click();
+    rx2Editor_->SetReadOnly(true);
+}
+
+namespace {
+
+// The local files of a drop, in the order given.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList names;
+    if (data == nullptr)
+        return names;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            names.push_back(url.toLocalFile());
+    }
+    return names;
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QStringList names = DroppedFiles(event->mimeData());
+    if (names.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drop is handled once the drag has ended, so that the program the files came from is
+    // not kept waiting by a conversion or an error box.
+    QMetaObject::invokeMethod(
+        this, [this, names] { Guarded([&] { WMDropFiles(names); }); }, Qt::QueuedConnection);
 }
 
 void TForm1::N2Click() {

@@ -10,6 +10,11 @@
 // click, on the button's release at the pointer, and from the keyboard (the menu key,
 // Shift+F10) at the view's top-left corner; only the left button chooses an item.
 //
+// Files come in through the chooser FilenameEdit1 (each change of its text) and by a drop onto
+// the window (the first dropped file). Word documents, rich-text files and OpenDocument text go
+// through the office program behind "Word.Application" (LibreOffice) and the clipboard; every
+// other file is read directly. A busy cursor shows while a conversion or a pass runs.
+//
 // An error that escapes a handler is shown in an error box with its message (a full stop added
 // when its last character comes after the full stop in the code page), and the window goes on
 // working; the editors stay as the failed step left them.
@@ -21,10 +26,13 @@
 #include "dictionary/Dictionary.h"
 #include "editors/FontStyles.h"
 #include "editors/MemoryEditors.h"
+#include "intake/Automation.h"
+#include "intake/Clipboard.h"
+#include "intake/LoadThroughWord.h"
 
+class FilenameEdit;
 class QAction;
 class QFrame;
-class QLineEdit;
 class QMenu;
 class QTextEdit;
 
@@ -51,6 +59,11 @@ class TForm1 : public QWidget {
     void N2Click();  // copy the selection
     void N3Click();  // select all
     void Button5Click();
+    // The chooser's text changed: the file it names comes in; a conversion writes the name
+    // back, quoted when it holds a space, which can run this once more.
+    void FilenameEdit1Change();
+    // Files dropped onto the window: the editors emptied, then the first file comes in.
+    void WMDropFiles(const QStringList& names);
     void At(std::int64_t start, std::int64_t length, softhyph::TFontStyles style);
 
     // Where error messages go: an error box, unless a test says otherwise.
@@ -62,13 +75,18 @@ class TForm1 : public QWidget {
         dictionary_ = std::move(dictionary);
     }
     softhyph::QtOutputEditor& Rx2Editor() { return *rx2Editor_; }
+    // For tests: another office program behind "Word.Application".
+    void SetAutomationServer(std::unique_ptr<softhyph::AutomationServer> server) {
+        server_ = std::move(server);
+    }
+    softhyph::Clipboard& Clipboard() { return *clipboard_; }
 
     // The components, named as the window's layout names them.
     QTextEdit* Rx2 = nullptr;
     softhyph::MemoryPlainSource R2;
     softhyph::MemoryFormattedSource R1;
     QFrame* Panel1 = nullptr;
-    QLineEdit* FilenameEdit1 = nullptr;
+    FilenameEdit* FilenameEdit1 = nullptr;
     QMenu* Mn1 = nullptr;
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;
@@ -77,6 +95,8 @@ class TForm1 : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void FormResize();
@@ -86,10 +106,13 @@ class TForm1 : public QWidget {
     void OpenMenu(const QPoint& globalPosition);
     // Runs a handler; an error that escapes it is reported, not passed on.
     void Guarded(const std::function<void()>& handler);
+    softhyph::OfficeIntake Intake();
 
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<softhyph::QtOutputEditor> rx2Editor_;
     std::unique_ptr<softhyph::Dictionary> dictionary_;
+    std::unique_ptr<softhyph::Clipboard> clipboard_;
+    std::unique_ptr<softhyph::AutomationServer> server_;
     std::function<void(const QString&)> report_;
 };
 

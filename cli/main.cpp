@@ -14,6 +14,7 @@
 #include <future>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,6 +26,10 @@
 #include "dictionary/WordListCheck.h"
 #include "editors/DocumentFormats.h"
 #include "editors/MemoryEditors.h"
+#include "intake/Clipboard.h"
+#include "intake/LibreOfficeServer.h"
+#include "intake/LoadThroughWord.h"
+#include "intake/Routing.h"
 #include "pass/HyphenationPass.h"
 
 namespace {
@@ -37,8 +42,9 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kHelp =
     "Puts soft hyphens at the break points of the Russian words of a document.\n"
     "\n"
-    "INPUT is an RTF or text file (UTF-8, UTF-16 with a byte-order mark, or Windows-1251);\n"
-    "without it, or with -, the document is read from standard input.\n"
+    "INPUT is an RTF or text file (UTF-8, UTF-16 with a byte-order mark, or Windows-1251),\n"
+    "or a .doc, .docx or .odt document, which LibreOffice converts on the way in; without\n"
+    "INPUT, or with -, the document is read from standard input.\n"
     "\n"
     "  --dictionary FILE  use FILE, a word list in the built-in list's format, instead of\n"
     "                     the built-in Russian word list\n"
@@ -196,10 +202,34 @@ void WriteOutput(const std::optional<std::string>& path, const std::string& byte
 
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
+// A word-processor document, converted by LibreOffice on the way in.
+softhyph::StyledDocument ConvertedDocument(const std::string& input,
+                                           std::future<softhyph::Dictionary>& building) {
+    softhyph::MemoryClipboard clipboard;
+    softhyph::LibreOfficeServer server(clipboard);
+    softhyph::MemoryFormattedSource R1;
+    softhyph::MemoryPlainSource R2;
+    softhyph::MemoryOutputEditor Rx2;
+    // No editor limit here: the tool takes documents of any length.
+    const softhyph::IntakeEditors editors{Rx2, R1, R2, std::numeric_limits<std::int64_t>::max()};
+    softhyph::LoadThroughWord(input, {server, clipboard, editors, [&] {
+                                          const softhyph::Dictionary dictionary = building.get();
+                                          softhyph::Button5Click(dictionary, R1, R2, Rx2);
+                                      }});
+    return Rx2.Document();
+}
+
 int Run(const Options& options) {
     // The dictionary builds while the document is read.
     auto building =
         std::async(std::launch::async, [&] { return LoadDictionary(options.dictionary); });
+    if (options.input != "-" &&
+        softhyph::CommandLineRoute(options.input) == softhyph::Route::Office) {
+        WriteOutput(options.output,
+                    softhyph::WriteDocument(ConvertedDocument(options.input, building),
+                                            options.format));
+        return 0;
+    }
     std::size_t inputSize = 0;
     softhyph::MemoryFormattedSource R1([&] {
         const std::string input = ReadFile(options.input);

@@ -1,129 +1,27 @@
 #include "intake/Clipboard.h"
 
-#include <QMimeData>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
-
-#include "dictionary/Error.h"
-#include "editors/HtmlWriter.h"
 #include "editors/RtfReader.h"
-#include "editors/RtfWriter.h"
-#include "editors/TextCodec.h"
 #include "editors/TextFile.h"
 
 namespace softhyph {
 
-namespace {
-
-constexpr const char* kRtfTypes[] = {"text/rtf", "text/richtext", "application/rtf"};
-constexpr char16_t kLineSeparator = 0x2028;
-constexpr char16_t kObjectReplacement = 0xFFFC;
-
-TFontStyles StylesOf(const QTextCharFormat& format) {
-    TFontStyles styles;
-    styles.Set(fsBold, format.fontWeight() >= 600);
-    styles.Set(fsItalic, format.fontItalic());
-    styles.Set(fsUnderline, format.fontUnderline());
-    styles.Set(fsStrikeOut, format.fontStrikeOut());
-    return styles;
+StyledDocument MemoryClipboard::PasteFormatted() const {
+    if (!content_)
+        return {};
+    if (LooksLikeRtf(content_->rtf))
+        return ReadRtf(content_->rtf);
+    return ReadText(content_->text);
 }
 
-void Append(StyledLine& line, const QString& text, TFontStyles styles) {
-    const Cp1251Text encoded = EncodeCp1251(text.toUtf8().toStdString());
-    line.text += encoded.bytes;
-    line.styles.insert(line.styles.end(), encoded.bytes.size(), styles);
-    line.foreign.insert(line.foreign.end(), encoded.foreign.begin(), encoded.foreign.end());
-    line.breakStyle = styles;
-}
-
-StyledDocument PlainLinesOf(const StyledDocument& formatted) {
-    StyledDocument plain;
-    plain.reserve(formatted.size());
-    for (const StyledLine& line : formatted)
-        plain.push_back(StyledLine::Plain(line.text, line.foreign));
+StyledDocument MemoryClipboard::PastePlain() const {
+    if (!content_)
+        return {};
+    if (!content_->text.empty() || !LooksLikeRtf(content_->rtf))
+        return ReadText(content_->text);
+    StyledDocument plain = ReadRtf(content_->rtf);
+    for (StyledLine& line : plain)
+        line = StyledLine::Plain(std::move(line.text), std::move(line.foreign));
     return plain;
-}
-
-}  // namespace
-
-StyledDocument ReadHtml(const QString& html) {
-    QTextDocument document;
-    document.setHtml(html);
-    StyledDocument lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        StyledLine line;
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            if (!piece.isValid())
-                continue;
-            const TFontStyles styles = StylesOf(piece.charFormat());
-            // A line separator (<br>) ends a line within the block; an embedded object has no text.
-            qsizetype start = 0;
-            const QString text = piece.text();
-            for (qsizetype i = 0; i <= text.size(); ++i) {
-                if (i < text.size() && text[i] != kLineSeparator && text[i] != kObjectReplacement)
-                    continue;
-                Append(line, text.mid(start, i - start), styles);
-                if (i < text.size() && text[i] == kLineSeparator) {
-                    lines.push_back(std::move(line));
-                    line = StyledLine{};
-                    line.breakStyle = styles;
-                }
-                start = i + 1;
-            }
-        }
-        lines.push_back(std::move(line));
-    }
-    // An empty document still has one block: no lines then.
-    if (lines.size() == 1 && lines[0].text.empty())
-        lines.clear();
-    return lines;
-}
-
-ClipboardDocument ReadClipboard(const QMimeData* data) {
-    ClipboardDocument document;
-    if (data == nullptr)
-        return document;
-    bool haveFormatted = false;
-    for (const char* type : kRtfTypes) {
-        if (!data->hasFormat(type))
-            continue;
-        const QByteArray rtf = data->data(type);
-        const std::string_view bytes(rtf.constData(), static_cast<std::size_t>(rtf.size()));
-        if (!LooksLikeRtf(bytes))
-            continue;
-        document.formatted = ReadRtf(bytes);
-        haveFormatted = true;
-        break;
-    }
-    if (!haveFormatted && data->hasHtml()) {
-        document.formatted = ReadHtml(data->html());
-        haveFormatted = true;
-    }
-    if (data->hasText()) {
-        const QByteArray text = data->text().toUtf8();
-        document.plain =
-            ReadText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-        if (!haveFormatted)
-            document.formatted = document.plain;
-    } else {
-        document.plain = PlainLinesOf(document.formatted);
-    }
-    return document;
-}
-
-std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& lines) {
-    auto data = std::make_unique<QMimeData>();
-    const std::string rtf = WriteRtf(lines);
-    data->setData("text/rtf", QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
-    const std::string html = WriteHtml(lines);
-    data->setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
-    std::string text = WriteText(lines);
-    if (!text.empty())
-        text.pop_back();  // the last line's break: a copy ends where the selection does
-    data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    return data;
 }
 
 }  // namespace softhyph

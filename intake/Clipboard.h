@@ -1,36 +1,49 @@
 #pragma once
 
-// Documents on and off the clipboard, in the formats other programs offer and take.
+// The clipboard as a document intake sees it: an office program's copy puts a document on it as
+// RTF and as plain text; the hidden editors paste it; the conversion empties it afterwards.
+// The window works on the system clipboard (intake/qt/QtClipboard.h), the command-line tool on
+// MemoryClipboard.
 //
-// In: the formatted copy comes from RTF when the clipboard offers it (text/rtf, text/richtext,
-// application/rtf), else from HTML (bold is a weight of 600 or more; italic, underline,
-// strikeout; each block and each line separator ends a line), else from the plain text. The
-// plain copy is the clipboard's plain text, or the formatted copy's text when there is none.
-// An empty clipboard gives two empty documents.
-//
-// Out: a document (a selection of the output) as text/rtf (soft hyphens as \-), text/html
-// (&shy;) and text/plain (U+00AD kept).
+// Pasting, as the two hidden editors do it:
+//   - R1 takes the formatted copy: the RTF when there is RTF, else the plain text;
+//   - R2 takes the plain copy: the plain text when there is any, else the formatted copy's text.
+// An empty clipboard pastes nothing: two empty documents.
 
-#include <memory>
+#include <optional>
+#include <string>
 
 #include "editors/StyledText.h"
 
-class QMimeData;
-class QString;
-
 namespace softhyph {
 
-struct ClipboardDocument {
-    StyledDocument formatted;  // for R1
-    StyledDocument plain;      // for R2
+// What a copy offers: RTF, and the same document as UTF-8 plain text (lines ended by LF).
+struct ClipboardContent {
+    std::string rtf;
+    std::string text;
 };
 
-ClipboardDocument ReadClipboard(const QMimeData* data);
+class Clipboard {
+  public:
+    virtual ~Clipboard() = default;
+    // Replaces whatever the clipboard held.
+    virtual void SetContent(const ClipboardContent& content) = 0;
+    virtual StyledDocument PasteFormatted() const = 0;
+    virtual StyledDocument PastePlain() const = 0;
+    virtual void Empty() = 0;
+};
 
-// Mime data for `lines` in the three formats.
-std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& lines);
+class MemoryClipboard final : public Clipboard {
+  public:
+    void SetContent(const ClipboardContent& content) override { content_ = content; }
+    StyledDocument PasteFormatted() const override;
+    StyledDocument PastePlain() const override;
+    void Empty() override { content_.reset(); }
+    bool IsEmpty() const { return !content_.has_value(); }
+    const std::optional<ClipboardContent>& Content() const { return content_; }
 
-// HTML as Qt's import reads it, into styled lines.
-StyledDocument ReadHtml(const QString& html);
+  private:
+    std::optional<ClipboardContent> content_;
+};
 
 }  // namespace softhyph

@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
 #include "dictionary/Error.h"
 #include "editors/qt/QtOutputEditor.h"
@@ -219,7 +219,7 @@ TEST_F(Window, KeepsItsLayoutWhenResized) {
         EXPECT_EQ(window.FilenameEdit1->geometry(), QRect(5, 2, 108, 21));
         EXPECT_EQ(window.Rx2->geometry(), QRect(0, 25, size.width(), size.height() - 25));
     }
-    EXPECT_EQ(window.FilenameEdit1->text().toStdString(), "*.doc");
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
 }
 
 TEST_F(Window, ShowsAFailingPassInAnErrorBoxAndGoesOn) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/OfficeDocuments.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 const std::filesystem::path kFixtures = SOFTHYPH_FIXTURES "/cli";
@@ -27,8 +30,10 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs softhyph-cli with `args`, `input` on its standard input.
-Result RunCli(std::vector<std::string> args, const std::string& input = {}) {
+// Runs softhyph-cli with `args`, `input` on its standard input, and PATH set to `path` when
+// one is given.
+Result RunCli(std::vector<std::string> args, const std::string& input = {},
+              const char* path = nullptr) {
     args.insert(args.begin(), SOFTHYPH_CLI);
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -50,6 +55,8 @@ Result RunCli(std::vector<std::string> args, const std::string& input = {}) {
         dup2(inFd, 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
+        if (path != nullptr)
+            setenv("PATH", path, 1);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -181,6 +188,35 @@ TEST(Cli, AnswersUsageErrorsWithTheUsage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--dictionary FILE"), std::string::npos);
     EXPECT_EQ(RunCli({"--version"}).out.rfind("softhyph-cli ", 0), 0u);
+}
+
+// .doc, .docx and .odt made by LibreOffice from one RTF fixture come back through LibreOffice
+// with the text and styles that the fixture itself gives.
+class OfficeDocument : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OfficeDocument, ComesInWithTheTextAndStylesOfItsSource) {
+    if (!softhyph::testing::OfficeProgram())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string fixture = SOFTHYPH_FIXTURES "/office/styles.rtf";
+    const softhyph::testing::TempFolder folder;
+    const std::string document =
+        softhyph::testing::ConvertWithLibreOffice(fixture, GetParam(), folder.Path().string());
+    const Result direct = RunCli({"--to", "html", fixture});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    ASSERT_NE(direct.out.find("<b>по&shy;лу&shy;жир&shy;ные"), std::string::npos) << direct.out;
+    const Result converted = RunCli({"--to", "html", document});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out, direct.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OfficeDocument, ::testing::Values("doc", "docx", "odt"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(Cli, SaysHowToInstallAMissingOfficeProgram) {
+    const Result result = RunCli({SOFTHYPH_FIXTURES "/office/missing.doc"}, "", "/nonexistent");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("soffice was not found"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("apt install"), std::string::npos) << result.err;
 }
 
 }  // namespace

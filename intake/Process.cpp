@@ -1,0 +1,291 @@
+#include "intake/Process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "dictionary/Error.h"
+
+extern char** environ;
+
+namespace softhyph {
+namespace {
+
+constexpr std::size_t kKeptOutput = 64 * 1024;
+
+// A file descriptor closed when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { Close(); }
+    int Get() const { return fd_; }
+    void Close() {
+        // Not retried on EINTR: Linux releases the descriptor even then, and a retry could close
+        // one that another thread has just been given.
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string Reason(int error) { return ::strerror(error); }
+
+[[noreturn]] void CannotStart(const std::string& program, int error) {
+    throw Error("Cannot run \"" + program + "\". " + Reason(error) + ".");
+}
+
+// posix_spawn's setup objects, destroyed however the spawn ends.
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    SpawnSetup() {
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawnattr_init(&attributes);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    ~SpawnSetup() {
+        ::posix_spawnattr_destroy(&attributes);
+        ::posix_spawn_file_actions_destroy(&actions);
+    }
+};
+
+// A started child, the leader of its own process group. Whatever way the caller leaves, the
+// group is killed and the child reaped, so no zombie and no straggler outlives the call.
+class Child {
+  public:
+    explicit Child(pid_t pid) : pid_(pid) {}
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (!reaped_) {
+            KillGroup();
+            Reap();
+        }
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    // Whether the child has ended, without reaping it: while it is an unreaped zombie its pid,
+    // and so the group id, cannot pass to another process, and killing the group is safe.
+    bool HasEnded() const {
+        siginfo_t info{};
+        for (;;) {
+            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0)
+                return info.si_pid == pid_;
+            if (errno != EINTR)
+                return true;  // ECHILD: nothing left to wait for
+        }
+    }
+
+    // SIGKILL to every process left in the group; ESRCH when there is none is fine.
+    void KillGroup() const { ::kill(-pid_, SIGKILL); }
+
+    // Waits for the child and returns its wait status.
+    int Reap() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+        return status;
+    }
+
+  private:
+    pid_t pid_;
+    bool reaped_ = false;
+};
+
+// Appends what `fd` has to `output`, keeping only the tail. Returns false at end of file or on a
+// read error, true when the pipe is merely empty for now.
+bool ReadAvailable(int fd, std::string& output) {
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            output.append(buffer, static_cast<std::size_t>(n));
+            // Trimmed in batches so that a chatty program costs linear time, not quadratic.
+            if (output.size() > 2 * kKeptOutput)
+                output.erase(0, output.size() - kKeptOutput);
+            continue;
+        }
+        if (n == 0)
+            return false;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// `path` made absolute against the current directory, its "." components dropped:
+//   "./bin/soffice" in /home/anna -> "/home/anna/bin/soffice"
+// ".." stays: taking it away could change the file meant where a symbolic link stands before it.
+std::optional<std::string> Absolute(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return std::nullopt;
+    std::filesystem::path cleaned;
+    for (const std::filesystem::path& part : absolute)
+        if (part != ".")
+            cleaned /= part;
+    return cleaned.string();
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeLimit) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeLimit;
+
+    Descriptor nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (nothing.Get() < 0)
+        CannotStart(program, errno);
+    int ends[2];
+    // Non-blocking read end: after the child has ended, what is left is drained without waiting
+    // on helpers that may still hold the write end.
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        CannotStart(program, errno);
+    Descriptor readEnd(ends[0]);
+    Descriptor writeEnd(ends[1]);
+    ::fcntl(readEnd.Get(), F_SETFL, ::fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
+
+    SpawnSetup setup;
+    ::posix_spawn_file_actions_adddup2(&setup.actions, nothing.Get(), STDIN_FILENO);
+    ::posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.Get(), STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.Get(), STDERR_FILENO);
+    // Descriptors that the rest of the program opened without O_CLOEXEC stay out of the child.
+    ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
+    // The child's signals start from the defaults, unblocked, whatever this program ignores
+    // (SIGPIPE, say) or blocks.
+    sigset_t all;
+    sigset_t none;
+    ::sigfillset(&all);
+    ::sigemptyset(&none);
+    ::posix_spawnattr_setsigdefault(&setup.attributes, &all);
+    ::posix_spawnattr_setsigmask(&setup.attributes, &none);
+    ::posix_spawnattr_setpgroup(&setup.attributes, 0);
+    ::posix_spawnattr_setflags(&setup.attributes,
+                               POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    // glibc reports a failed exec here, as the error of posix_spawn itself.
+    const int spawnError =
+        ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+    if (spawnError != 0)
+        CannotStart(program, spawnError);
+    Child child(pid);
+    writeEnd.Close();
+    nothing.Close();
+
+    // The child's end shows up on its pidfd; where pidfds are missing, a short tick stands in.
+    // (Through syscall(2): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.)
+    Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    constexpr std::chrono::milliseconds kTick(10);
+
+    ProcessResult result;
+    bool pipeOpen = true;
+    for (;;) {
+        if (child.HasEnded())
+            break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left <= std::chrono::milliseconds::zero()) {
+            result.timedOut = true;
+            break;
+        }
+        pollfd watched[2];
+        nfds_t count = 0;
+        if (pipeOpen)
+            watched[count++] = {readEnd.Get(), POLLIN, 0};
+        if (ended.Get() >= 0)
+            watched[count++] = {ended.Get(), POLLIN, 0};
+        // Capped so that the count fits poll's int however long the limit.
+        const std::chrono::milliseconds wait =
+            std::min({left, ended.Get() >= 0 ? left : kTick, std::chrono::milliseconds(60'000)});
+        const int ready = ::poll(watched, count, static_cast<int>(wait.count()));
+        if (ready < 0 && errno != EINTR && errno != ENOMEM)
+            break;  // cannot happen with valid descriptors; the group is killed below
+        if (pipeOpen && ready > 0 && watched[0].revents != 0)
+            pipeOpen = ReadAvailable(readEnd.Get(), result.output);
+    }
+
+    // On a normal end too: the leader is gone, and helpers it left behind in its group (an
+    // office suite's) would otherwise hold on to the files its caller is about to remove.
+    child.KillGroup();
+    const int status = child.Reap();
+    if (pipeOpen)
+        ReadAvailable(readEnd.Get(), result.output);
+    if (result.output.size() > kKeptOutput)
+        result.output.erase(0, result.output.size() - kKeptOutput);
+    if (!result.timedOut && WIFEXITED(status))
+        result.exitStatus = WEXITSTATUS(status);
+    return result;
+}
+
+std::optional<std::string> FindProgram(std::string_view program) {
+    if (program.empty())
+        return std::nullopt;
+    if (program.find('/') != std::string_view::npos) {
+        std::optional<std::string> path = Absolute(std::string(program));
+        if (path && IsExecutableFile(*path))
+            return path;
+        return std::nullopt;
+    }
+    std::string searchPath;
+    if (const char* fromEnvironment = std::getenv("PATH")) {
+        searchPath = fromEnvironment;
+    } else {
+        // The system's default search path, as execvp(3) takes it when PATH is unset.
+        const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
+        searchPath.resize(size);
+        if (size > 0) {
+            ::confstr(_CS_PATH, searchPath.data(), size);
+            searchPath.resize(size - 1);
+        }
+    }
+    // As the shell searches: an empty entry, like ".", is the current directory.
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = searchPath.find(':', start);
+        const std::string entry = searchPath.substr(start, colon - start);
+        const std::filesystem::path folder = entry.empty() ? std::filesystem::path(".") : std::filesystem::path(entry);
+        std::optional<std::string> path = Absolute(folder / std::string(program));
+        if (path && IsExecutableFile(*path))
+            return path;
+        if (colon == std::string::npos)
+            return std::nullopt;
+        start = colon + 1;
+    }
+}
+
+}  // namespace softhyph

@@ -1,0 +1,35 @@
+#pragma once
+
+// Running another program: arguments as a list, never through a shell.
+//
+//   RunProcess("/usr/bin/soffice", {"--headless", "--convert-to", "rtf", "/tmp/x/in/a.doc"}, 120s)
+//
+// The program runs in a process group of its own, with standard input from /dev/null and
+// standard output and error collected together. When it has not ended by the time limit, the
+// whole group is killed (SIGKILL), so nothing it started lives on, and the result says so.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace softhyph {
+
+struct ProcessResult {
+    bool timedOut = false;
+    // The exit status when the program ended by itself; -1 when a signal ended it.
+    int exitStatus = -1;
+    // Its standard output and error, interleaved; only the last 64 KiB are kept.
+    std::string output;
+};
+
+// `program` is a path. Throws Error when it cannot be started at all.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeLimit);
+
+// A program's absolute path: `program` itself when it holds a slash (made absolute), else the
+// first executable file of that name in PATH. Nothing when there is none.
+std::optional<std::string> FindProgram(std::string_view program);
+
+}  // namespace softhyph

@@ -1,0 +1,53 @@
+#include "intake/Routing.h"
+
+#include <algorithm>
+#include <array>
+
+namespace softhyph {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kOfficeExtensions = {".doc", ".rtf", ".docx", ".odt"};
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `extension`, lowered, is `lower`. Names are lowered as Unicode text; folding only A..Z
+// gives the same answer for the office extensions, since no character outside ASCII lowers to
+// one of their letters (the Kelvin sign lowers to k, the dotted capital I to i and a combining
+// dot), and the bytes of a multi-byte character are never ASCII letters.
+bool LowersTo(std::string_view extension, std::string_view lower) {
+    return std::ranges::equal(extension, lower, [](char a, char b) { return LowerAscii(a) == b; });
+}
+
+bool IsOfficeExtension(std::string_view extension, bool anyCase) {
+    return std::ranges::any_of(kOfficeExtensions, [&](std::string_view office) {
+        return anyCase ? LowersTo(extension, office) : extension == office;
+    });
+}
+
+}  // namespace
+
+std::string_view ExtensionOf(std::string_view name) {
+    const std::size_t last = name.find_last_of("./");
+    if (last == std::string_view::npos || name[last] != '.')
+        return {};
+    return name.substr(last);
+}
+
+Route ChooserRoute(std::string_view name) {
+    return IsOfficeExtension(ExtensionOf(name), false) ? Route::Office : Route::Text;
+}
+
+Route DropRoute(std::string_view name) {
+    return IsOfficeExtension(ExtensionOf(name), true) ? Route::Office : Route::Text;
+}
+
+Route CommandLineRoute(std::string_view name) {
+    const std::string_view extension = ExtensionOf(name);
+    return !LowersTo(extension, ".rtf") && IsOfficeExtension(extension, true) ? Route::Office
+                                                                              : Route::Text;
+}
+
+}  // namespace softhyph

@@ -1,0 +1,354 @@
+// Files coming into the window on the offscreen platform: chosen or typed in the chooser, and
+// dropped. The office program is a recording stand-in here, or LibreOffice's server pointed at
+// a program that is missing or hangs.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/FilenameEdit.h"
+#include "app/MainWindow.h"
+#include "editors/qt/QtOutputEditor.h"
+#include "intake/LibreOfficeServer.h"
+#include "tests/support/Documents.h"
+#include "tests/support/RecordingWordServer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/VisibleText.h"
+
+namespace {
+
+using softhyph::testing::RecordingWordServer;
+using softhyph::testing::RunsOf;
+using softhyph::testing::Show;
+using softhyph::testing::WordListText;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Pair;
+using ::testing::SizeIs;
+
+// What the stand-in office program copies: "Абажур книгами", книгами bold.
+const softhyph::ClipboardContent kCopied{
+    "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1\\'e0\\'e6\\'f3\\'f0 "
+    "{\\b \\'ea\\'ed\\'e8\\'e3\\'e0\\'ec\\'e8}\\par}",
+    "Абажур книгами\n"};
+const std::vector<std::string> kConverted = {"Аба·жур кни·га·ми "};
+// What the files read directly hold.
+constexpr const char* kFileText = "мир\n";
+const std::vector<std::string> kRead = {"мир "};
+
+class Intake : public ::testing::Test {
+  protected:
+    Intake() {
+        window.SetDictionary(std::make_unique<softhyph::Dictionary>(
+            WordListText({"А", "аба·жур", "К", "кни·га·ми", "М", "мир", ""})));
+        window.SetErrorReporter(
+            [this](const QString& message) { errors.push_back(message.toStdString()); });
+        auto server = std::make_unique<RecordingWordServer>(window.Clipboard());
+        office = server.get();
+        office->copied = kCopied;
+        window.SetAutomationServer(std::move(server));
+        window.show();
+    }
+    // Writes a file under the test's folder and gives its path.
+    std::string Write(const std::string& name, std::string_view bytes = kFileText,
+                      mode_t mode = 0644) {
+        return temp.WriteFile(name, bytes, mode).string();
+    }
+
+    static QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+    std::vector<std::string> OutputText() {
+        std::vector<std::string> lines;
+        for (const auto& line : window.Rx2Editor().Snapshot())
+            lines.push_back(Show(line.text));
+        return lines;
+    }
+
+    // The names the office program was asked to open, in order.
+    std::vector<std::string> Opened() const {
+        std::vector<std::string> names;
+        for (const std::string& call : office->calls) {
+            if (const auto at = call.find("Open method(ref \""); at != std::string::npos)
+                names.push_back(call.substr(at + 17, call.find("\", omitted") - at - 17));
+        }
+        return names;
+    }
+
+    static std::vector<std::string> Names(bool converted, const std::string& path) {
+        return converted ? std::vector<std::string>{path} : std::vector<std::string>{};
+    }
+
+    // Sends a drop of `paths` to the window as the desktop does, and lets it be handled.
+    void DropOnWindow(const std::vector<std::string>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.push_back(QUrl::fromLocalFile(Q(path)));
+        data.setUrls(urls);
+        const QPoint at(100, 100);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QApplication::processEvents();
+    }
+
+    softhyph::testing::TempFolder temp;
+    const std::string folder = temp.Path().string();
+    TForm1 window;
+    RecordingWordServer* office = nullptr;
+    std::vector<std::string> errors;
+};
+
+// ---- routing ----------------------------------------------------------------------------
+
+struct RouteCase {
+    const char* name;
+    const char* file;
+    bool chosenConverts;
+    bool droppedConverts;
+};
+
+const RouteCase kRouteCases[] = {
+    {"Text", "report.txt", false, false},
+    {"Doc", "report.doc", true, true},
+    {"Rtf", "notes.rtf", true, true},
+    {"Docx", "report.docx", true, true},
+    {"Odt", "report.odt", true, true},
+    {"UpperCaseDoc", "REPORT.DOC", false, true},
+    {"MixedCaseRtf", "Notes.Rtf", false, true},
+    {"UpperCaseOdt", "Report.ODT", false, true},
+    {"LastDotCounts", "archive.tar.doc", true, true},
+    {"DotInAFolderName", "my.docs/readme", false, false},
+    {"NoExtension", "readme", false, false},
+};
+
+TEST_F(Intake, ChosenAndDroppedFilesTakeTheirRoutes) {
+    for (const RouteCase& c : kRouteCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.file);
+
+        office->calls.clear();
+        window.FilenameEdit1->SetText(Q(path));
+        EXPECT_EQ(OutputText(), c.chosenConverts ? kConverted : kRead) << "chosen";
+        EXPECT_EQ(Opened(), Names(c.chosenConverts, path));
+        EXPECT_TRUE(window.Rx2->isReadOnly());
+
+        office->calls.clear();
+        DropOnWindow({path});
+        EXPECT_EQ(OutputText(), c.droppedConverts ? kConverted : kRead) << "dropped";
+        EXPECT_EQ(Opened(), Names(c.droppedConverts, path));
+        EXPECT_TRUE(window.Rx2->isReadOnly());
+        EXPECT_EQ(window.FilenameEdit1->Text(), Q(path)) << "a drop leaves the chooser's text";
+    }
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(Intake, AChosenRtfFileOnTheTextRouteKeepsItsStyles) {
+    window.FilenameEdit1->SetText(
+        Q(Write("Notes.Rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'ec\\'e8\\'f0 {\\b\\i \\'ea\\'ed\\'e8"
+                             "\\'e3\\'e0\\'ec\\'e8}\\par}")));
+    EXPECT_THAT(office->calls, IsEmpty());
+    const auto output = window.Rx2Editor().Snapshot();
+    ASSERT_THAT(output, SizeIs(1));
+    EXPECT_THAT(RunsOf(output[0]), ElementsAre(Pair("мир ", ""), Pair("кни·га·ми ", "bi")));
+}
+
+// ---- the chooser ------------------------------------------------------------------------
+
+TEST_F(Intake, NothingComesInAtStart) {
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_THAT(office->calls, IsEmpty());
+    EXPECT_THAT(OutputText(), IsEmpty());
+}
+
+TEST_F(Intake, TypingANameRunsTheIntakeAtEachKeystroke) {
+    const std::string path = Write("letter.txt");
+    window.FilenameEdit1->SetText("");
+    errors.clear();
+    QTest::keyClicks(window.FilenameEdit1->LineEdit(), Q(path));
+    // Every shorter name is a folder or names nothing; the whole name loads the file.
+    EXPECT_THAT(errors, SizeIs(Q(path).size() - 1));
+    EXPECT_THAT(errors.front(), HasSubstr("Cannot open file \"/\". Is a directory"));
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_TRUE(window.Rx2->isReadOnly());
+}
+
+TEST_F(Intake, AnEmptyNameFailsAndKeepsThePreviousOutput) {
+    window.FilenameEdit1->SetText(Q(Write("a.txt")));
+    window.FilenameEdit1->SetText("");
+    EXPECT_THAT(errors, ElementsAre("Cannot open file \"\". No such file or directory."));
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_FALSE(window.Rx2->isReadOnly()) << "writable until an intake completes";
+    EXPECT_EQ(window.R1.LineCount(), 1);
+}
+
+TEST_F(Intake, ATypedNameWithASpaceIsConvertedTwiceAndEndsInQuotes) {
+    const std::string path = Write("my report.doc");
+    window.FilenameEdit1->SetText(Q(path));
+    EXPECT_THAT(Opened(), ElementsAre(path, path));
+    EXPECT_EQ(window.FilenameEdit1->Text(), Q("\"" + path + "\""));
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(Intake, TheSameNameChosenInTheDialogIsConvertedOnce) {
+    const std::string path = Write("my report.doc");
+    window.FilenameEdit1->SetDialog(
+        [&](const FilenameEdit::BrowseRequest&) { return std::optional<QString>(Q(path)); });
+    window.FilenameEdit1->Browse();
+    EXPECT_THAT(Opened(), ElementsAre(path));
+    EXPECT_EQ(window.FilenameEdit1->Text(), Q("\"" + path + "\""));
+    // Choosing it again changes nothing, so nothing comes in.
+    window.FilenameEdit1->Browse();
+    EXPECT_THAT(Opened(), SizeIs(1));
+}
+
+TEST_F(Intake, ARefusedWriteBackComesAfterACompleteOutput) {
+    const std::string path = Write("report.doc");
+    office->renameTo = folder + "/a|b.doc";
+    window.FilenameEdit1->SetText(Q(path));
+    EXPECT_THAT(errors, ElementsAre("Invalid file name - " + folder + "/a|b.doc."));
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_TRUE(window.Rx2->isReadOnly());
+    EXPECT_EQ(window.FilenameEdit1->Text(), Q(path));
+}
+
+TEST_F(Intake, AChosenFileThatCannotBeReadKeepsTheEditors) {
+    window.FilenameEdit1->SetText(Q(Write("a.txt")));
+    window.FilenameEdit1->SetText(Q(folder + "/missing.txt"));
+    EXPECT_THAT(errors, ElementsAre("Cannot open file \"" + folder +
+                                    "/missing.txt\". No such file or directory."));
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_EQ(window.R1.LineCount(), 1);
+    EXPECT_EQ(window.R2.LineCount(), 1);
+}
+
+// ---- drops ------------------------------------------------------------------------------
+
+TEST_F(Intake, OnlyTheWindowTakesDrops) {
+    EXPECT_TRUE(window.acceptDrops());
+    EXPECT_FALSE(window.Rx2->acceptDrops());
+    EXPECT_FALSE(window.Rx2->viewport()->acceptDrops());
+    EXPECT_FALSE(window.FilenameEdit1->LineEdit()->acceptDrops());
+}
+
+TEST_F(Intake, ADropOfSeveralFilesLoadsTheFirst) {
+    const std::string first = Write("first.txt", "мир\n");
+    const std::string second = Write("second.doc");
+    const std::string third = Write("third.txt", "абажур\n");
+    DropOnWindow({first, second, third});
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_THAT(office->calls, IsEmpty());
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(Intake, AFailedDropLeavesTheEditorsEmptyAndTheViewReadOnly) {
+    DropOnWindow({Write("a.txt")});
+    DropOnWindow({folder});
+    EXPECT_THAT(errors, ElementsAre("Cannot open file \"" + folder + "\". Is a directory."));
+    EXPECT_THAT(OutputText(), IsEmpty());
+    EXPECT_EQ(window.R1.LineCount(), 0);
+    EXPECT_EQ(window.R2.LineCount(), 0);
+    EXPECT_TRUE(window.Rx2->isReadOnly());
+}
+
+TEST_F(Intake, NamesComeInAsTheyAre) {
+    for (const std::string name :
+         {"my letter.txt", "\"quoted\".txt", "-rf.txt", "Письмо Анне.txt", "-x.doc",
+          "отчёт \"итог\".docx"}) {
+        SCOPED_TRACE(name);
+        office->calls.clear();
+        const std::string path = Write(name);
+        DropOnWindow({path});
+        const bool converted = name.ends_with(".doc") || name.ends_with(".docx");
+        EXPECT_EQ(OutputText(), converted ? kConverted : kRead);
+        EXPECT_EQ(Opened(), Names(converted, path));
+    }
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(Intake, ADroppedNameIsNotCutShort) {
+    std::string name;
+    while (name.size() < 300)
+        name += "каталог/";
+    const std::string path = Write(name + "документ.txt");
+    DropOnWindow({path});
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+// ---- the office route -------------------------------------------------------------------
+
+TEST_F(Intake, AConversionLeavesTheClipboardEmptyAndShowsABusyCursor) {
+    QApplication::clipboard()->setText("what the user had copied");
+    std::vector<bool> busy;
+    office->onCall = [&] {
+        busy.push_back(QApplication::overrideCursor() != nullptr &&
+                       QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    };
+    DropOnWindow({Write("report.doc")});
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_THAT(busy, ::testing::Each(true));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(data == nullptr || data->formats().isEmpty());
+}
+
+TEST_F(Intake, AFailedConversionLeavesTheViewEmptyAndWritableAndTheWindowUsable) {
+    DropOnWindow({Write("a.txt")});
+    office->failAt = 3;  // "Open"
+    office->failure = "The document is damaged.";
+    DropOnWindow({Write("report.doc")});
+    EXPECT_THAT(errors, ElementsAre("The document is damaged."));
+    EXPECT_THAT(OutputText(), IsEmpty());
+    EXPECT_FALSE(window.Rx2->isReadOnly());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    office->failAt.reset();
+    window.FilenameEdit1->SetText(Q(Write("b.txt")));
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_TRUE(window.Rx2->isReadOnly());
+}
+
+class OfficeProgram : public Intake {
+  protected:
+    void UseProgram(const std::string& program, std::chrono::milliseconds limit) {
+        window.SetAutomationServer(std::make_unique<softhyph::LibreOfficeServer>(
+            window.Clipboard(), softhyph::LibreOfficeOptions{program, limit}));
+    }
+};
+
+TEST_F(OfficeProgram, AMissingOneIsNamedWithHowToInstallIt) {
+    UseProgram(folder + "/no/soffice", std::chrono::seconds(5));
+    DropOnWindow({Write("report.doc")});
+    ASSERT_THAT(errors, SizeIs(1));
+    EXPECT_THAT(errors[0], HasSubstr("soffice (\"" + folder + "/no/soffice\") was not found"));
+    EXPECT_THAT(errors[0], HasSubstr("apt install"));
+    EXPECT_FALSE(window.Rx2->isReadOnly());
+}
+
+TEST_F(OfficeProgram, OneThatHangsIsStoppedAtTheTimeLimit) {
+    const std::string program = Write("bin/soffice", "#!/bin/sh\nsleep 60\n", 0755);
+    UseProgram(program, std::chrono::milliseconds(300));
+    DropOnWindow({Write("report.doc")});
+    ASSERT_THAT(errors, SizeIs(1));
+    EXPECT_THAT(errors[0], HasSubstr("was stopped"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    window.FilenameEdit1->SetText(Q(Write("b.txt")));
+    EXPECT_EQ(OutputText(), kRead);
+}
+
+}  // namespace

@@ -1,0 +1,537 @@
+#include "intake/LibreOfficeServer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dictionary/Error.h"
+#include "intake/Process.h"
+#include "tests/support/Documents.h"
+#include "tests/support/TempFolder.h"
+
+namespace softhyph {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+using testing::FolderEntries;
+using testing::ReadFile;
+using testing::RunsOf;
+using testing::ScopedCurrentDirectory;
+using testing::ScopedEnvironment;
+using testing::ShownRuns;
+using testing::TempFolder;
+using testing::Utf8Lines;
+
+constexpr InvokeKind kRead = InvokeKind::Method | InvokeKind::PropertyGet;
+
+// "кот" bold, "пёс" italic, then "вторая": Windows-1251 escapes, as Word writes Cyrillic.
+constexpr std::string_view kRtf =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Times New Roman;}}\n"
+    "{\\b \\'ea\\'ee\\'f2} {\\i \\'ef\\'b8\\'f1}\\par \\'e2\\'f2\\'ee\\'f0\\'e0\\'ff\\par}";
+constexpr std::string_view kRtfText = "кот пёс\nвторая\n";
+const ShownRuns kFirstLineRuns = {{"кот", "b"}, {" ", ""}, {"пёс", "i"}};
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// "file:///a%20b" -> "/a b"
+std::string PathOfUrl(std::string_view url) {
+    std::string path;
+    url.remove_prefix(std::string_view("file://").size());
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() + 0 && i + 2 <= url.size() - 1 + 1) {
+            path += static_cast<char>(std::stoi(std::string(url.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
+
+std::vector<std::string> SplitAtNul(const std::string& data) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = data.find('\0', start)) != std::string::npos; start = end + 1)
+        parts.push_back(data.substr(start, end - start));
+    return parts;
+}
+
+// The server on stand-in soffice programs (shell scripts), with its private folders made in a
+// folder of the test's ("tmp dir ф", to take a space and a Cyrillic letter through the profile's
+// URL), where they can be watched.
+class LibreOfficeServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tmp_ = folder_.MakeFolder("tmp dir ф");
+        tmpdir_.emplace("TMPDIR", tmp_.c_str());
+        docs_ = folder_.MakeFolder("docs");
+    }
+
+    // A stand-in soffice running `body` after `out`, its --outdir, has been found; every
+    // run leaves its arguments in Arguments().
+    std::string Soffice(const std::string& body) {
+        return folder_
+            .WriteFile("bin/soffice",
+                       "#!/bin/sh\n"
+                       "printf '%s\\0' \"$@\" > '" + (folder_.Path() / "arguments").string() +
+                           "'\n"
+                           "for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n" +
+                           body + "\n",
+                       0755)
+            .string();
+    }
+
+    // A stand-in that converts every document to `rtf`.
+    std::string Converter(std::string_view rtf = kRtf) {
+        const fs::path result = folder_.WriteFile("result.rtf", rtf);
+        return Soffice("cp '" + result.string() + "' \"$out/document.rtf\"");
+    }
+
+    bool Ran() const { return fs::exists(folder_.Path() / "arguments"); }
+    std::vector<std::string> Arguments() const {
+        return SplitAtNul(ReadFile(folder_.Path() / "arguments"));
+    }
+    // The private folder of the last run: the one its input is in.
+    fs::path PrivateFolder() const { return fs::path(Arguments().back()).parent_path().parent_path(); }
+
+    Automation Create(const std::string& program, std::chrono::milliseconds limit = 60s) {
+        LibreOfficeServer server(clipboard_, {program, limit});
+        return server.CreateObject("Word.Application");
+    }
+
+    // Documents.Open(name, omitted, true), as the intake calls it.
+    static Automation Open(AutomationObject& word, std::string& name) {
+        const Automation documents = Call(word, "Documents", kRead);
+        Variant arguments[] = {std::ref(name), Omitted{}, true};
+        return Call(*documents, "Open", InvokeKind::Method, arguments);
+    }
+
+    // ActiveDocument.Select, Range.Copy.
+    static void CopyAll(AutomationObject& word) {
+        const Automation document = Call(word, "ActiveDocument", kRead);
+        Call(*document, "Select", InvokeKind::Method);
+        const Automation range = Call(*document, "Range", kRead);
+        Call(*range, "Copy", InvokeKind::Method);
+    }
+
+    TempFolder folder_;
+    fs::path tmp_;
+    fs::path docs_;
+    std::optional<ScopedEnvironment> tmpdir_;
+    MemoryClipboard clipboard_;
+};
+
+TEST_F(LibreOfficeServerTest, ConvertsAPrivateCopyAndCopiesTheResult) {
+    const std::string original = "Word's bytes\r\n\x00\xFF\xD0\xCF"s;
+    const fs::path source = folder_.WriteFile("docs/letter.DOC", original);
+    const Automation word = Create(Converter());
+    Variant hidden[] = {false};
+    Call(*word, "Visible", InvokeKind::PropertyPut, hidden);
+    std::string name = source.string();
+    Open(*word, name);
+    EXPECT_EQ(name, source.string());
+
+    const fs::path privateFolder = PrivateFolder();
+    EXPECT_EQ(privateFolder.parent_path(), tmp_);
+    EXPECT_THAT(privateFolder.filename().string(), StartsWith("softhyph-office-"));
+    EXPECT_EQ(ModeOf(privateFolder), 0700u);
+    const std::vector<std::string> arguments = Arguments();
+    ASSERT_THAT(arguments, ::testing::SizeIs(12));
+    EXPECT_THAT(arguments[0], StartsWith("-env:UserInstallation=file:///"));
+    EXPECT_THAT(arguments[0], Not(HasSubstr(" ")));
+    const std::string url = arguments[0].substr(arguments[0].find('=') + 1);
+    EXPECT_EQ(PathOfUrl(url), (privateFolder / "profile").string());
+    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.end()),
+                ElementsAre("--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
+                            "--nolockcheck", "--convert-to", "rtf", "--outdir",
+                            (privateFolder / "out").string(),
+                            (privateFolder / "in" / "document.doc").string()));
+    EXPECT_EQ(ReadFile(privateFolder / "in" / "document.doc"), original);
+    const std::string settings =
+        ReadFile(privateFolder / "profile" / "user" / "registrymodifications.xcu");
+    EXPECT_THAT(settings, HasSubstr("<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\">"
+                                    "<value>true</value>"));
+    EXPECT_THAT(settings, HasSubstr("<prop oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\">"
+                                    "<value>3</value>"));
+
+    CopyAll(*word);
+    ASSERT_TRUE(clipboard_.Content().has_value());
+    EXPECT_EQ(clipboard_.Content()->rtf, kRtf);
+    EXPECT_EQ(clipboard_.Content()->text, kRtfText);
+    const StyledDocument pasted = clipboard_.PasteFormatted();
+    EXPECT_THAT(Utf8Lines(pasted), ElementsAre("кот пёс", "вторая"));
+    EXPECT_EQ(RunsOf(pasted.at(0)), kFirstLineRuns);
+
+    Call(*word, "Quit", InvokeKind::Method);
+    EXPECT_FALSE(fs::exists(privateFolder));
+    EXPECT_EQ(ReadFile(source), original);
+    EXPECT_THAT(FolderEntries(docs_), ElementsAre("letter.DOC"));
+}
+
+TEST_F(LibreOfficeServerTest, CloseDiscardsTheDocumentAndQuitEndsTheApplication) {
+    const fs::path source = folder_.WriteFile("docs/a.rtf", kRtf);
+    const Automation word = Create(Converter());
+    std::string name = source.string();
+    const Automation opened = Open(*word, name);
+    const fs::path privateFolder = PrivateFolder();
+    const Automation range = Call(*opened, "Range", kRead);
+    Variant doNotSave[] = {0};
+    Call(*opened, "Close", InvokeKind::Method, doNotSave);
+
+    EXPECT_THAT(FolderEntries(privateFolder), ElementsAre("profile"));
+    EXPECT_EQ(MessageOf([&] { Call(*word, "ActiveDocument", kRead); }),
+              "There is no open document.");
+    EXPECT_EQ(MessageOf([&] { Call(*range, "Copy", InvokeKind::Method); }),
+              "The document \"" + name + "\" is closed.");
+    EXPECT_TRUE(clipboard_.IsEmpty());
+
+    Call(*word, "Quit", InvokeKind::Method);
+    EXPECT_FALSE(fs::exists(privateFolder));
+    const std::string quit = "\"Word.Application\" has quit; its objects take no more calls.";
+    EXPECT_EQ(MessageOf([&] { Open(*word, name); }), quit);
+    EXPECT_EQ(MessageOf([&] { Call(*range, "Copy", InvokeKind::Method); }), quit);
+    EXPECT_EQ(MessageOf([&] { Call(*opened, "Select", InvokeKind::Method); }), quit);
+    EXPECT_EQ(MessageOf([&] { Call(*word, "Quit", InvokeKind::Method); }), quit);
+}
+
+TEST_F(LibreOfficeServerTest, TheLastReferenceRemovesThePrivateFolder) {
+    const fs::path source = folder_.WriteFile("docs/a.rtf", kRtf);
+    Automation word = Create(Converter());
+    std::string name = source.string();
+    Automation document = Open(*word, name);
+    ASSERT_THAT(FolderEntries(tmp_), ::testing::SizeIs(1));
+    word.reset();
+    EXPECT_THAT(FolderEntries(tmp_), ::testing::SizeIs(1)) << "the document still holds it";
+    CopyAll(*Call(*Call(*document, "Range", kRead), "Copy", InvokeKind::Method) ? *document
+                                                                                 : *document);
+    document.reset();
+    EXPECT_THAT(FolderEntries(tmp_), IsEmpty());
+}
+
+// The private copy keeps a plain extension of the name, so no name the user gives reaches
+// LibreOffice's command line.
+TEST_F(LibreOfficeServerTest, TakesAnyFileNameThroughAPrivateCopy) {
+    struct Case {
+        const char* name;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"with spaces.rtf", ".rtf"},
+        {"\"quotes\" and 'apostrophes'.rtf", ".rtf"},
+        {"-leading-dash.rtf", ".rtf"},
+        {"--convert-to=pdf", ""},
+        {"Письмо Анне.RTF", ".rtf"},
+        {"no extension", ""},
+        {"archive.tar.GZ", ".gz"},
+        {"eight.abcdefgh", ".abcdefgh"},
+        {"nine.abcdefghi", ""},
+        {"odd.r-f", ""},
+        {"точка.абв", ""},
+        {".hidden", ""},
+        {"dot.", ""},
+    };
+    const std::string soffice = Converter();
+    const ScopedCurrentDirectory inDocs(docs_);
+    for (const Case& c : cases) {
+        folder_.WriteFile(docs_ / c.name, kRtf);
+        const Automation word = Create(soffice);
+        std::string name = c.name;
+        Open(*word, name);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(Arguments().back(),
+                  (PrivateFolder() / "in" / ("document" + std::string(c.extension))).string())
+            << c.name;
+        clipboard_.Empty();
+        CopyAll(*word);
+        EXPECT_TRUE(clipboard_.Content() && clipboard_.Content()->rtf == kRtf) << c.name;
+        Call(*word, "Quit", InvokeKind::Method);
+    }
+}
+
+TEST_F(LibreOfficeServerTest, SaysWhyAConversionFailed) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::chrono::milliseconds limit;
+        std::string message;  // NAME stands for the file name
+    };
+    const Case cases[] = {
+        {"LibreOffice's own reason",
+         "echo 'Warning: failed to launch javaldx' >&2\n"
+         "echo 'Error: source file could not be loaded' >&2",
+         60s, "LibreOffice cannot open \"NAME\": source file could not be loaded."},
+        {"a failure without a reason", "exit 3", 60s,
+         "LibreOffice failed to convert \"NAME\" (exit status 3)."},
+        {"ended by a signal", "kill -KILL $$", 60s,
+         "LibreOffice failed to convert \"NAME\" (it was ended by a signal)."},
+        {"nothing written", "exit 0", 60s, "LibreOffice wrote nothing for \"NAME\"."},
+        {"an empty file written", ": > \"$out/document.rtf\"", 60s,
+         "LibreOffice wrote nothing for \"NAME\"."},
+        {"something other than RTF under another name", "echo x > \"$out/document.txt\"", 60s,
+         "LibreOffice wrote nothing for \"NAME\"."},
+        {"a converter that hangs", "sleep 60", 300ms,
+         "LibreOffice did not finish converting \"NAME\" within 0.3 seconds and was stopped."},
+    };
+    const fs::path source = folder_.WriteFile("docs/Отчёт.doc", "doc");
+    for (const Case& c : cases) {
+        Automation word = Create(Soffice(c.script), c.limit);
+        std::string name = source.string();
+        std::string message = c.message;
+        message.replace(message.find("NAME"), 4, name);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(MessageOf([&] { Open(*word, name); }), message) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << c.name;
+        EXPECT_EQ(MessageOf([&] { Call(*word, "ActiveDocument", kRead); }),
+                  "There is no open document.")
+            << c.name;
+        EXPECT_THAT(FolderEntries(PrivateFolder()), ElementsAre("profile")) << c.name;
+        word.reset();
+        EXPECT_THAT(FolderEntries(tmp_), IsEmpty()) << c.name;
+    }
+    EXPECT_THAT(FolderEntries(docs_), ElementsAre("Отчёт.doc"));
+}
+
+TEST_F(LibreOfficeServerTest, RefusesSourcesItCannotRead) {
+    folder_.MakeFolder("docs/folder.doc");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", (docs_ / "missing.doc").string(), "No such file or directory."},
+        {"a folder", (docs_ / "folder.doc").string(), "Is a directory."},
+        {"a device", "/dev/null", "It is not a regular file."},
+        {"in a file", (docs_ / "folder.doc" / "x").string() + "/y.doc", "No such file or directory."},
+    };
+    const Automation word = Create(Converter());
+    for (const Case& c : cases) {
+        std::string name = c.file;
+        EXPECT_EQ(MessageOf([&] { Open(*word, name); }),
+                  "Cannot open file \"" + c.file + "\". " + c.reason)
+            << c.name;
+    }
+    EXPECT_FALSE(Ran());
+}
+
+TEST_F(LibreOfficeServerTest, RefusesASourceWithoutReadPermission) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const fs::path source = folder_.WriteFile("docs/secret.doc", "doc", 0200);
+    const Automation word = Create(Converter());
+    std::string name = source.string();
+    EXPECT_EQ(MessageOf([&] { Open(*word, name); }),
+              "Cannot open file \"" + name + "\". Permission denied.");
+    EXPECT_FALSE(Ran());
+}
+
+TEST_F(LibreOfficeServerTest, CreatesOnlyWordApplicationAndOnlyWithSoffice) {
+    const fs::path emptyFolder = folder_.MakeFolder("empty");
+    const std::string advice =
+        ". Install LibreOffice Writer (on Debian and Ubuntu: sudo apt install "
+        "libreoffice-writer-nogui) and try again.";
+    struct Case {
+        const char* name;
+        std::string program;
+        std::string programId;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"another program", Converter(), "Excel.Application",
+         "There is no automation server for \"Excel.Application\"."},
+        {"another spelling", Converter(), "word.application",
+         "There is no automation server for \"word.application\"."},
+        {"no soffice on PATH", "soffice", "Word.Application",
+         "\"Word.Application\" cannot be created: LibreOffice's soffice was not found" + advice},
+        {"nothing at the path given", (emptyFolder / "soffice").string(), "Word.Application",
+         "\"Word.Application\" cannot be created: LibreOffice's soffice (\"" +
+             (emptyFolder / "soffice").string() + "\") was not found" + advice},
+    };
+    const ScopedEnvironment path("PATH", emptyFolder.c_str());
+    for (const Case& c : cases) {
+        LibreOfficeServer server(clipboard_, {c.program, 60s});
+        EXPECT_EQ(MessageOf([&] { server.CreateObject(c.programId); }), c.message) << c.name;
+    }
+    EXPECT_THAT(FolderEntries(tmp_), IsEmpty());
+}
+
+TEST_F(LibreOfficeServerTest, KnowsOnlyItsMembersByTheirExactNames) {
+    const fs::path source = folder_.WriteFile("docs/a.rtf", kRtf);
+    const Automation word = Create(Converter());
+    std::string name = source.string();
+    const Automation document = Open(*word, name);
+    const Automation documents = Call(*word, "Documents", kRead);
+    const Automation range = Call(*document, "Range", kRead);
+    struct Case {
+        const char* object;
+        AutomationObject* target;
+        const char* member;
+    };
+    for (const Case& c : {Case{"application", word.get(), "visible"},
+                          Case{"application", word.get(), "Open"},
+                          Case{"application", word.get(), "Documents "},
+                          Case{"documents", documents.get(), "Add"},
+                          Case{"document", document.get(), "SaveAs"},
+                          Case{"document", document.get(), "Copy"},
+                          Case{"range", range.get(), "Text"}}) {
+        EXPECT_EQ(c.target->IdOfName(c.member), std::nullopt) << c.object << " " << c.member;
+        EXPECT_EQ(MessageOf([&] { Call(*c.target, c.member, InvokeKind::Method); }),
+                  "Method '" + std::string(c.member) + "' not supported by automation object");
+    }
+}
+
+TEST_F(LibreOfficeServerTest, ChecksHowEachMemberIsCalled) {
+    const fs::path source = folder_.WriteFile("docs/a.rtf", kRtf);
+    std::string name = source.string();
+    enum Target { kApplication, kDocuments, kDocument };
+    struct Case {
+        const char* name;
+        Target target;
+        const char* member;
+        InvokeKind kind;
+        std::vector<Variant> arguments;
+        std::string message;
+    };
+    const auto ref = [&] { return Variant(std::ref(name)); };
+    const Case cases[] = {
+        {"Visible read", kApplication, "Visible", InvokeKind::PropertyGet, {},
+         "The property 'Visible' can only be set."},
+        {"Visible set to a number", kApplication, "Visible", InvokeKind::PropertyPut, {1},
+         "Type mismatch in the argument 1 of 'Visible'."},
+        {"Visible set to nothing", kApplication, "Visible", InvokeKind::PropertyPut, {},
+         "'Visible' takes one argument, a boolean."},
+        {"Documents set", kApplication, "Documents", InvokeKind::PropertyPut, {true},
+         "The property 'Documents' is read-only."},
+        {"Documents with an index", kApplication, "Documents", kRead, {1},
+         "'Documents' takes no arguments."},
+        {"no kind of call", kApplication, "ActiveDocument", static_cast<InvokeKind>(0), {},
+         "'ActiveDocument' is a property to read."},
+        {"Quit read", kApplication, "Quit", InvokeKind::PropertyGet, {},
+         "'Quit' is a method: it cannot be read or set."},
+        {"Open without a name", kDocuments, "Open", InvokeKind::Method, {},
+         "'Open' needs the file name."},
+        {"Open with the name omitted", kDocuments, "Open", InvokeKind::Method, {Omitted{}},
+         "'Open' needs the file name."},
+        {"Open with a number for the name", kDocuments, "Open", InvokeKind::Method, {7},
+         "Type mismatch in the argument 1 of 'Open'."},
+        {"Open for writing", kDocuments, "Open", InvokeKind::Method, {ref(), Omitted{}, false},
+         "LibreOffice opens documents read-only only: the argument 3 of 'Open' must be true or "
+         "left out."},
+        {"Open with a number for read-only", kDocuments, "Open", InvokeKind::Method,
+         {ref(), Omitted{}, 1}, "Type mismatch in the argument 3 of 'Open'."},
+        {"Open with a fourth argument", kDocuments, "Open", InvokeKind::Method,
+         {ref(), Omitted{}, true, true}, "'Open' takes at most 3 arguments."},
+        {"Open set", kDocuments, "Open", InvokeKind::PropertyPut, {ref()},
+         "'Open' is a method: it cannot be read or set."},
+        {"Close saving changes", kDocument, "Close", InvokeKind::Method, {-1},
+         "Documents opened through LibreOffice are never saved: the argument 1 of 'Close' must "
+         "be 0 or left out."},
+        {"Close with a boolean", kDocument, "Close", InvokeKind::Method, {false},
+         "Type mismatch in the argument 1 of 'Close'."},
+        {"Close with a format", kDocument, "Close", InvokeKind::Method, {0, 1},
+         "'Close' takes at most 1 argument."},
+        {"Select with a range", kDocument, "Select", InvokeKind::Method, {1},
+         "'Select' takes no arguments."},
+        {"Range set", kDocument, "Range", InvokeKind::PropertyPut, {0},
+         "The property 'Range' is read-only."},
+    };
+    const Automation word = Create(Converter());
+    const Automation documents = Call(*word, "Documents", kRead);
+    std::string openedName = source.string();
+    const Automation document = Open(*word, openedName);
+    const int runs = static_cast<int>(SplitAtNul(ReadFile(folder_.Path() / "arguments")).size());
+    for (const Case& c : cases) {
+        AutomationObject& target =
+            c.target == kApplication ? *word : c.target == kDocuments ? *documents : *document;
+        std::vector<Variant> arguments = c.arguments;
+        EXPECT_EQ(MessageOf([&] { Call(target, c.member, c.kind, arguments); }), c.message)
+            << c.name;
+    }
+    EXPECT_EQ(static_cast<int>(Arguments().size()), runs) << "a refused Open ran LibreOffice";
+    CopyAll(*word);
+    EXPECT_FALSE(clipboard_.IsEmpty()) << "a refused call closed the document";
+}
+
+TEST_F(LibreOfficeServerTest, TakesTheArgumentsWordTakes) {
+    const fs::path source = folder_.WriteFile("docs/a.rtf", kRtf);
+    std::string name = source.string();
+    const Automation word = Create(Converter());
+    const Automation documents = Call(*word, "Documents", kRead);
+    using Arguments = std::vector<Variant>;
+    for (Arguments open : {Arguments{std::ref(name)}, Arguments{std::ref(name), Omitted{}},
+                           Arguments{std::ref(name), false, true},
+                           Arguments{std::ref(name), 7, Omitted{}, Omitted{}}}) {
+        for (Arguments close : {Arguments{}, Arguments{0}, Arguments{Omitted{}, Omitted{}}}) {
+            const Automation document = Call(*documents, "Open", InvokeKind::Method, open);
+            Call(*document, "Select", InvokeKind::Method);
+            Call(*document, "Close", InvokeKind::Method, close);
+        }
+    }
+    Variant visible[] = {true};
+    Call(*word, "Visible", InvokeKind::PropertyPut, visible);
+    Variant quit[] = {false, 1};
+    Call(*word, "Quit", InvokeKind::Method, quit);
+    EXPECT_THAT(FolderEntries(tmp_), IsEmpty());
+}
+
+// A Word document that LibreOffice itself made from the RTF goes through the real LibreOffice.
+TEST_F(LibreOfficeServerTest, ConvertsAWordDocumentWithLibreOffice) {
+    const std::optional<std::string> soffice = FindProgram("soffice");
+    if (!soffice)
+        GTEST_SKIP() << "soffice is not installed";
+    const fs::path made = folder_.MakeFolder("made");
+    const ProcessResult making = RunProcess(
+        *soffice,
+        {"-env:UserInstallation=file://" + (folder_.Path() / "profile").string(), "--headless",
+         "--norestore", "--convert-to", "doc", "--outdir", made.string(),
+         folder_.WriteFile("made/letter.rtf", kRtf).string()},
+        300s);
+    ASSERT_TRUE(fs::exists(made / "letter.doc")) << making.output;
+    const std::string document = ReadFile(made / "letter.doc");
+    const fs::path source = folder_.WriteFile("docs/Письмо -Анне.doc", document);
+
+    const Automation word = Create(*soffice, 300s);
+    std::string name = source.string();
+    Open(*word, name);
+    const fs::path privateFolder = PrivateFolder();
+    // LibreOffice took the private profile, and kept the macro settings in it.
+    EXPECT_THAT(FolderEntries(privateFolder / "profile" / "user"), ::testing::Contains("config"));
+    EXPECT_THAT(ReadFile(privateFolder / "profile" / "user" / "registrymodifications.xcu"),
+                HasSubstr("\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value>"));
+    CopyAll(*word);
+    Call(*word, "Quit", InvokeKind::Method);
+
+    const StyledDocument pasted = clipboard_.PasteFormatted();
+    EXPECT_THAT(Utf8Lines(pasted), ElementsAre("кот пёс", "вторая"));
+    EXPECT_EQ(RunsOf(pasted.at(0)), kFirstLineRuns);
+    EXPECT_EQ(clipboard_.Content()->text, kRtfText);
+    EXPECT_THAT(FolderEntries(tmp_), IsEmpty());
+    EXPECT_EQ(ReadFile(source), document);
+    EXPECT_THAT(FolderEntries(docs_), ElementsAre("Письмо -Анне.doc"));
+}
+
+}  // namespace
+}  // namespace softhyph

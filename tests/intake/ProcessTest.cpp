@@ -1,0 +1,197 @@
+#include "intake/Process.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dictionary/Error.h"
+#include "tests/support/TempFolder.h"
+
+namespace softhyph {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using testing::ScopedCurrentDirectory;
+using testing::ScopedEnvironment;
+using testing::TempFolder;
+
+ProcessResult Shell(const std::string& script, std::chrono::milliseconds limit = 60s) {
+    return RunProcess("/bin/sh", {"-c", script}, limit);
+}
+
+// Whether process `pid` is gone: no longer there, or a zombie that only its reaper still holds.
+bool IsGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return ::kill(pid, 0) != 0;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() &&
+           (line[close + 2] == 'Z' || line[close + 2] == 'X');
+}
+
+// Waits, generously, for the kill to reach `pid`.
+bool BecomesGone(pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (IsGone(pid))
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+TEST(RunProcess, CollectsOutputAndErrorInTheOrderWritten) {
+    const ProcessResult result = Shell("echo one; echo two >&2; printf three");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, "one\ntwo\nthree");
+}
+
+TEST(RunProcess, PassesArgumentsAsTheyAreWithoutAShell) {
+    const ProcessResult result = RunProcess(
+        "/bin/sh", {"-c", "printf '[%s]' \"$@\"", "sh", "a b", "", "'q\"", "-x", "$HOME", "*"}, 60s);
+    EXPECT_EQ(result.output, "[a b][]['q\"][-x][$HOME][*]");
+}
+
+TEST(RunProcess, GivesTheProgramNoInput) {
+    EXPECT_EQ(Shell("if read line; then echo read; else echo end; fi").output, "end\n");
+}
+
+TEST(RunProcess, ReportsHowTheProgramEnded) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int exitStatus;
+    };
+    for (const Case& c : {Case{"success", "exit 0", 0}, Case{"failure", "exit 3", 3},
+                          Case{"status 255", "exit 255", 255},
+                          Case{"killed by a signal", "kill -KILL $$", -1}}) {
+        const ProcessResult result = Shell(c.script);
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name;
+        EXPECT_FALSE(result.timedOut) << c.name;
+    }
+}
+
+TEST(RunProcess, KeepsTheLast64KiBOfLongOutput) {
+    struct Case {
+        const char* name;
+        int numbers;
+    };
+    for (const Case& c : {Case{"short output, whole", 1000}, Case{"long output, its end", 200000}}) {
+        std::string all;
+        for (int i = 1; i <= c.numbers; ++i)
+            all += std::to_string(i) + "\n";
+        const std::string kept = all.size() > 65536 ? all.substr(all.size() - 65536) : all;
+        const ProcessResult result = Shell("seq 1 " + std::to_string(c.numbers));
+        EXPECT_EQ(result.exitStatus, 0) << c.name;
+        EXPECT_EQ(result.output, kept) << c.name;
+    }
+}
+
+TEST(RunProcess, ThrowsWhenTheProgramCannotStart) {
+    TempFolder folder;
+    const std::string notExecutable = folder.WriteFile("plain", "echo hi\n", 0644).string();
+    const std::string missing = (folder.Path() / "missing").string();
+    struct Case {
+        const char* name;
+        std::string program;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{"missing", missing, "Cannot run \"" + missing + "\". No such file or directory."},
+          Case{"not executable", notExecutable,
+               "Cannot run \"" + notExecutable + "\". Permission denied."},
+          Case{"a folder", folder.Path().string(),
+               "Cannot run \"" + folder.Path().string() + "\". Permission denied."}}) {
+        try {
+            RunProcess(c.program, {}, 60s);
+            ADD_FAILURE() << c.name << ": started";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), c.message) << c.name;
+        }
+    }
+}
+
+// The sleeping program and the background child it started both go at the time limit.
+TEST(RunProcess, StopsTheWholeGroupAtTheTimeLimit) {
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult result = Shell("sleep 120 & echo $!; sleep 120", 500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, -1);
+    ASSERT_THAT(result.output, ::testing::MatchesRegex("[0-9]+\n"));
+    EXPECT_TRUE(BecomesGone(std::stoi(result.output)));
+}
+
+// A helper left behind that holds the output open neither keeps the call waiting nor lives on.
+TEST(RunProcess, EndsWhenTheProgramEndsAndStopsWhatItLeftBehind) {
+    const ProcessResult result = Shell("sleep 600 & echo $!; exit 4", 300s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 4);
+    ASSERT_THAT(result.output, ::testing::MatchesRegex("[0-9]+\n"));
+    EXPECT_TRUE(BecomesGone(std::stoi(result.output)));
+}
+
+class FindProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_.WriteFile("first/tool", "", 0755);
+        folder_.WriteFile("first/plain", "", 0644);
+        folder_.MakeFolder("first/folder");
+        folder_.WriteFile("second/tool", "", 0755);
+        folder_.WriteFile("second/plain", "", 0755);
+        folder_.WriteFile("second/folder", "", 0755);
+        folder_.WriteFile("sub/run", "", 0755);
+        folder_.WriteFile("here", "", 0755);
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(FindProgramTest, SearchesPathOrMakesAPathAbsolute) {
+    const std::string root = folder_.Path().string();
+    const std::string path = root + "/first:" + root + "/second";
+    struct Case {
+        const char* name;
+        std::string searchPath;
+        std::string program;
+        std::optional<std::string> found;
+    };
+    const Case cases[] = {
+        {"the first of the folders", path, "tool", root + "/first/tool"},
+        {"past a file that cannot run", path, "plain", root + "/second/plain"},
+        {"past a folder", path, "folder", root + "/second/folder"},
+        {"nowhere", path, "absent", std::nullopt},
+        {"an empty entry is the current folder", path + ":", "here", root + "/here"},
+        {"a relative entry", "second", "tool", root + "/second/tool"},
+        {"a relative path", path, "sub/run", root + "/sub/run"},
+        {"a relative path from the current folder", path, "./sub/run", root + "/sub/run"},
+        {"an absolute path", "", root + "/sub/run", root + "/sub/run"},
+        {"an absolute path that cannot run", path, root + "/first/plain", std::nullopt},
+        {"a path to a folder", path, root + "/first/folder", std::nullopt},
+        {"a path not searched", path, "first/absent", std::nullopt},
+        {"no name", path, "", std::nullopt},
+    };
+    const ScopedCurrentDirectory inRoot(folder_.Path());
+    for (const Case& c : cases) {
+        const ScopedEnvironment searchPath("PATH", c.searchPath.c_str());
+        EXPECT_EQ(FindProgram(c.program), c.found) << c.name;
+    }
+}
+
+TEST_F(FindProgramTest, FindsSystemProgramsWithTheDefaultPathWhenPathIsUnset) {
+    const ScopedEnvironment noPath("PATH", nullptr);
+    const std::optional<std::string> sh = FindProgram("sh");
+    ASSERT_TRUE(sh.has_value());
+    EXPECT_THAT(*sh, ::testing::EndsWith("/sh"));
+}
+
+}  // namespace
+}  // namespace softhyph
