@@ -43,11 +43,11 @@ class FilenameEdit : public QWidget {
     // What the dialog is opened with.
     struct BrowseRequest {
         QString title;
-        QString folder;        // start folder; empty for the dialog's own choice
-        QString initialName;   // empty for none
-        QStringList labels;    // one per filter entry, in order
-        QStringList patterns;  // the entry's pattern, as the filter gives it
-        int selectedEntry = 0; // 0-based
+        QString folder;         // start folder; empty for the dialog's own choice
+        QString initialName;    // empty for none
+        QStringList labels;     // one per filter entry, in order
+        QStringList patterns;   // the entry's pattern, as the filter gives it
+        int selectedEntry = 0;  // 0-based
     };
     // Shows the dialog; the chosen path, or nothing when cancelled.
     using Dialog = std::function<std::optional<QString>(const BrowseRequest&)>;

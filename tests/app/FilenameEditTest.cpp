@@ -1,8 +1,6 @@
 // The file name box on the offscreen platform: its layout and drops, the file name read from the
 // text, valid names, changed(), and the browse dialog, a recording one and Qt's own.
 
-#include "app/FilenameEdit.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/FilenameEdit.h"
 #include "dictionary/Error.h"
 
 // Readable failures for geometry.
@@ -45,7 +44,9 @@ class Files : public ::testing::Test {
         EXPECT_TRUE(QDir(dir.path()).mkpath("x"));
     }
 
-    QString In(const char* text) const { return QString::fromUtf8(text).replace("{dir}", dir.path()); }
+    QString In(const char* text) const {
+        return QString::fromUtf8(text).replace("{dir}", dir.path());
+    }
 
     QTemporaryDir dir;
 };
@@ -110,8 +111,8 @@ TEST(FilenameEdit, TellsEveryChangeOfTheTextAndOnlyThose) {
         int changes;
     };
     const std::vector<Case> cases = {
-        {"two keystrokes", [](FilenameEdit& b) { QTest::keyClicks(b.LineEdit(), "ab"); },
-         "*.docab", 2},
+        {"two keystrokes", [](FilenameEdit& b) { QTest::keyClicks(b.LineEdit(), "ab"); }, "*.docab",
+         2},
         {"backspace", [](FilenameEdit& b) { QTest::keyClick(b.LineEdit(), Qt::Key_Backspace); },
          "*.do", 1},
         {"a key that moves the cursor only",
@@ -125,8 +126,8 @@ TEST(FilenameEdit, TellsEveryChangeOfTheTextAndOnlyThose) {
          "a.txt", 1},
         {"SetText with another text", [](FilenameEdit& b) { b.SetText("a.txt"); }, "a.txt", 1},
         {"SetText with the same text", [](FilenameEdit& b) { b.SetText("*.doc"); }, "*.doc", 0},
-        {"SetFileName with the same text", [](FilenameEdit& b) { b.SetFileName("*.doc"); },
-         "*.doc", 0},
+        {"SetFileName with the same text", [](FilenameEdit& b) { b.SetFileName("*.doc"); }, "*.doc",
+         0},
         {"SetFileName refused", [](FilenameEdit& b) { EXPECT_ANY_THROW(b.SetFileName("a|b")); },
          "*.doc", 0},
     };
@@ -393,9 +394,8 @@ TEST_F(BrowseWithQtDialog, ShowsTheLabelsAndTakesAllFilesAsEveryName) {
         EXPECT_EQ(S(dialog.windowTitle()), "Browse");
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(S(dialog.directory().absolutePath()), S(dir.path()));
-        EXPECT_EQ(dialog.nameFilters(),
-                  QStringList({"All files (*.*) (*)", "*.rtf (*.rtf)", "*.txt (*.txt)",
-                               "*.doc (*.doc)"}));
+        EXPECT_EQ(dialog.nameFilters(), QStringList({"All files (*.*) (*)", "*.rtf (*.rtf)",
+                                                     "*.txt (*.txt)", "*.doc (*.doc)"}));
         auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
         ASSERT_NE(types, nullptr) << "not Qt's own dialog";
         QStringList shown;

@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -61,7 +62,7 @@ std::string PathOfUrl(std::string_view url) {
     std::string path;
     url.remove_prefix(std::string_view("file://").size());
     for (std::size_t i = 0; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size() + 0 && i + 2 <= url.size() - 1 + 1) {
+        if (url[i] == '%' && i + 2 < url.size()) {
             path += static_cast<char>(std::stoi(std::string(url.substr(i + 1, 2)), nullptr, 16));
             i += 2;
         } else {
@@ -161,7 +162,7 @@ TEST_F(LibreOfficeServerTest, ConvertsAPrivateCopyAndCopiesTheResult) {
     const std::vector<std::string> arguments = Arguments();
     ASSERT_THAT(arguments, ::testing::SizeIs(12));
     EXPECT_THAT(arguments[0], StartsWith("-env:UserInstallation=file:///"));
-    EXPECT_THAT(arguments[0], Not(HasSubstr(" ")));
+    EXPECT_THAT(arguments[0], ::testing::Not(HasSubstr(" ")));
     const std::string url = arguments[0].substr(arguments[0].find('=') + 1);
     EXPECT_EQ(PathOfUrl(url), (privateFolder / "profile").string());
     EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.end()),
@@ -225,8 +226,8 @@ TEST_F(LibreOfficeServerTest, TheLastReferenceRemovesThePrivateFolder) {
     ASSERT_THAT(FolderEntries(tmp_), ::testing::SizeIs(1));
     word.reset();
     EXPECT_THAT(FolderEntries(tmp_), ::testing::SizeIs(1)) << "the document still holds it";
-    CopyAll(*Call(*Call(*document, "Range", kRead), "Copy", InvokeKind::Method) ? *document
-                                                                                 : *document);
+    Call(*Call(*document, "Range", kRead), "Copy", InvokeKind::Method);
+    EXPECT_FALSE(clipboard_.IsEmpty());
     document.reset();
     EXPECT_THAT(FolderEntries(tmp_), IsEmpty());
 }
@@ -316,6 +317,7 @@ TEST_F(LibreOfficeServerTest, SaysWhyAConversionFailed) {
 
 TEST_F(LibreOfficeServerTest, RefusesSourcesItCannotRead) {
     folder_.MakeFolder("docs/folder.doc");
+    folder_.WriteFile("docs/plain.txt", "");
     struct Case {
         const char* name;
         std::string file;
@@ -325,7 +327,7 @@ TEST_F(LibreOfficeServerTest, RefusesSourcesItCannotRead) {
         {"missing", (docs_ / "missing.doc").string(), "No such file or directory."},
         {"a folder", (docs_ / "folder.doc").string(), "Is a directory."},
         {"a device", "/dev/null", "It is not a regular file."},
-        {"in a file", (docs_ / "folder.doc" / "x").string() + "/y.doc", "No such file or directory."},
+        {"under a file", (docs_ / "plain.txt" / "y.doc").string(), "Not a directory."},
     };
     const Automation word = Create(Converter());
     for (const Case& c : cases) {
@@ -462,7 +464,7 @@ TEST_F(LibreOfficeServerTest, ChecksHowEachMemberIsCalled) {
     const Automation documents = Call(*word, "Documents", kRead);
     std::string openedName = source.string();
     const Automation document = Open(*word, openedName);
-    const int runs = static_cast<int>(SplitAtNul(ReadFile(folder_.Path() / "arguments")).size());
+    fs::remove(folder_.Path() / "arguments");
     for (const Case& c : cases) {
         AutomationObject& target =
             c.target == kApplication ? *word : c.target == kDocuments ? *documents : *document;
@@ -470,7 +472,7 @@ TEST_F(LibreOfficeServerTest, ChecksHowEachMemberIsCalled) {
         EXPECT_EQ(MessageOf([&] { Call(target, c.member, c.kind, arguments); }), c.message)
             << c.name;
     }
-    EXPECT_EQ(static_cast<int>(Arguments().size()), runs) << "a refused Open ran LibreOffice";
+    EXPECT_FALSE(Ran()) << "a refused Open ran LibreOffice";
     CopyAll(*word);
     EXPECT_FALSE(clipboard_.IsEmpty()) << "a refused call closed the document";
 }
@@ -480,11 +482,11 @@ TEST_F(LibreOfficeServerTest, TakesTheArgumentsWordTakes) {
     std::string name = source.string();
     const Automation word = Create(Converter());
     const Automation documents = Call(*word, "Documents", kRead);
-    using Arguments = std::vector<Variant>;
-    for (Arguments open : {Arguments{std::ref(name)}, Arguments{std::ref(name), Omitted{}},
-                           Arguments{std::ref(name), false, true},
-                           Arguments{std::ref(name), 7, Omitted{}, Omitted{}}}) {
-        for (Arguments close : {Arguments{}, Arguments{0}, Arguments{Omitted{}, Omitted{}}}) {
+    using Args = std::vector<Variant>;
+    for (Args open : {Args{std::ref(name)}, Args{std::ref(name), Omitted{}},
+                      Args{std::ref(name), false, true},
+                      Args{std::ref(name), 7, Omitted{}, Omitted{}}}) {
+        for (Args close : {Args{}, Args{0}, Args{Omitted{}, Omitted{}}}) {
             const Automation document = Call(*documents, "Open", InvokeKind::Method, open);
             Call(*document, "Select", InvokeKind::Method);
             Call(*document, "Close", InvokeKind::Method, close);
@@ -516,7 +518,8 @@ TEST_F(LibreOfficeServerTest, ConvertsAWordDocumentWithLibreOffice) {
     const Automation word = Create(*soffice, 300s);
     std::string name = source.string();
     Open(*word, name);
-    const fs::path privateFolder = PrivateFolder();
+    ASSERT_THAT(FolderEntries(tmp_), ::testing::SizeIs(1));
+    const fs::path privateFolder = tmp_ / FolderEntries(tmp_).front();
     // LibreOffice took the private profile, and kept the macro settings in it.
     EXPECT_THAT(FolderEntries(privateFolder / "profile" / "user"), ::testing::Contains("config"));
     EXPECT_THAT(ReadFile(privateFolder / "profile" / "user" / "registrymodifications.xcu"),
