@@ -47,8 +47,8 @@ std::optional<QString> ShowFileDialog(QWidget* parent, const FilenameEdit::Brows
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(request.selectedEntry, filters.first()));
     }
-    // The folder is given on its own: a name whose folder does not exist would otherwise take
-    // the dialog there.
+    // The folder is given on its own. Given the whole name, Qt's dialog would show one in a
+    // missing folder as a path from the start folder: /no/such/a.doc as "no/such/a.doc".
     if (!request.initialName.isEmpty())
         dialog.selectFile(QFileInfo(request.initialName).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -61,8 +61,8 @@ class FilenameEdit : public QWidget {
     void SetFileName(const QString& name);
 
     // Label|pattern pairs separated by "|"; a pattern may list several, separated by ";", and
-    // a label left without a pattern at the end is dropped.
-    //     "All files (*.*)|*.*|Texts|*.txt;*.rtf"
+    // a label left without a pattern at the end is dropped. "*.*" matches every name, with a dot
+    // or without.   "All files (*.*)|*.*|Texts|*.txt;*.rtf"
     QString Filter() const { return filter_; }
     void SetFilter(const QString& filter) { filter_ = filter; }
 

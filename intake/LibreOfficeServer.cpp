@@ -43,7 +43,9 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-std::string Reason(int error) { return ::strerror(error); }
+std::string Reason(int error) {
+    return ::strerror(error);
+}
 
 // A file descriptor closed when it goes out of scope.
 class Descriptor {
@@ -95,8 +97,7 @@ void WriteNewFile(const std::string& path, std::string_view data) {
     if (fd >= 0 && ::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)
-        throw Error("Cannot write the temporary file " + Quoted(path) + ". " + Reason(error) +
-                    ".");
+        throw Error("Cannot write the temporary file " + Quoted(path) + ". " + Reason(error) + ".");
 }
 
 void MakeFolder(const std::string& path) {
@@ -325,8 +326,8 @@ class Conversation {
             base.pop_back();
         std::string name = base + "/softhyph-office-XXXXXX";
         if (::mkdtemp(name.data()) == nullptr)
-            throw Error("Cannot make a temporary folder in " + Quoted(base) + ". " +
-                        Reason(errno) + ".");
+            throw Error("Cannot make a temporary folder in " + Quoted(base) + ". " + Reason(errno) +
+                        ".");
         folder_ = name;
         // mkdtemp's 0700 is narrowed by the umask; the folder must be usable, and private.
         ::chmod(folder_.c_str(), 0700);
@@ -335,13 +336,12 @@ class Conversation {
     // Runs LibreOffice on the private copy `input`; returns the RTF it wrote.
     std::string Convert(const std::string& name, const std::string& input) {
         const std::string out = folder_ + "/out";
-        const ProcessResult result = RunProcess(program_,
-                                                {"-env:UserInstallation=" +
-                                                     FileUrl(folder_ + "/profile"),
-                                                 "--headless", "--invisible", "--nologo",
-                                                 "--norestore", "--nodefault", "--nolockcheck",
-                                                 "--convert-to", "rtf", "--outdir", out, input},
-                                                timeLimit_);
+        const ProcessResult result =
+            RunProcess(program_,
+                       {"-env:UserInstallation=" + FileUrl(folder_ + "/profile"), "--headless",
+                        "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
+                        "--convert-to", "rtf", "--outdir", out, input},
+                       timeLimit_);
         if (result.timedOut)
             throw Error("LibreOffice did not finish converting " + Quoted(name) + " within " +
                         Seconds(timeLimit_) + " and was stopped.");
@@ -421,8 +421,7 @@ class ServerObject : public AutomationObject {
                 break;
             case Access::Write:
                 if (kind != InvokeKind::PropertyPut)
-                    throw Error("The property '" + std::string(member.name) +
-                                "' can only be set.");
+                    throw Error("The property '" + std::string(member.name) + "' can only be set.");
                 break;
         }
         return Do(id, member.name, arguments);
@@ -509,8 +508,9 @@ class DocumentObject final : public ServerObject {
                     if (!saveChanges)
                         TypeMismatch(0, member);
                     if (*saveChanges != 0)
-                        throw Error("Documents opened through LibreOffice are never saved: the "
-                                    "argument 1 of 'Close' must be 0 or left out.");
+                        throw Error(
+                            "Documents opened through LibreOffice are never saved: the "
+                            "argument 1 of 'Close' must be 0 or left out.");
                 }
                 ExpectAtMost(arguments, 1, member);
                 Shared().Discard();
@@ -543,8 +543,9 @@ class DocumentsObject final : public ServerObject {
             if (!readOnly)
                 TypeMismatch(2, member);
             if (!*readOnly)
-                throw Error("LibreOffice opens documents read-only only: the argument 3 of "
-                            "'Open' must be true or left out.");
+                throw Error(
+                    "LibreOffice opens documents read-only only: the argument 3 of "
+                    "'Open' must be true or left out.");
         }
         ExpectAtMost(arguments, 3, member);
         const OpenDocument& document = Shared().Open(name->get());
@@ -599,10 +600,10 @@ Automation LibreOfficeServer::CreateObject(std::string_view programId) {
         throw Error("There is no automation server for " + Quoted(programId) + ".");
     const std::optional<std::string> program = FindProgram(options_.program);
     if (!program) {
-        const std::string which = options_.program == "soffice"
-                                      ? "LibreOffice's soffice was not found"
-                                      : "LibreOffice's soffice (" + Quoted(options_.program) +
-                                            ") was not found";
+        const std::string which =
+            options_.program == "soffice"
+                ? "LibreOffice's soffice was not found"
+                : "LibreOffice's soffice (" + Quoted(options_.program) + ") was not found";
         throw Error(Quoted(kProgramId) + " cannot be created: " + which +
                     ". Install LibreOffice Writer (on Debian and Ubuntu: sudo apt install "
                     "libreoffice-writer-nogui) and try again.");

@@ -6,8 +6,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +45,9 @@ class Descriptor {
     int fd_;
 };
 
-std::string Reason(int error) { return ::strerror(error); }
+std::string Reason(int error) {
+    return ::strerror(error);
+}
 
 [[noreturn]] void CannotStart(const std::string& program, int error) {
     throw Error("Cannot run \"" + program + "\". " + Reason(error) + ".");
@@ -165,12 +167,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (nothing.Get() < 0)
         CannotStart(program, errno);
     int ends[2];
-    // Non-blocking read end: after the child has ended, what is left is drained without waiting
-    // on helpers that may still hold the write end.
     if (::pipe2(ends, O_CLOEXEC) != 0)
         CannotStart(program, errno);
     Descriptor readEnd(ends[0]);
     Descriptor writeEnd(ends[1]);
+    // Only this end is non-blocking: the child's writes wait while the pipe is full, and once the
+    // child has ended, what is left is drained without waiting on helpers that may still hold the
+    // write end.
     ::fcntl(readEnd.Get(), F_SETFL, ::fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
 
     SpawnSetup setup;
@@ -188,8 +191,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     ::posix_spawnattr_setsigdefault(&setup.attributes, &all);
     ::posix_spawnattr_setsigmask(&setup.attributes, &none);
     ::posix_spawnattr_setpgroup(&setup.attributes, 0);
-    ::posix_spawnattr_setflags(&setup.attributes,
-                               POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    ::posix_spawnattr_setflags(
+        &setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
@@ -200,8 +203,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
     pid_t pid = 0;
     // glibc reports a failed exec here, as the error of posix_spawn itself.
-    const int spawnError =
-        ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+    const int spawnError = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
+                                         argv.data(), environ);
     if (spawnError != 0)
         CannotStart(program, spawnError);
     Child child(pid);
@@ -278,7 +281,8 @@ std::optional<std::string> FindProgram(std::string_view program) {
     for (;;) {
         const std::size_t colon = searchPath.find(':', start);
         const std::string entry = searchPath.substr(start, colon - start);
-        const std::filesystem::path folder = entry.empty() ? std::filesystem::path(".") : std::filesystem::path(entry);
+        const std::filesystem::path folder =
+            entry.empty() ? std::filesystem::path(".") : std::filesystem::path(entry);
         std::optional<std::string> path = Absolute(folder / std::string(program));
         if (path && IsExecutableFile(*path))
             return path;

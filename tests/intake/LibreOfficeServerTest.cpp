@@ -1,16 +1,17 @@
-#include "intake/LibreOfficeServer.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dictionary/Error.h"
+#include "intake/LibreOfficeServer.h"
 #include "intake/Process.h"
 #include "tests/support/Documents.h"
 #include "tests/support/TempFolder.h"
@@ -22,15 +23,15 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 using ::testing::ElementsAre;
+using testing::FolderEntries;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using ::testing::StartsWith;
-using testing::FolderEntries;
 using testing::ReadFile;
 using testing::RunsOf;
 using testing::ScopedCurrentDirectory;
 using testing::ScopedEnvironment;
 using testing::ShownRuns;
+using ::testing::StartsWith;
 using testing::TempFolder;
 using testing::Utf8Lines;
 
@@ -97,7 +98,8 @@ class LibreOfficeServerTest : public ::testing::Test {
         return folder_
             .WriteFile("bin/soffice",
                        "#!/bin/sh\n"
-                       "printf '%s\\0' \"$@\" > '" + (folder_.Path() / "arguments").string() +
+                       "printf '%s\\0' \"$@\" > '" +
+                           (folder_.Path() / "arguments").string() +
                            "'\n"
                            "for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n" +
                            body + "\n",
@@ -116,7 +118,9 @@ class LibreOfficeServerTest : public ::testing::Test {
         return SplitAtNul(ReadFile(folder_.Path() / "arguments"));
     }
     // The private folder of the last run: the one its input is in.
-    fs::path PrivateFolder() const { return fs::path(Arguments().back()).parent_path().parent_path(); }
+    fs::path PrivateFolder() const {
+        return fs::path(Arguments().back()).parent_path().parent_path();
+    }
 
     Automation Create(const std::string& program, std::chrono::milliseconds limit = 60s) {
         LibreOfficeServer server(clipboard_, {program, limit});
@@ -318,6 +322,7 @@ TEST_F(LibreOfficeServerTest, SaysWhyAConversionFailed) {
 TEST_F(LibreOfficeServerTest, RefusesSourcesItCannotRead) {
     folder_.MakeFolder("docs/folder.doc");
     folder_.WriteFile("docs/plain.txt", "");
+    ASSERT_EQ(::mkfifo((docs_ / "pipe.doc").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string file;
@@ -327,6 +332,8 @@ TEST_F(LibreOfficeServerTest, RefusesSourcesItCannotRead) {
         {"missing", (docs_ / "missing.doc").string(), "No such file or directory."},
         {"a folder", (docs_ / "folder.doc").string(), "Is a directory."},
         {"a device", "/dev/null", "It is not a regular file."},
+        {"a named pipe without a writer", (docs_ / "pipe.doc").string(),
+         "It is not a regular file."},
         {"under a file", (docs_ / "plain.txt" / "y.doc").string(), "Not a directory."},
     };
     const Automation word = Create(Converter());
@@ -392,13 +399,11 @@ TEST_F(LibreOfficeServerTest, KnowsOnlyItsMembersByTheirExactNames) {
         AutomationObject* target;
         const char* member;
     };
-    for (const Case& c : {Case{"application", word.get(), "visible"},
-                          Case{"application", word.get(), "Open"},
-                          Case{"application", word.get(), "Documents "},
-                          Case{"documents", documents.get(), "Add"},
-                          Case{"document", document.get(), "SaveAs"},
-                          Case{"document", document.get(), "Copy"},
-                          Case{"range", range.get(), "Text"}}) {
+    for (const Case& c :
+         {Case{"application", word.get(), "visible"}, Case{"application", word.get(), "Open"},
+          Case{"application", word.get(), "Documents "}, Case{"documents", documents.get(), "Add"},
+          Case{"document", document.get(), "SaveAs"}, Case{"document", document.get(), "Copy"},
+          Case{"range", range.get(), "Text"}}) {
         EXPECT_EQ(c.target->IdOfName(c.member), std::nullopt) << c.object << " " << c.member;
         EXPECT_EQ(MessageOf([&] { Call(*c.target, c.member, InvokeKind::Method); }),
                   "Method '" + std::string(c.member) + "' not supported by automation object");
@@ -419,45 +424,121 @@ TEST_F(LibreOfficeServerTest, ChecksHowEachMemberIsCalled) {
     };
     const auto ref = [&] { return Variant(std::ref(name)); };
     const Case cases[] = {
-        {"Visible read", kApplication, "Visible", InvokeKind::PropertyGet, {},
+        {"Visible read",
+         kApplication,
+         "Visible",
+         InvokeKind::PropertyGet,
+         {},
          "The property 'Visible' can only be set."},
-        {"Visible set to a number", kApplication, "Visible", InvokeKind::PropertyPut, {1},
+        {"Visible set to a number",
+         kApplication,
+         "Visible",
+         InvokeKind::PropertyPut,
+         {1},
          "Type mismatch in the argument 1 of 'Visible'."},
-        {"Visible set to nothing", kApplication, "Visible", InvokeKind::PropertyPut, {},
+        {"Visible set to nothing",
+         kApplication,
+         "Visible",
+         InvokeKind::PropertyPut,
+         {},
          "'Visible' takes one argument, a boolean."},
-        {"Documents set", kApplication, "Documents", InvokeKind::PropertyPut, {true},
+        {"Documents set",
+         kApplication,
+         "Documents",
+         InvokeKind::PropertyPut,
+         {true},
          "The property 'Documents' is read-only."},
-        {"Documents with an index", kApplication, "Documents", kRead, {1},
+        {"Documents with an index",
+         kApplication,
+         "Documents",
+         kRead,
+         {1},
          "'Documents' takes no arguments."},
-        {"no kind of call", kApplication, "ActiveDocument", static_cast<InvokeKind>(0), {},
+        {"no kind of call",
+         kApplication,
+         "ActiveDocument",
+         static_cast<InvokeKind>(0),
+         {},
          "'ActiveDocument' is a property to read."},
-        {"Quit read", kApplication, "Quit", InvokeKind::PropertyGet, {},
+        {"Quit read",
+         kApplication,
+         "Quit",
+         InvokeKind::PropertyGet,
+         {},
          "'Quit' is a method: it cannot be read or set."},
-        {"Open without a name", kDocuments, "Open", InvokeKind::Method, {},
+        {"Open without a name",
+         kDocuments,
+         "Open",
+         InvokeKind::Method,
+         {},
          "'Open' needs the file name."},
-        {"Open with the name omitted", kDocuments, "Open", InvokeKind::Method, {Omitted{}},
+        {"Open with the name omitted",
+         kDocuments,
+         "Open",
+         InvokeKind::Method,
+         {Omitted{}},
          "'Open' needs the file name."},
-        {"Open with a number for the name", kDocuments, "Open", InvokeKind::Method, {7},
+        {"Open with a number for the name",
+         kDocuments,
+         "Open",
+         InvokeKind::Method,
+         {7},
          "Type mismatch in the argument 1 of 'Open'."},
-        {"Open for writing", kDocuments, "Open", InvokeKind::Method, {ref(), Omitted{}, false},
+        {"Open for writing",
+         kDocuments,
+         "Open",
+         InvokeKind::Method,
+         {ref(), Omitted{}, false},
          "LibreOffice opens documents read-only only: the argument 3 of 'Open' must be true or "
          "left out."},
-        {"Open with a number for read-only", kDocuments, "Open", InvokeKind::Method,
-         {ref(), Omitted{}, 1}, "Type mismatch in the argument 3 of 'Open'."},
-        {"Open with a fourth argument", kDocuments, "Open", InvokeKind::Method,
-         {ref(), Omitted{}, true, true}, "'Open' takes at most 3 arguments."},
-        {"Open set", kDocuments, "Open", InvokeKind::PropertyPut, {ref()},
+        {"Open with a number for read-only",
+         kDocuments,
+         "Open",
+         InvokeKind::Method,
+         {ref(), Omitted{}, 1},
+         "Type mismatch in the argument 3 of 'Open'."},
+        {"Open with a fourth argument",
+         kDocuments,
+         "Open",
+         InvokeKind::Method,
+         {ref(), Omitted{}, true, true},
+         "'Open' takes at most 3 arguments."},
+        {"Open set",
+         kDocuments,
+         "Open",
+         InvokeKind::PropertyPut,
+         {ref()},
          "'Open' is a method: it cannot be read or set."},
-        {"Close saving changes", kDocument, "Close", InvokeKind::Method, {-1},
+        {"Close saving changes",
+         kDocument,
+         "Close",
+         InvokeKind::Method,
+         {-1},
          "Documents opened through LibreOffice are never saved: the argument 1 of 'Close' must "
          "be 0 or left out."},
-        {"Close with a boolean", kDocument, "Close", InvokeKind::Method, {false},
+        {"Close with a boolean",
+         kDocument,
+         "Close",
+         InvokeKind::Method,
+         {false},
          "Type mismatch in the argument 1 of 'Close'."},
-        {"Close with a format", kDocument, "Close", InvokeKind::Method, {0, 1},
+        {"Close with a format",
+         kDocument,
+         "Close",
+         InvokeKind::Method,
+         {0, 1},
          "'Close' takes at most 1 argument."},
-        {"Select with a range", kDocument, "Select", InvokeKind::Method, {1},
+        {"Select with a range",
+         kDocument,
+         "Select",
+         InvokeKind::Method,
+         {1},
          "'Select' takes no arguments."},
-        {"Range set", kDocument, "Range", InvokeKind::PropertyPut, {0},
+        {"Range set",
+         kDocument,
+         "Range",
+         InvokeKind::PropertyPut,
+         {0},
          "The property 'Range' is read-only."},
     };
     const Automation word = Create(Converter());
@@ -466,8 +547,9 @@ TEST_F(LibreOfficeServerTest, ChecksHowEachMemberIsCalled) {
     const Automation document = Open(*word, openedName);
     fs::remove(folder_.Path() / "arguments");
     for (const Case& c : cases) {
-        AutomationObject& target =
-            c.target == kApplication ? *word : c.target == kDocuments ? *documents : *document;
+        AutomationObject& target = c.target == kApplication ? *word
+                                   : c.target == kDocuments ? *documents
+                                                            : *document;
         std::vector<Variant> arguments = c.arguments;
         EXPECT_EQ(MessageOf([&] { Call(target, c.member, c.kind, arguments); }), c.message)
             << c.name;
@@ -483,9 +565,9 @@ TEST_F(LibreOfficeServerTest, TakesTheArgumentsWordTakes) {
     const Automation word = Create(Converter());
     const Automation documents = Call(*word, "Documents", kRead);
     using Args = std::vector<Variant>;
-    for (Args open : {Args{std::ref(name)}, Args{std::ref(name), Omitted{}},
-                      Args{std::ref(name), false, true},
-                      Args{std::ref(name), 7, Omitted{}, Omitted{}}}) {
+    for (Args open :
+         {Args{std::ref(name)}, Args{std::ref(name), Omitted{}}, Args{std::ref(name), false, true},
+          Args{std::ref(name), 7, Omitted{}, Omitted{}}}) {
         for (Args close : {Args{}, Args{0}, Args{Omitted{}, Omitted{}}}) {
             const Automation document = Call(*documents, "Open", InvokeKind::Method, open);
             Call(*document, "Select", InvokeKind::Method);
@@ -505,12 +587,12 @@ TEST_F(LibreOfficeServerTest, ConvertsAWordDocumentWithLibreOffice) {
     if (!soffice)
         GTEST_SKIP() << "soffice is not installed";
     const fs::path made = folder_.MakeFolder("made");
-    const ProcessResult making = RunProcess(
-        *soffice,
-        {"-env:UserInstallation=file://" + (folder_.Path() / "profile").string(), "--headless",
-         "--norestore", "--convert-to", "doc", "--outdir", made.string(),
-         folder_.WriteFile("made/letter.rtf", kRtf).string()},
-        300s);
+    const ProcessResult making =
+        RunProcess(*soffice,
+                   {"-env:UserInstallation=file://" + (folder_.Path() / "profile").string(),
+                    "--headless", "--norestore", "--convert-to", "doc", "--outdir", made.string(),
+                    folder_.WriteFile("made/letter.rtf", kRtf).string()},
+                   300s);
     ASSERT_TRUE(fs::exists(made / "letter.doc")) << making.output;
     const std::string document = ReadFile(made / "letter.doc");
     const fs::path source = folder_.WriteFile("docs/Письмо -Анне.doc", document);
@@ -520,10 +602,17 @@ TEST_F(LibreOfficeServerTest, ConvertsAWordDocumentWithLibreOffice) {
     Open(*word, name);
     ASSERT_THAT(FolderEntries(tmp_), ::testing::SizeIs(1));
     const fs::path privateFolder = tmp_ / FolderEntries(tmp_).front();
-    // LibreOffice took the private profile, and kept the macro settings in it.
-    EXPECT_THAT(FolderEntries(privateFolder / "profile" / "user"), ::testing::Contains("config"));
-    EXPECT_THAT(ReadFile(privateFolder / "profile" / "user" / "registrymodifications.xcu"),
+    // LibreOffice took the private profile. It writes its settings back when it ends, leaving
+    // out those it does not know: the macro settings are among those it kept.
+    const fs::path profile = privateFolder / "profile" / "user";
+    EXPECT_THAT(FolderEntries(profile), ::testing::Contains("config"));
+    const std::string settings = ReadFile(profile / "registrymodifications.xcu");
+    EXPECT_GT(std::count_if(settings.begin(), settings.end(), [](char c) { return c == '\n'; }), 10)
+        << "not written back:\n"
+        << settings;
+    EXPECT_THAT(settings,
                 HasSubstr("\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value>"));
+    EXPECT_THAT(settings, HasSubstr("\"MacroSecurityLevel\" oor:op=\"fuse\"><value>3</value>"));
     CopyAll(*word);
     Call(*word, "Quit", InvokeKind::Method);
 

@@ -1,5 +1,3 @@
-#include "intake/Process.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "dictionary/Error.h"
+#include "intake/Process.h"
 #include "tests/support/TempFolder.h"
 
 namespace softhyph {
@@ -56,7 +55,8 @@ TEST(RunProcess, CollectsOutputAndErrorInTheOrderWritten) {
 
 TEST(RunProcess, PassesArgumentsAsTheyAreWithoutAShell) {
     const ProcessResult result = RunProcess(
-        "/bin/sh", {"-c", "printf '[%s]' \"$@\"", "sh", "a b", "", "'q\"", "-x", "$HOME", "*"}, 60s);
+        "/bin/sh", {"-c", "printf '[%s]' \"$@\"", "sh", "a b", "", "'q\"", "-x", "$HOME", "*"},
+        60s);
     EXPECT_EQ(result.output, "[a b][]['q\"][-x][$HOME][*]");
 }
 
@@ -70,9 +70,9 @@ TEST(RunProcess, ReportsHowTheProgramEnded) {
         const char* script;
         int exitStatus;
     };
-    for (const Case& c : {Case{"success", "exit 0", 0}, Case{"failure", "exit 3", 3},
-                          Case{"status 255", "exit 255", 255},
-                          Case{"killed by a signal", "kill -KILL $$", -1}}) {
+    for (const Case& c :
+         {Case{"success", "exit 0", 0}, Case{"failure", "exit 3", 3},
+          Case{"status 255", "exit 255", 255}, Case{"killed by a signal", "kill -KILL $$", -1}}) {
         const ProcessResult result = Shell(c.script);
         EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name;
         EXPECT_FALSE(result.timedOut) << c.name;
@@ -84,7 +84,8 @@ TEST(RunProcess, KeepsTheLast64KiBOfLongOutput) {
         const char* name;
         int numbers;
     };
-    for (const Case& c : {Case{"short output, whole", 1000}, Case{"long output, its end", 200000}}) {
+    for (const Case& c :
+         {Case{"short output, whole", 1000}, Case{"long output, its end", 200000}}) {
         std::string all;
         for (int i = 1; i <= c.numbers; ++i)
             all += std::to_string(i) + "\n";

@@ -72,8 +72,7 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     return names;
 }
 
-ScopedEnvironment::ScopedEnvironment(std::string name, const char* value)
-    : name_(std::move(name)) {
+ScopedEnvironment::ScopedEnvironment(std::string name, const char* value) : name_(std::move(name)) {
     const char* old = ::getenv(name_.c_str());
     wasSet_ = old != nullptr;
     if (wasSet_)
