@@ -225,9 +225,9 @@ int Run(const Options& options) {
         std::async(std::launch::async, [&] { return LoadDictionary(options.dictionary); });
     if (options.input != "-" &&
         softhyph::CommandLineRoute(options.input) == softhyph::Route::Office) {
-        WriteOutput(options.output,
-                    softhyph::WriteDocument(ConvertedDocument(options.input, building),
-                                            options.format));
+        WriteOutput(
+            options.output,
+            softhyph::WriteDocument(ConvertedDocument(options.input, building), options.format));
         return 0;
     }
     std::size_t inputSize = 0;

@@ -20,7 +20,8 @@ Error CannotOpen(const std::string& path, int error) {
 
 class ReadOnlyFile {
   public:
-    explicit ReadOnlyFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit ReadOnlyFile(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~ReadOnlyFile() {
         if (fd_ >= 0)
             ::close(fd_);

@@ -9,7 +9,8 @@
 //   application  "Visible" (write, a boolean: LibreOffice runs headless whatever it is told),
 //                "Documents" (read), "ActiveDocument" (read), "Quit" (method, arguments ignored)
 //   documents    "Open" (method: the file name as a string by reference, then two arguments of
-//                which the second, the read-only switch, must be true or left out)
+//                which the second, the read-only switch, must be true or left out; gives the
+//                document, which takes the place of any document opened before)
 //   document     "Select", "Range" (read), "Close" (method: save changes must be 0 or left out)
 //   range        "Copy" (method)
 //
@@ -20,7 +21,7 @@
 // converter that runs past the time limit is killed, with everything it started. "Copy" puts the
 // converted RTF and its plain text, both from one reading of it, on the clipboard. "Close"
 // discards the converted document; "Quit", and the release of the last reference after a failed
-// step, remove the private folder.
+// step, remove the private folder. After "Quit" every object of that application refuses all calls.
 //
 // Failures are Errors for the user: soffice not found (with how to install it), a document
 // LibreOffice cannot open (its own reason when it gives one), a converter stopped at the time

@@ -41,7 +41,8 @@ std::string LoadThroughWord(std::string fileName, const OfficeIntake& intake) {
         intake.clipboard.Empty();
 
         Variant close[] = {std::int32_t{0}, Omitted{}, Omitted{}};
-        Call(*CallForObject(*application, "ActiveDocument", kGet), "Close", InvokeKind::Method, close);
+        Call(*CallForObject(*application, "ActiveDocument", kGet), "Close", InvokeKind::Method,
+             close);
         Variant quit[] = {Omitted{}, Omitted{}, Omitted{}};
         Call(*application, "Quit", InvokeKind::Method, quit);
     }

@@ -6,7 +6,10 @@
 //
 // The program runs in a process group of its own, with standard input from /dev/null and
 // standard output and error collected together. When it has not ended by the time limit, the
-// whole group is killed (SIGKILL), so nothing it started lives on, and the result says so.
+// whole group is killed (SIGKILL), so nothing it started lives on, and the result says so. When
+// it ends by itself, whatever it left running in its group is killed as well (an office suite's
+// helpers would otherwise hold on to files its caller is about to remove), and the call returns
+// even while such a helper still holds the output open.
 
 #include <chrono>
 #include <optional>
@@ -29,7 +32,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                          std::chrono::milliseconds timeLimit);
 
 // A program's absolute path: `program` itself when it holds a slash (made absolute), else the
-// first executable file of that name in PATH. Nothing when there is none.
+// first executable regular file of that name in PATH (an empty entry, as in the shell, is the
+// current directory; with PATH unset, the system's default path). Nothing when there is none.
 std::optional<std::string> FindProgram(std::string_view program);
 
 }  // namespace softhyph

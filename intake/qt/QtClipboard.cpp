@@ -1,13 +1,12 @@
 #include "intake/qt/QtClipboard.h"
 
-#include <optional>
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <optional>
 
 #include "dictionary/Error.h"
 #include "editors/HtmlWriter.h"

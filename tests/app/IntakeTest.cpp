@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -156,8 +157,9 @@ TEST_F(Intake, ChosenAndDroppedFilesTakeTheirRoutes) {
 
 TEST_F(Intake, AChosenRtfFileOnTheTextRouteKeepsItsStyles) {
     window.FilenameEdit1->SetText(
-        Q(Write("Notes.Rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'ec\\'e8\\'f0 {\\b\\i \\'ea\\'ed\\'e8"
-                             "\\'e3\\'e0\\'ec\\'e8}\\par}")));
+        Q(Write("Notes.Rtf",
+                "{\\rtf1\\ansi\\ansicpg1251 \\'ec\\'e8\\'f0 {\\b\\i \\'ea\\'ed\\'e8"
+                "\\'e3\\'e0\\'ec\\'e8}\\par}")));
     EXPECT_THAT(office->calls, IsEmpty());
     const auto output = window.Rx2Editor().Snapshot();
     ASSERT_THAT(output, SizeIs(1));
@@ -265,9 +267,8 @@ TEST_F(Intake, AFailedDropLeavesTheEditorsEmptyAndTheViewReadOnly) {
 }
 
 TEST_F(Intake, NamesComeInAsTheyAre) {
-    for (const std::string name :
-         {"my letter.txt", "\"quoted\".txt", "-rf.txt", "Письмо Анне.txt", "-x.doc",
-          "отчёт \"итог\".docx"}) {
+    for (const std::string name : {"my letter.txt", "\"quoted\".txt", "-rf.txt", "Письмо Анне.txt",
+                                   "-x.doc", "отчёт \"итог\".docx"}) {
         SCOPED_TRACE(name);
         office->calls.clear();
         const std::string path = Write(name);

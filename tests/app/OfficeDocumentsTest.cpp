@@ -52,7 +52,8 @@ TEST_P(OfficeDocument, ComesInWithTheTextAndStylesOfItsSource) {
     window.FilenameEdit1->SetText(QString::fromStdString(copy.string()));
     const std::vector<ShownRuns> expected = Output();
     ASSERT_EQ(expected.size(), 3u);
-    ASSERT_THAT(expected[0], ::testing::Contains(ShownRuns::value_type("по·лу·жир·ные сло·ва, ", "b")));
+    ASSERT_THAT(expected[0],
+                ::testing::Contains(ShownRuns::value_type("по·лу·жир·ные сло·ва, ", "b")));
 
     window.FilenameEdit1->SetText(QString::fromStdString(document));
     EXPECT_EQ(Output(), expected) << "chosen";

@@ -12,11 +12,11 @@
 namespace softhyph {
 namespace {
 
-using testing::RunsOf;
-using testing::Utf8Lines;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::Pair;
+using testing::RunsOf;
+using testing::Utf8Lines;
 
 class TextRoute : public ::testing::Test {
   protected:
@@ -53,9 +53,13 @@ struct ContentCase {
 
 const ContentCase kContentCases[] = {
     {"Utf8", "Абажур\nкнигами\n", {"Абажур", "книгами"}},
-    {"Windows1251", "\xc0\xe1\xe0\xe6\xf3\xf0\r\n\xea\xed\xe8\xe3\xe0\xec\xe8", {"Абажур", "книгами"}},
+    {"Windows1251",
+     "\xc0\xe1\xe0\xe6\xf3\xf0\r\n\xea\xed\xe8\xe3\xe0\xec\xe8",
+     {"Абажур", "книгами"}},
     {"Utf16WithMark", "\xff\xfe\x10\x04\r\x00\n\x00", {"А"}},
-    {"RtfIsReadAsRtf", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1{\\b \\'e2}\\par \\'e3\\par}", {"Абв", "г"}},
+    {"RtfIsReadAsRtf",
+     "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1{\\b \\'e2}\\par \\'e3\\par}",
+     {"Абв", "г"}},
     {"Empty", "", {}},
 };
 

@@ -15,13 +15,13 @@
 namespace softhyph {
 namespace {
 
-using testing::RecordingWordServer;
-using testing::RunsOf;
-using testing::WordListText;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::Pair;
+using testing::RecordingWordServer;
+using testing::RunsOf;
+using testing::WordListText;
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({"А", "аба·жур", "К", "кни·га·ми", ""}));
@@ -129,8 +129,8 @@ TEST_F(Conversion, AFailingCallEndsTheConversionThere) {
             EXPECT_STREQ(e.what(), "Das Dokument ist beschädigt.");
         }
 
-        EXPECT_THAT(server.calls, ElementsAreArray(kConversation.begin(),
-                                                   kConversation.begin() + failing + 1));
+        EXPECT_THAT(server.calls,
+                    ElementsAreArray(kConversation.begin(), kConversation.begin() + failing + 1));
         EXPECT_EQ(server.liveObjects, 0);
         EXPECT_THAT(passRuns, IsEmpty());
         EXPECT_EQ(Rx2.TextLength(), 0);

@@ -8,9 +8,9 @@ namespace {
 
 std::string KindName(InvokeKind kind) {
     std::string name;
-    for (const auto& [bit, text] : {std::pair{InvokeKind::Method, "method"},
-                                    std::pair{InvokeKind::PropertyGet, "get"},
-                                    std::pair{InvokeKind::PropertyPut, "put"}}) {
+    for (const auto& [bit, text] :
+         {std::pair{InvokeKind::Method, "method"}, std::pair{InvokeKind::PropertyGet, "get"},
+          std::pair{InvokeKind::PropertyPut, "put"}}) {
         if (!Includes(kind, bit))
             continue;
         if (!name.empty())
