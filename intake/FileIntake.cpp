@@ -9,49 +9,41 @@
 
 #include "dictionary/Error.h"
 #include "editors/DocumentFormats.h"
+#include "intake/UniqueFd.h"
 
 namespace softhyph {
 
 namespace {
 
-Error CannotOpen(const std::string& path, int error) {
-    return Error("Cannot open file \"" + path + "\". " + std::strerror(error));
+Error CannotOpen(const std::string& path, const std::string& reason) {
+    return Error("Cannot open file \"" + path + "\". " + reason);
 }
 
-class ReadOnlyFile {
-  public:
-    explicit ReadOnlyFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~ReadOnlyFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
+Error CannotOpen(const std::string& path, int error) {
+    return CannotOpen(path, std::strerror(error));
+}
 
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-    const ReadOnlyFile file(path);
-    if (file.fd() < 0)
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.Get() < 0)
         throw CannotOpen(path, errno);
     struct stat status {};
-    if (::fstat(file.fd(), &status) != 0)
+    if (::fstat(file.Get(), &status) != 0)
         throw CannotOpen(path, errno);
     // A folder opens for reading on this system; reading it is what fails.
     if (S_ISDIR(status.st_mode))
         throw CannotOpen(path, EISDIR);
+    // A device or a pipe could be read for ever, or wait for ever: only a file is a document.
+    if (!S_ISREG(status.st_mode))
+        throw CannotOpen(path, "It is not a regular file");
     std::string bytes;
-    if (S_ISREG(status.st_mode))
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
+        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
         if (n == 0)
             return bytes;
         if (n < 0) {

@@ -17,7 +17,9 @@
 #include "dictionary/Error.h"
 #include "editors/RtfReader.h"
 #include "editors/TextFile.h"
+#include "intake/FileIntake.h"
 #include "intake/Process.h"
+#include "intake/UniqueFd.h"
 
 namespace softhyph {
 namespace {
@@ -50,22 +52,6 @@ std::string Quoted(std::string_view text) {
 std::string Reason(int error) {
     return ::strerror(error);
 }
-
-// A file descriptor closed when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int Get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // Reads what is left of `fd`; returns the error number of a failed read, or 0.
 int ReadAll(int fd, std::string& data) {
@@ -108,27 +94,6 @@ void MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) != 0)
         throw Error("Cannot make the temporary folder " + Quoted(path) + ". " + Reason(errno) +
                     ".");
-}
-
-// The contents of the file the user named, read through a descriptor opened for reading only.
-// A folder, a device or a pipe is refused: only a regular file is a document.
-std::string ReadSource(const std::string& name) {
-    const std::string prefix = "Cannot open file " + Quoted(name) + ". ";
-    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
-    Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.Get() < 0)
-        throw Error(prefix + Reason(errno) + ".");
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0)
-        throw Error(prefix + Reason(errno) + ".");
-    if (S_ISDIR(info.st_mode))
-        throw Error(prefix + Reason(EISDIR) + ".");
-    if (!S_ISREG(info.st_mode))
-        throw Error(prefix + "It is not a regular file.");
-    std::string data;
-    if (const int error = ReadAll(file.Get(), data))
-        throw Error("Cannot read file " + Quoted(name) + ". " + Reason(error) + ".");
-    return data;
 }
 
 // The extension the private copy keeps, which LibreOffice's type detection goes by: the
@@ -279,7 +244,7 @@ class Conversation {
     const OpenDocument& Open(const std::string& name) {
         Discard();
         try {
-            const std::string source = ReadSource(name);
+            const std::string source = ReadWholeFile(name);
             MakeFolder(folder_ + "/in");
             MakeFolder(folder_ + "/out");
             const std::string input = folder_ + "/in/document" + CopyExtension(name);
@@ -294,7 +259,7 @@ class Conversation {
 
     void Copy(const OpenDocument& document) {
         std::string rtf;
-        Descriptor file(::open(document.converted.c_str(), O_RDONLY | O_CLOEXEC));
+        UniqueFd file(::open(document.converted.c_str(), O_RDONLY | O_CLOEXEC));
         const int error = file.Get() < 0 ? errno : ReadAll(file.Get(), rtf);
         if (error != 0)
             throw Error("Cannot read LibreOffice's conversion of " + Quoted(document.name) + ". " +

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "dictionary/Error.h"
+#include "intake/UniqueFd.h"
 
 extern char** environ;
 
@@ -24,26 +25,6 @@ namespace softhyph {
 namespace {
 
 constexpr std::size_t kKeptOutput = 64 * 1024;
-
-// A file descriptor closed when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    int Get() const { return fd_; }
-    void Close() {
-        // Not retried on EINTR: Linux releases the descriptor even then, and a retry could close
-        // one that another thread has just been given.
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_;
-};
 
 std::string Reason(int error) {
     return ::strerror(error);
@@ -163,14 +144,14 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeLimit;
 
-    Descriptor nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    UniqueFd nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (nothing.Get() < 0)
         CannotStart(program, errno);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         CannotStart(program, errno);
-    Descriptor readEnd(ends[0]);
-    Descriptor writeEnd(ends[1]);
+    UniqueFd readEnd(ends[0]);
+    UniqueFd writeEnd(ends[1]);
     // Only this end is non-blocking: the child's writes wait while the pipe is full, and once the
     // child has ended, what is left is drained without waiting on helpers that may still hold the
     // write end.
@@ -213,7 +194,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
     // The child's end shows up on its pidfd; where pidfds are missing, a short tick stands in.
     // (Through syscall(2): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.)
-    Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    UniqueFd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     constexpr std::chrono::milliseconds kTick(10);
 
     ProcessResult result;

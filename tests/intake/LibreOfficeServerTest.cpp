@@ -329,12 +329,12 @@ TEST_F(LibreOfficeServerTest, RefusesSourcesItCannotRead) {
         std::string reason;
     };
     const Case cases[] = {
-        {"missing", (docs_ / "missing.doc").string(), "No such file or directory."},
-        {"a folder", (docs_ / "folder.doc").string(), "Is a directory."},
-        {"a device", "/dev/null", "It is not a regular file."},
+        {"missing", (docs_ / "missing.doc").string(), "No such file or directory"},
+        {"a folder", (docs_ / "folder.doc").string(), "Is a directory"},
+        {"a device", "/dev/null", "It is not a regular file"},
         {"a named pipe without a writer", (docs_ / "pipe.doc").string(),
-         "It is not a regular file."},
-        {"under a file", (docs_ / "plain.txt" / "y.doc").string(), "Not a directory."},
+         "It is not a regular file"},
+        {"under a file", (docs_ / "plain.txt" / "y.doc").string(), "Not a directory"},
     };
     const Automation word = Create(Converter());
     for (const Case& c : cases) {
@@ -353,7 +353,7 @@ TEST_F(LibreOfficeServerTest, RefusesASourceWithoutReadPermission) {
     const Automation word = Create(Converter());
     std::string name = source.string();
     EXPECT_EQ(MessageOf([&] { Open(*word, name); }),
-              "Cannot open file \"" + name + "\". Permission denied.");
+              "Cannot open file \"" + name + "\". Permission denied");
     EXPECT_FALSE(Ran());
 }
 
