@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "dictionary/Error.h"
 #include "editors/DocumentFormats.h"
@@ -15,8 +16,13 @@ namespace softhyph {
 
 namespace {
 
+// The message names the file by its full path, so that a name typed relative to the current
+// folder says where it was looked for: "notes.txt" in /home/anna -> "/home/anna/notes.txt".
 Error CannotOpen(const std::string& path, const std::string& reason) {
-    return Error("Cannot open file \"" + path + "\". " + reason);
+    std::error_code error;
+    const std::filesystem::path full =
+        path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
+    return Error("Cannot open file \"" + (error ? path : full.string()) + "\". " + reason);
 }
 
 Error CannotOpen(const std::string& path, int error) {

@@ -8,10 +8,12 @@
 //                        for line (the text of an RTF file, never its markup).
 //
 // Each call opens the file for reading only, reads it whole and then replaces the editor's
-// content; when it fails, the editor keeps what it had. Failures are Errors for the user:
+// content; when it fails, the editor keeps what it had. Failures are Errors for the user, which
+// name the file by its full path:
 //
 //   Cannot open file "/home/anna/nota.txt". No such file or directory
 //   Cannot open file "/home/anna". Is a directory
+//   Cannot open file "/dev/zero". It is not a regular file
 //   The document "/home/anna/big.txt" has 20000000 characters, more than the 16777215 that an
 //   editor holds.
 //

@@ -86,6 +86,13 @@ TEST_F(TextRoute, SaysWhyAFileCannotBeOpenedAndKeepsTheEditors) {
               "Cannot open file \"" + Path("missing.txt") + "\". No such file or directory");
     EXPECT_EQ(ErrorLoading(Path("")), "Cannot open file \"" + Path("") + "\". Is a directory");
     EXPECT_EQ(ErrorLoading(""), "Cannot open file \"\". No such file or directory");
+    EXPECT_EQ(ErrorLoading("/dev/zero"),
+              "Cannot open file \"/dev/zero\". It is not a regular file");
+    {
+        const testing::ScopedCurrentDirectory inFolder(Path(""));
+        EXPECT_EQ(ErrorLoading("missing.txt"),
+                  "Cannot open file \"" + Path("missing.txt") + "\". No such file or directory");
+    }
     if (::geteuid() != 0) {  // root reads anything
         const std::string locked = Write("locked.txt", "x", 0);
         EXPECT_EQ(ErrorLoading(locked), "Cannot open file \"" + locked + "\". Permission denied");
