@@ -1,7 +1,8 @@
 // The window on the offscreen platform: paste-and-run of a 1 MB RTF document (150,000 words,
 // one in ten styled) until the view shows the result, next to merely giving the same result
-// to a view; and the window from start until it is ready (dictionary built), with the
-// process's resident memory after it.
+// to a view; the same document as a file named in the chooser, and as a Word document dropped
+// on the window and converted by LibreOffice (where it is installed); and the window from start
+// until it is ready (dictionary built), with the process's resident memory after it.
 
 #include <benchmark/benchmark.h>
 
@@ -9,14 +10,18 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextEdit>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
 #include "bench/BenchSupport.h"
 #include "bench/TextGenerator.h"
 #include "dictionary/BuiltInWordList.h"
 #include "editors/RtfWriter.h"
 #include "editors/qt/QtOutputEditor.h"
+#include "intake/Process.h"
 
 namespace {
 
@@ -69,6 +74,66 @@ void BM_PasteAndRun(benchmark::State& state) {
     state.counters["output_lines"] = static_cast<double>(window.Rx2Editor().Snapshot().size());
 }
 BENCHMARK(BM_PasteAndRun)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// A folder of the benchmark's own, removed at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = std::filesystem::temp_directory_path() / "softhyph-bench-XXXXXX";
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+std::string WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// The document as a file whose content is RTF, chosen under two names in turn, so that each
+// choice changes the chooser's text.
+void BM_ChooseFile(benchmark::State& state) {
+    TForm1& window = Window();
+    const ScratchFolder folder;
+    const QString names[] = {
+        QString::fromStdString(WriteFile(folder.Path() + "/a.txt", RtfDocument())),
+        QString::fromStdString(WriteFile(folder.Path() + "/b.txt", RtfDocument()))};
+    int turn = 0;
+    for (auto _ : state) {
+        window.FilenameEdit1->SetText(names[turn ^= 1]);
+        QApplication::processEvents();
+    }
+    state.counters["output_lines"] = static_cast<double>(window.Rx2Editor().Snapshot().size());
+}
+BENCHMARK(BM_ChooseFile)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// The document as a Word file dropped on the window: LibreOffice's start and conversion, the
+// pass, the view.
+void BM_DropWordDocument(benchmark::State& state) {
+    const std::optional<std::string> soffice = FindProgram("soffice");
+    if (!soffice) {
+        state.SkipWithError("LibreOffice is not installed");
+        return;
+    }
+    TForm1& window = Window();
+    const ScratchFolder folder;
+    const std::string rtf = WriteFile(folder.Path() + "/document.rtf", RtfDocument());
+    RunProcess(*soffice,
+               {"-env:UserInstallation=file://" + folder.Path() + "/profile", "--headless",
+                "--convert-to", "doc", "--outdir", folder.Path(), rtf},
+               std::chrono::seconds(300));
+    const QString doc = QString::fromStdString(folder.Path() + "/document.doc");
+    for (auto _ : state) {
+        window.WMDropFiles({doc});
+        QApplication::processEvents();
+    }
+    state.counters["output_lines"] = static_cast<double>(window.Rx2Editor().Snapshot().size());
+}
+BENCHMARK(BM_DropWordDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The result document, given to a view through the same editor: its lines appended and each
 // run of one style set, with no reading and no pass.
