@@ -120,10 +120,11 @@ TEST(RunProcess, ThrowsWhenTheProgramCannotStart) {
     }
 }
 
-// The sleeping program and the background child it started both go at the time limit.
+// The sleeping program and the background child it started both go at the time limit (long
+// enough for a busy machine to start the child and report its number first).
 TEST(RunProcess, StopsTheWholeGroupAtTheTimeLimit) {
     const auto start = std::chrono::steady_clock::now();
-    const ProcessResult result = Shell("sleep 120 & echo $!; sleep 120", 500ms);
+    const ProcessResult result = Shell("sleep 120 & echo $!; sleep 120", 2s);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
     EXPECT_TRUE(result.timedOut);
     EXPECT_EQ(result.exitStatus, -1);
