@@ -47,18 +47,9 @@ std::string ReadWholeFile(const std::string& path) {
         throw CannotOpen(path, "It is not a regular file");
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
-        if (n == 0)
-            return bytes;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw CannotOpen(path, errno);
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (const int error = ReadToEnd(file.Get(), bytes))
+        throw CannotOpen(path, error);
+    return bytes;
 }
 
 void CheckTextLimit(const StyledDocument& document, std::string_view name, std::int64_t limit) {

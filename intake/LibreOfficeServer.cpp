@@ -53,20 +53,6 @@ std::string Reason(int error) {
     return ::strerror(error);
 }
 
-// Reads what is left of `fd`; returns the error number of a failed read, or 0.
-int ReadAll(int fd, std::string& data) {
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0)
-            data.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0)
-            return 0;
-        else if (errno != EINTR)
-            return errno;
-    }
-}
-
 // Writes all of `data`; returns the error number of a failed write, or 0.
 int WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -260,7 +246,7 @@ class Conversation {
     void Copy(const OpenDocument& document) {
         std::string rtf;
         UniqueFd file(::open(document.converted.c_str(), O_RDONLY | O_CLOEXEC));
-        const int error = file.Get() < 0 ? errno : ReadAll(file.Get(), rtf);
+        const int error = file.Get() < 0 ? errno : ReadToEnd(file.Get(), rtf);
         if (error != 0)
             throw Error("Cannot read LibreOffice's conversion of " + Quoted(document.name) + ". " +
                         Reason(error) + ".");

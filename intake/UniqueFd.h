@@ -1,8 +1,11 @@
 #pragma once
 
-// A file descriptor that closes itself when it goes out of scope.
+// A file descriptor that closes itself when it goes out of scope, and reading one to its end.
 
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 namespace softhyph {
 
@@ -25,5 +28,19 @@ class UniqueFd {
   private:
     int fd_;
 };
+
+// Appends what is left of `fd` to `data`; returns the error number of a failed read, or 0.
+inline int ReadToEnd(int fd, std::string& data) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            data.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0)
+            return 0;
+        else if (errno != EINTR)
+            return errno;
+    }
+}
 
 }  // namespace softhyph

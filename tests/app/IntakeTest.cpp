@@ -28,7 +28,6 @@ namespace {
 
 using softhyph::testing::RecordingWordServer;
 using softhyph::testing::RunsOf;
-using softhyph::testing::Show;
 using softhyph::testing::WordListText;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -68,10 +67,7 @@ class Intake : public ::testing::Test {
     static QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
     std::vector<std::string> OutputText() {
-        std::vector<std::string> lines;
-        for (const auto& line : window.Rx2Editor().Snapshot())
-            lines.push_back(Show(line.text));
-        return lines;
+        return softhyph::testing::TextOf(window.Rx2Editor().Snapshot());
     }
 
     // The names the office program was asked to open, in order.

@@ -23,7 +23,6 @@
 namespace {
 
 using softhyph::testing::RunsOf;
-using softhyph::testing::Show;
 using softhyph::testing::WordListText;
 using ::testing::ElementsAre;
 using ::testing::Pair;
@@ -56,10 +55,7 @@ class Window : public ::testing::Test {
     }
 
     std::vector<std::string> OutputText() {
-        std::vector<std::string> lines;
-        for (const auto& line : window.Rx2Editor().Snapshot())
-            lines.push_back(Show(line.text));
-        return lines;
+        return softhyph::testing::TextOf(window.Rx2Editor().Snapshot());
     }
 
     TForm1 window;

@@ -55,11 +55,15 @@ std::vector<std::string> Utf8Lines(const StyledDocument& document) {
     return lines;
 }
 
-std::vector<std::string> TextOf(const MemoryOutputEditor& output) {
+std::vector<std::string> TextOf(const StyledDocument& document) {
     std::vector<std::string> lines;
-    for (const StyledLine& line : output.Document())
+    for (const StyledLine& line : document)
         lines.push_back(Show(line.text));
     return lines;
+}
+
+std::vector<std::string> TextOf(const MemoryOutputEditor& output) {
+    return TextOf(output.Document());
 }
 
 }  // namespace softhyph::testing

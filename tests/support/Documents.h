@@ -29,7 +29,8 @@ std::string StyleLetters(TFontStyles styles);
 // The lines as UTF-8, their foreign characters put back.
 std::vector<std::string> Utf8Lines(const StyledDocument& document);
 
-// The text of every output line, shown.
+// The text of every line, shown.
+std::vector<std::string> TextOf(const StyledDocument& document);
 std::vector<std::string> TextOf(const MemoryOutputEditor& output);
 
 // An output editor that records each style it is told to set, with the selection it applies to.
