@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 
 namespace {
 

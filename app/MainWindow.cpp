@@ -19,11 +19,12 @@
 
 #include "app/FilenameEdit.h"
 #include "dictionary/BuiltInWordList.h"
-#include "editors/TextCodec.h"
+#include "dictionary/Dictionary.h"
+#include "editors/Slice.h"
 #include "editors/qt/QtOutputEditor.h"
-#include "intake/FileIntake.h"
-#include "intake/LibreOfficeServer.h"
-#include "intake/Routing.h"
+#include "formats/TextCodec.h"
+#include "intake/Intake.h"
+#include "intake/office/LibreOfficeServer.h"
 #include "intake/qt/QtClipboard.h"
 #include "pass/HyphenationPass.h"
 #include "ui_TForm1.h"
@@ -71,12 +72,20 @@ std::string LocalName(const QString& name) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+WindowServices::WindowServices() = default;
+WindowServices::WindowServices(WindowServices&&) noexcept = default;
+WindowServices& WindowServices::operator=(WindowServices&&) noexcept = default;
+WindowServices::~WindowServices() = default;
+
+TForm1::TForm1(WindowServices services, QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
-      dictionary_(std::make_unique<softhyph::Dictionary>()),
-      clipboard_(std::make_unique<softhyph::SystemClipboard>()),
-      server_(std::make_unique<softhyph::LibreOfficeServer>(*clipboard_)) {
+      dictionary_(std::move(services.dictionary)),
+      clipboard_(services.clipboard ? std::move(services.clipboard)
+                                    : std::make_unique<softhyph::SystemClipboard>()),
+      server_(services.officeServer ? services.officeServer(*clipboard_)
+                                    : std::make_unique<softhyph::LibreOfficeServer>(*clipboard_)),
+      report_(std::move(services.reportError)) {
     Form1 = this;
     ui_->setupUi(this);
     // The layout gives the client area, 329 by 534; the frame stands at 690, 99.
@@ -113,9 +122,11 @@ TForm1::TForm1(QWidget* parent)
     connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
     connect(N3, &QAction::triggered, this, [this] { Guarded([this] { N3Click(); }); });
 
-    report_ = [this](const QString& message) {
-        QMessageBox::critical(this, windowTitle(), message);
-    };
+    if (!report_) {
+        report_ = [this](const QString& message) {
+            QMessageBox::critical(this, windowTitle(), message);
+        };
+    }
     Guarded([this] { FormCreate(); });
 }
 
@@ -126,6 +137,12 @@ TForm1::~TForm1() {
 
 void TForm1::FormCreate() {
     setAcceptDrops(true);
+    // A dictionary given by whoever made the window stands; otherwise the built-in list's. Until
+    // that is built, an empty one answers (every lookup fails), so a failed build leaves a
+    // window that opens and reports each pass's failure.
+    if (dictionary_)
+        return;
+    dictionary_ = std::make_unique<softhyph::Dictionary>();
     dictionary_ = std::make_unique<softhyph::Dictionary>(std::string(softhyph::BuiltInWordList()));
 }
 
@@ -155,37 +172,22 @@ softhyph::OfficeIntake TForm1::Intake() {
 
 void TForm1::FilenameEdit1Change() {
     const BusyCursor busy;
-    if (softhyph::ChooserRoute(LocalName(FilenameEdit1->FileName())) == softhyph::Route::Office) {
-        const std::string name =
-            softhyph::LoadThroughWord(LocalName(FilenameEdit1->FileName()), Intake());
-        FilenameEdit1->SetFileName(QFile::decodeName(QByteArray::fromStdString(name)));
-        return;
-    }
-    rx2Editor_->SetReadOnly(false);
-    softhyph::LoadLines(R1, LocalName(FilenameEdit1->FileName()));
-    softhyph::LoadLines(R2, LocalName(FilenameEdit1->FileName()));
-    Button5Click();
-    rx2Editor_->SetReadOnly(true);
+    const std::string name = LocalName(FilenameEdit1->FileName());
+    // A conversion writes the name back as the office program left it.
+    if (const auto opened = softhyph::TakeInFile(name, softhyph::Origin::Chooser, Intake()))
+        FilenameEdit1->SetFileName(QFile::decodeName(QByteArray::fromStdString(*opened)));
 }
 
 void TForm1::WMDropFiles(const QStringList& names) {
     const BusyCursor busy;
-    R2.Clear();
-    R1.Clear();
-    rx2Editor_->Clear();
-    if (names.isEmpty())
-        return;
-    // The whole name, however long: a name cut short would open another file, or none.
-    const std::string name = LocalName(names.front());
-    if (softhyph::DropRoute(name) == softhyph::Route::Office) {
-        softhyph::LoadThroughWord(name, Intake());
+    if (names.isEmpty()) {
+        R2.Clear();
+        R1.Clear();
+        rx2Editor_->Clear();
         return;
     }
-    softhyph::LoadLines(R1, name);
-    softhyph::LoadLines(R2, name);
-    rx2Editor_->SetReadOnly(false);
-    Button5Click();
-    rx2Editor_->SetReadOnly(true);
+    // The whole name, however long: a name cut short would open another file, or none.
+    softhyph::TakeInFile(LocalName(names.front()), softhyph::Origin::Drop, Intake());
 }
 
 namespace {
@@ -234,10 +236,6 @@ void TForm1::N3Click() {
 
 void TForm1::Button5Click() {
     softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_);
-}
-
-void TForm1::At(std::int64_t start, std::int64_t length, softhyph::TFontStyles style) {
-    softhyph::At(*rx2Editor_, start, length, style);
 }
 
 void TForm1::FormResize() {

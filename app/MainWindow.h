@@ -23,12 +23,7 @@
 #include <functional>
 #include <memory>
 
-#include "dictionary/Dictionary.h"
-#include "editors/FontStyles.h"
 #include "editors/MemoryEditors.h"
-#include "intake/Automation.h"
-#include "intake/Clipboard.h"
-#include "intake/LoadThroughWord.h"
 
 class FilenameEdit;
 class QAction;
@@ -41,14 +36,36 @@ class TForm1;
 }
 
 namespace softhyph {
+class AutomationServer;
+class Clipboard;
+class Dictionary;
+struct OfficeIntake;
 class QtOutputEditor;
-}
+}  // namespace softhyph
+
+// What the window works with. Each one left empty is the production one: the built-in word
+// list, the system clipboard, LibreOffice behind "Word.Application", an error box.
+struct WindowServices {
+    // Out of line, where the services' types are complete.
+    WindowServices();
+    WindowServices(WindowServices&&) noexcept;
+    WindowServices& operator=(WindowServices&&) noexcept;
+    ~WindowServices();
+
+    // Null: the built-in word list, built at the window's creation.
+    std::unique_ptr<softhyph::Dictionary> dictionary;
+    std::unique_ptr<softhyph::Clipboard> clipboard;
+    // Makes the office server on the window's clipboard, where conversions leave their copy.
+    std::function<std::unique_ptr<softhyph::AutomationServer>(softhyph::Clipboard&)> officeServer;
+    // Where error messages go.
+    std::function<void(const QString&)> reportError;
+};
 
 class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(WindowServices services = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The window's creation: takes dropped files, then builds the dictionary. A failure is shown,
@@ -64,22 +81,8 @@ class TForm1 : public QWidget {
     void FilenameEdit1Change();
     // Files dropped onto the window: the editors emptied, then the first file comes in.
     void WMDropFiles(const QStringList& names);
-    void At(std::int64_t start, std::int64_t length, softhyph::TFontStyles style);
 
-    // Where error messages go: an error box, unless a test says otherwise.
-    void SetErrorReporter(std::function<void(const QString&)> report) {
-        report_ = std::move(report);
-    }
-    // For tests: a dictionary of their own.
-    void SetDictionary(std::unique_ptr<softhyph::Dictionary> dictionary) {
-        dictionary_ = std::move(dictionary);
-    }
     softhyph::QtOutputEditor& Rx2Editor() { return *rx2Editor_; }
-    // For tests: another office program behind "Word.Application".
-    void SetAutomationServer(std::unique_ptr<softhyph::AutomationServer> server) {
-        server_ = std::move(server);
-    }
-    softhyph::Clipboard& Clipboard() { return *clipboard_; }
 
     // The components, named as the window's layout names them.
     QTextEdit* Rx2 = nullptr;

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "dictionary/Dictionary.h"
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 namespace softhyph::bench {
 

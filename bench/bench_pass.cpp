@@ -11,8 +11,8 @@
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
-#include "editors/RtfReader.h"
-#include "editors/RtfWriter.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
 #include "pass/HyphenationPass.h"
 
 namespace {

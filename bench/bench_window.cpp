@@ -19,9 +19,9 @@
 #include "bench/BenchSupport.h"
 #include "bench/TextGenerator.h"
 #include "dictionary/BuiltInWordList.h"
-#include "editors/RtfWriter.h"
 #include "editors/qt/QtOutputEditor.h"
-#include "intake/Process.h"
+#include "formats/RtfWriter.h"
+#include "intake/office/Process.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "bench/TextGenerator.h"
 #include "dictionary/BuiltInWordList.h"
-#include "editors/TextFile.h"
+#include "formats/TextFile.h"
 
 int main(int argc, char** argv) {
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 40.0;

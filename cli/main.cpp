@@ -8,28 +8,25 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <fstream>
 #include <future>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "base/Error.h"
+#include "base/Posix.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
 #include "dictionary/WordListCheck.h"
-#include "editors/DocumentFormats.h"
 #include "editors/MemoryEditors.h"
+#include "formats/DocumentFormats.h"
 #include "intake/Clipboard.h"
-#include "intake/LibreOfficeServer.h"
-#include "intake/LoadThroughWord.h"
-#include "intake/Routing.h"
+#include "intake/Intake.h"
+#include "intake/office/LibreOfficeServer.h"
 #include "pass/HyphenationPass.h"
 
 namespace {
@@ -64,42 +61,28 @@ struct Options {
     std::string input = "-";
 };
 
-std::string ReadAll(std::istream& in) {
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
+// The whole input: standard input for "-", else the named file, whatever kind of file it is (a
+// pipe from the shell's process substitution included).
 std::string ReadFile(const std::string& path) {
-    if (path == "-")
-        return ReadAll(std::cin);
-    const auto fail = [&](const char* what) {
-        return Error(std::string(what) + " \"" + path + "\": " + std::strerror(errno));
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw fail("cannot open");
     std::string bytes;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        throw Error("cannot open \"" + path + "\": it is a folder");
+    if (path == "-") {
+        if (const int error = softhyph::ReadToEnd(STDIN_FILENO, bytes))
+            throw Error("cannot read standard input: " + softhyph::ErrnoReason(error));
+        return bytes;
     }
+    const auto fail = [&](const char* what, int error) {
+        return Error(std::string(what) + " \"" + path + "\": " + softhyph::ErrnoReason(error));
+    };
+    const softhyph::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0)
+        throw fail("cannot open", errno);
+    struct stat status {};
+    if (::fstat(file.Get(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw Error("cannot open \"" + path + "\": it is a folder");
     if (S_ISREG(status.st_mode))
         bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const Error error = fail("cannot read");
-            ::close(fd);
-            throw error;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    if (const int error = softhyph::ReadToEnd(file.Get(), bytes))
+        throw fail("cannot read", error);
     return bytes;
 }
 
@@ -193,58 +176,43 @@ void WriteOutput(const std::optional<std::string>& path, const std::string& byte
     }
     std::ofstream out(*path, std::ios::binary | std::ios::trunc);
     if (!out)
-        throw Error("cannot create \"" + *path + "\": " + std::strerror(errno));
+        throw Error("cannot create \"" + *path + "\": " + softhyph::ErrnoReason(errno));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
-        throw Error("cannot write \"" + *path + "\": " + std::strerror(errno));
+        throw Error("cannot write \"" + *path + "\": " + softhyph::ErrnoReason(errno));
 }
 
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
-
-// A word-processor document, converted by LibreOffice on the way in.
-softhyph::StyledDocument ConvertedDocument(const std::string& input,
-                                           std::future<softhyph::Dictionary>& building) {
-    softhyph::MemoryClipboard clipboard;
-    softhyph::LibreOfficeServer server(clipboard);
-    softhyph::MemoryFormattedSource R1;
-    softhyph::MemoryPlainSource R2;
-    softhyph::MemoryOutputEditor Rx2;
-    // No editor limit here: the tool takes documents of any length.
-    const softhyph::IntakeEditors editors{Rx2, R1, R2, std::numeric_limits<std::int64_t>::max()};
-    softhyph::LoadThroughWord(input, {server, clipboard, editors, [&] {
-                                          const softhyph::Dictionary dictionary = building.get();
-                                          softhyph::Button5Click(dictionary, R1, R2, Rx2);
-                                      }});
-    return Rx2.Document();
-}
 
 int Run(const Options& options) {
     // The dictionary builds while the document is read.
     auto building =
         std::async(std::launch::async, [&] { return LoadDictionary(options.dictionary); });
-    if (options.input != "-" &&
-        softhyph::CommandLineRoute(options.input) == softhyph::Route::Office) {
-        WriteOutput(
-            options.output,
-            softhyph::WriteDocument(ConvertedDocument(options.input, building), options.format));
-        return 0;
-    }
-    std::size_t inputSize = 0;
-    softhyph::MemoryFormattedSource R1([&] {
-        const std::string input = ReadFile(options.input);
-        inputSize = input.size();
-        return softhyph::ReadDocument(input);
-    }());
-    const softhyph::Dictionary dictionary = building.get();
-    softhyph::PlainView R2(R1.Document());
+    softhyph::MemoryClipboard clipboard;
+    softhyph::LibreOfficeServer server(clipboard);
+    softhyph::MemoryFormattedSource R1;
+    softhyph::MemoryPlainSource R2;
     softhyph::MemoryOutputEditor Rx2;
-    if (inputSize > kLargeInput && isatty(STDERR_FILENO)) {
-        ProgressSource progress(R2);
-        softhyph::Button5Click(dictionary, R1, progress, Rx2);
-    } else {
-        softhyph::Button5Click(dictionary, R1, R2, Rx2);
-    }
+    std::size_t inputSize = 0;
+    const auto read = [&](const std::string& name) {
+        std::string bytes = ReadFile(name);
+        inputSize = bytes.size();
+        return bytes;
+    };
+    const auto pass = [&] {
+        const softhyph::Dictionary dictionary = building.get();
+        if (inputSize > kLargeInput && isatty(STDERR_FILENO)) {
+            ProgressSource progress(R2);
+            softhyph::Button5Click(dictionary, R1, progress, Rx2);
+        } else {
+            softhyph::Button5Click(dictionary, R1, R2, Rx2);
+        }
+    };
+    // No editor limit here: the tool takes documents of any length.
+    const softhyph::IntakeEditors editors{Rx2, R1, R2, std::numeric_limits<std::int64_t>::max()};
+    softhyph::TakeInFile(options.input, softhyph::Origin::CommandLine,
+                         {server, clipboard, editors, pass}, read);
     WriteOutput(options.output, softhyph::WriteDocument(Rx2.Document(), options.format));
     return 0;
 }

@@ -6,8 +6,8 @@
 #include <thread>
 #include <utility>
 
-#include "dictionary/Error.h"
-#include "dictionary/Windows1251.h"
+#include "base/Error.h"
+#include "base/Windows1251.h"
 
 namespace softhyph {
 

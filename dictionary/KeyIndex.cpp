@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dictionary/Windows1251.h"
+#include "base/Windows1251.h"
 
 namespace softhyph {
 

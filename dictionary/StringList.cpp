@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 
 namespace softhyph {
 

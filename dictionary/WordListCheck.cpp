@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 
 namespace softhyph {
 

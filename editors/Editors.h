@@ -21,11 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "editors/FontStyles.h"
+#include "formats/StyledText.h"
 
 namespace softhyph {
-
-using ForeignCharacters = std::vector<char32_t>;
 
 class PlainSource {
   public:

@@ -2,63 +2,9 @@
 
 #include <algorithm>
 
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
-
-StyledLine StyledLine::Plain(std::string text, ForeignCharacters foreign, TFontStyles style) {
-    StyledLine line;
-    line.styles.assign(text.size(), style);
-    line.text = std::move(text);
-    line.breakStyle = style;
-    line.foreign = std::move(foreign);
-    return line;
-}
-
-StyledDocument Slice(const StyledDocument& document, std::int64_t start, std::int64_t length) {
-    StyledDocument slice;
-    if (length <= 0)
-        return slice;
-    const std::int64_t end = start + length;
-    std::int64_t lineStart = 0;
-    for (std::size_t k = 0; k < document.size(); ++k) {
-        const StyledLine& line = document[k];
-        const auto size = static_cast<std::int64_t>(line.text.size());
-        const std::int64_t lineEnd = lineStart + size;  // the position of its line break
-        if (lineEnd + 1 > start && lineStart < end) {
-            const auto from =
-                static_cast<std::size_t>(std::clamp<std::int64_t>(start - lineStart, 0, size));
-            const auto to =
-                static_cast<std::size_t>(std::clamp<std::int64_t>(end - lineStart, 0, size));
-            StyledLine part;
-            part.text = line.text.substr(from, to - from);
-            part.styles.assign(line.styles.begin() + static_cast<std::ptrdiff_t>(from),
-                               line.styles.begin() + static_cast<std::ptrdiff_t>(to));
-            part.breakStyle = line.breakStyle;
-            // The foreign characters of the stretch: those of the 0x98 bytes inside it.
-            const auto before =
-                std::count(line.text.begin(), line.text.begin() + static_cast<std::ptrdiff_t>(from),
-                           static_cast<char>(kForeignByte));
-            const auto inside =
-                std::count(part.text.begin(), part.text.end(), static_cast<char>(kForeignByte));
-            part.foreign.assign(
-                line.foreign.begin() + std::min<std::ptrdiff_t>(before, std::ssize(line.foreign)),
-                line.foreign.begin() +
-                    std::min<std::ptrdiff_t>(before + inside, std::ssize(line.foreign)));
-            slice.push_back(std::move(part));
-            // A selection that takes in this line's break goes on into the next line.
-            if (end <= lineEnd)
-                break;
-            if (end == lineEnd + 1) {
-                if (k + 1 < document.size())
-                    slice.push_back(StyledLine{});
-                break;
-            }
-        }
-        lineStart = lineEnd + 1;
-    }
-    return slice;
-}
 
 namespace {
 
@@ -81,18 +27,31 @@ std::size_t LineAt(const std::vector<std::int64_t>& lineStart, std::int64_t posi
 }  // namespace
 
 void MemoryPlainSource::Load(const StyledDocument& document) {
+    inPlace_ = nullptr;
     lines_.clear();
     lines_.reserve(document.size());
     for (const StyledLine& line : document)
         lines_.push_back({line.text, line.foreign});
 }
 
+void MemoryPlainSource::LoadInPlace(const StyledDocument& document) {
+    lines_.clear();
+    lines_.shrink_to_fit();
+    inPlace_ = &document;
+}
+
+std::int64_t MemoryPlainSource::LineCount() const {
+    return static_cast<std::int64_t>(inPlace_ != nullptr ? inPlace_->size() : lines_.size());
+}
+
 std::string MemoryPlainSource::Line(std::int64_t i) const {
-    return lines_.at(static_cast<std::size_t>(i)).text;
+    const auto k = static_cast<std::size_t>(i);
+    return inPlace_ != nullptr ? inPlace_->at(k).text : lines_.at(k).text;
 }
 
 ForeignCharacters MemoryPlainSource::Foreign(std::int64_t i) const {
-    return lines_.at(static_cast<std::size_t>(i)).foreign;
+    const auto k = static_cast<std::size_t>(i);
+    return inPlace_ != nullptr ? inPlace_->at(k).foreign : lines_.at(k).foreign;
 }
 
 void MemoryFormattedSource::Load(StyledDocument document) {

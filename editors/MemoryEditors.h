@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "editors/Editors.h"
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 namespace softhyph {
 
@@ -30,9 +30,13 @@ class MemoryPlainSource final : public PlainSource {
     explicit MemoryPlainSource(const StyledDocument& document) { Load(document); }
     // Takes the lines' text and foreign characters; styles are dropped.
     void Load(const StyledDocument& document);
-    void Clear() { lines_.clear(); }
+    // Reads the plain text of `document`, held elsewhere, in place instead of copying it: R2 for
+    // a document whose formatted and plain copies come from one reading (R1's own document).
+    // `document` must outlive this editor's next Load or Clear.
+    void LoadInPlace(const StyledDocument& document);
+    void Clear() { Load({}); }
 
-    std::int64_t LineCount() const override { return static_cast<std::int64_t>(lines_.size()); }
+    std::int64_t LineCount() const override;
     std::string Line(std::int64_t i) const override;
     ForeignCharacters Foreign(std::int64_t i) const override;
     void SetVisible(bool visible) override { visible_ = visible; }
@@ -44,6 +48,7 @@ class MemoryPlainSource final : public PlainSource {
         ForeignCharacters foreign;
     };
     std::vector<PlainLine> lines_;
+    const StyledDocument* inPlace_ = nullptr;  // read instead of lines_ when set
     bool visible_ = true;
 };
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/Error.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
-#include "editors/DocumentFormats.h"
 #include "editors/MemoryEditors.h"
+#include "formats/DocumentFormats.h"
 #include "pass/HyphenationPass.h"
 #include "pass/WordSplitting.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "editors/HtmlWriter.h"
-#include "editors/RtfReader.h"
-#include "editors/RtfWriter.h"
-#include "editors/TextCodec.h"
+#include "formats/HtmlWriter.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextCodec.h"
 
 namespace {
 

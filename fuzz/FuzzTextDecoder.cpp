@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "editors/TextCodec.h"
-#include "editors/TextFile.h"
+#include "formats/TextCodec.h"
+#include "formats/TextFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "intake/Automation.h"
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 
 namespace softhyph {
 

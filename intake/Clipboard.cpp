@@ -1,7 +1,7 @@
 #include "intake/Clipboard.h"
 
-#include "editors/RtfReader.h"
-#include "editors/TextFile.h"
+#include "formats/RtfReader.h"
+#include "formats/TextFile.h"
 
 namespace softhyph {
 

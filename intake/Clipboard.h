@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 namespace softhyph {
 

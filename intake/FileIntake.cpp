@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dictionary/Error.h"
-#include "editors/DocumentFormats.h"
-#include "intake/UniqueFd.h"
+#include "base/Error.h"
+#include "base/Posix.h"
+#include "formats/DocumentFormats.h"
 
 namespace softhyph {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "editors/MemoryEditors.h"
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 namespace softhyph {
 

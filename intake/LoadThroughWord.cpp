@@ -1,6 +1,6 @@
 #include "intake/LoadThroughWord.h"
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 
 namespace softhyph {
 

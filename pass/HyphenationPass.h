@@ -28,7 +28,7 @@
 
 #include "dictionary/Dictionary.h"
 #include "editors/Editors.h"
-#include "editors/FontStyles.h"
+#include "formats/FontStyles.h"
 
 namespace softhyph {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "editors/Editors.h"
-#include "editors/FontStyles.h"
+#include "formats/FontStyles.h"
 
 namespace softhyph {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dictionary/Windows1251.h"
+#include "base/Windows1251.h"
 
 namespace softhyph {
 

@@ -7,7 +7,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
+#include "formats/qt/HtmlImport.h"
 
 namespace softhyph {
 
@@ -19,15 +20,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 // Unicode.
 bool NeedsStandIn(char32_t c) {
     return c == U'\r' || c == U'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c > 0x10FFFF;
-}
-
-TFontStyles StylesOf(const QTextCharFormat& format) {
-    TFontStyles styles;
-    styles.Set(fsBold, format.fontWeight() >= QFont::Bold);
-    styles.Set(fsItalic, format.fontItalic());
-    styles.Set(fsUnderline, format.fontUnderline());
-    styles.Set(fsStrikeOut, format.fontStrikeOut());
-    return styles;
 }
 
 }  // namespace

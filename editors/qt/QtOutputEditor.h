@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "editors/Editors.h"
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 class QTextDocument;
 

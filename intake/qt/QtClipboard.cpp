@@ -3,42 +3,21 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
 #include <optional>
 
-#include "dictionary/Error.h"
-#include "editors/HtmlWriter.h"
-#include "editors/RtfReader.h"
-#include "editors/RtfWriter.h"
-#include "editors/TextCodec.h"
-#include "editors/TextFile.h"
+#include "base/Error.h"
+#include "formats/HtmlWriter.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextCodec.h"
+#include "formats/TextFile.h"
+#include "formats/qt/HtmlImport.h"
 
 namespace softhyph {
 
 namespace {
 
 constexpr const char* kRtfTypes[] = {"text/rtf", "text/richtext", "application/rtf"};
-constexpr char16_t kLineSeparator = 0x2028;
-constexpr char16_t kObjectReplacement = 0xFFFC;
-
-TFontStyles StylesOf(const QTextCharFormat& format) {
-    TFontStyles styles;
-    styles.Set(fsBold, format.fontWeight() >= 600);
-    styles.Set(fsItalic, format.fontItalic());
-    styles.Set(fsUnderline, format.fontUnderline());
-    styles.Set(fsStrikeOut, format.fontStrikeOut());
-    return styles;
-}
-
-void Append(StyledLine& line, const QString& text, TFontStyles styles) {
-    const Cp1251Text encoded = EncodeCp1251(text.toUtf8().toStdString());
-    line.text += encoded.bytes;
-    line.styles.insert(line.styles.end(), encoded.bytes.size(), styles);
-    line.foreign.insert(line.foreign.end(), encoded.foreign.begin(), encoded.foreign.end());
-    line.breakStyle = styles;
-}
 
 StyledDocument PlainLinesOf(const StyledDocument& formatted) {
     StyledDocument plain;
@@ -49,40 +28,6 @@ StyledDocument PlainLinesOf(const StyledDocument& formatted) {
 }
 
 }  // namespace
-
-StyledDocument ReadHtml(const QString& html) {
-    QTextDocument document;
-    document.setHtml(html);
-    StyledDocument lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        StyledLine line;
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            if (!piece.isValid())
-                continue;
-            const TFontStyles styles = StylesOf(piece.charFormat());
-            // A line separator (<br>) ends a line within the block; an embedded object has no text.
-            qsizetype start = 0;
-            const QString text = piece.text();
-            for (qsizetype i = 0; i <= text.size(); ++i) {
-                if (i < text.size() && text[i] != kLineSeparator && text[i] != kObjectReplacement)
-                    continue;
-                Append(line, text.mid(start, i - start), styles);
-                if (i < text.size() && text[i] == kLineSeparator) {
-                    lines.push_back(std::move(line));
-                    line = StyledLine{};
-                    line.breakStyle = styles;
-                }
-                start = i + 1;
-            }
-        }
-        lines.push_back(std::move(line));
-    }
-    // An empty document still has one block: no lines then.
-    if (lines.size() == 1 && lines[0].text.empty())
-        lines.clear();
-    return lines;
-}
 
 namespace {
 

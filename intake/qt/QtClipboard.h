@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 #include "intake/Clipboard.h"
 
 class QMimeData;
@@ -28,9 +28,6 @@ StyledDocument ReadPlain(const QMimeData* data);
 
 // Mime data for `lines` in the three formats.
 std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& lines);
-
-// HTML as Qt's import reads it, into styled lines.
-StyledDocument ReadHtml(const QString& html);
 
 // The system clipboard. Content set here is offered as text/rtf and text/plain.
 class SystemClipboard final : public Clipboard {

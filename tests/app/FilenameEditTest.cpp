@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/FilenameEdit.h"
-#include "dictionary/Error.h"
+#include "base/Error.h"
 
 // Readable failures for geometry.
 static void PrintTo(const QRect& r, std::ostream* os) {

@@ -17,8 +17,9 @@
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
+#include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
-#include "intake/LibreOfficeServer.h"
+#include "intake/office/LibreOfficeServer.h"
 #include "tests/support/Documents.h"
 #include "tests/support/RecordingWordServer.h"
 #include "tests/support/TempFolder.h"
@@ -26,9 +27,9 @@
 
 namespace {
 
-using softhyph::testing::RecordingWordServer;
-using softhyph::testing::RunsOf;
-using softhyph::testing::WordListText;
+using softhyph::support::RecordingWordServer;
+using softhyph::support::RunsOf;
+using softhyph::support::WordListText;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -45,18 +46,38 @@ const std::vector<std::string> kConverted = {"Аба·жур кни·га·ми 
 constexpr const char* kFileText = "мир\n";
 const std::vector<std::string> kRead = {"мир "};
 
+// The office server the window is given: the recording stand-in, until a test puts another in
+// its place.
+class ReplaceableServer final : public softhyph::AutomationServer {
+  public:
+    softhyph::Automation CreateObject(std::string_view programId) override {
+        return server->CreateObject(programId);
+    }
+    std::unique_ptr<softhyph::AutomationServer> server;
+};
+
 class Intake : public ::testing::Test {
   protected:
-    Intake() {
-        window.SetDictionary(std::make_unique<softhyph::Dictionary>(
-            WordListText({"А", "аба·жур", "К", "кни·га·ми", "М", "мир", ""})));
-        window.SetErrorReporter(
-            [this](const QString& message) { errors.push_back(message.toStdString()); });
-        auto server = std::make_unique<RecordingWordServer>(window.Clipboard());
-        office = server.get();
-        office->copied = kCopied;
-        window.SetAutomationServer(std::move(server));
-        window.show();
+    Intake() { window.show(); }
+
+    WindowServices Services() {
+        WindowServices services;
+        services.dictionary = std::make_unique<softhyph::Dictionary>(
+            WordListText({"А", "аба·жур", "К", "кни·га·ми", "М", "мир", ""}));
+        services.officeServer = [this](softhyph::Clipboard& windowClipboard) {
+            clipboard = &windowClipboard;
+            auto recording = std::make_unique<RecordingWordServer>(windowClipboard);
+            office = recording.get();
+            office->copied = kCopied;
+            auto replaceable = std::make_unique<ReplaceableServer>();
+            replaceable->server = std::move(recording);
+            server = replaceable.get();
+            return replaceable;
+        };
+        services.reportError = [this](const QString& message) {
+            errors.push_back(message.toStdString());
+        };
+        return services;
     }
     // Writes a file under the test's folder and gives its path.
     std::string Write(const std::string& name, std::string_view bytes = kFileText,
@@ -67,7 +88,7 @@ class Intake : public ::testing::Test {
     static QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
     std::vector<std::string> OutputText() {
-        return softhyph::testing::TextOf(window.Rx2Editor().Snapshot());
+        return softhyph::support::TextOf(window.Rx2Editor().Snapshot());
     }
 
     // The names the office program was asked to open, in order.
@@ -100,11 +121,13 @@ class Intake : public ::testing::Test {
         QApplication::processEvents();
     }
 
-    softhyph::testing::TempFolder temp;
+    softhyph::support::TempFolder temp;
     const std::string folder = temp.Path().string();
-    TForm1 window;
     RecordingWordServer* office = nullptr;
+    ReplaceableServer* server = nullptr;
+    softhyph::Clipboard* clipboard = nullptr;  // the window's
     std::vector<std::string> errors;
+    TForm1 window{Services()};
 };
 
 // ---- routing ----------------------------------------------------------------------------
@@ -322,8 +345,9 @@ TEST_F(Intake, AFailedConversionLeavesTheViewEmptyAndWritableAndTheWindowUsable)
 class OfficeProgram : public Intake {
   protected:
     void UseProgram(const std::string& program, std::chrono::milliseconds limit) {
-        window.SetAutomationServer(std::make_unique<softhyph::LibreOfficeServer>(
-            window.Clipboard(), softhyph::LibreOfficeOptions{program, limit}));
+        office = nullptr;
+        server->server = std::make_unique<softhyph::LibreOfficeServer>(
+            *clipboard, softhyph::LibreOfficeOptions{program, limit});
     }
 };
 

@@ -16,17 +16,21 @@
 
 namespace {
 
-using softhyph::testing::RunsOf;
-using softhyph::testing::ShownRuns;
+using softhyph::support::RunsOf;
+using softhyph::support::ShownRuns;
 
 const std::string kFixture = SOFTHYPH_FIXTURES "/office/styles.rtf";
 
 class OfficeDocument : public ::testing::TestWithParam<const char*> {
   protected:
-    OfficeDocument() {
-        window.SetErrorReporter(
-            [this](const QString& message) { errors.push_back(message.toStdString()); });
-        window.show();
+    OfficeDocument() { window.show(); }
+
+    WindowServices Services() {
+        WindowServices services;
+        services.reportError = [this](const QString& message) {
+            errors.push_back(message.toStdString());
+        };
+        return services;
     }
 
     std::vector<ShownRuns> Output() {
@@ -36,19 +40,19 @@ class OfficeDocument : public ::testing::TestWithParam<const char*> {
         return lines;
     }
 
-    softhyph::testing::TempFolder folder;
-    TForm1 window;
+    softhyph::support::TempFolder folder;
     std::vector<std::string> errors;
+    TForm1 window{Services()};
 };
 
 TEST_P(OfficeDocument, ComesInWithTheTextAndStylesOfItsSource) {
-    if (!softhyph::testing::OfficeProgram())
+    if (!softhyph::support::OfficeProgram())
         GTEST_SKIP() << "LibreOffice is not installed";
     const std::string document =
-        softhyph::testing::ConvertWithLibreOffice(kFixture, GetParam(), folder.Path().string());
+        softhyph::support::ConvertWithLibreOffice(kFixture, GetParam(), folder.Path().string());
 
     // The fixture read directly: an RTF file that the chooser does not send to the converter.
-    const auto copy = folder.WriteFile("source.RTF", softhyph::testing::ReadFile(kFixture));
+    const auto copy = folder.WriteFile("source.RTF", softhyph::support::ReadFile(kFixture));
     window.FilenameEdit1->SetText(QString::fromStdString(copy.string()));
     const std::vector<ShownRuns> expected = Output();
     ASSERT_EQ(expected.size(), 3u);

@@ -15,15 +15,16 @@
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
-#include "dictionary/Error.h"
+#include "base/Error.h"
+#include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "tests/support/Documents.h"
 #include "tests/support/VisibleText.h"
 
 namespace {
 
-using softhyph::testing::RunsOf;
-using softhyph::testing::WordListText;
+using softhyph::support::RunsOf;
+using softhyph::support::WordListText;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
@@ -47,19 +48,25 @@ void PutOnClipboard(std::initializer_list<std::pair<const char*, std::string>> f
 
 class Window : public ::testing::Test {
   protected:
-    Window() {
-        window.SetDictionary(Words());
-        window.SetErrorReporter(
-            [this](const QString& message) { errors.push_back(message.toStdString()); });
-        window.show();
+    Window() { window.show(); }
+
+    WindowServices Services() {
+        WindowServices services;
+        services.dictionary = Words();
+        dictionary = services.dictionary.get();
+        services.reportError = [this](const QString& message) {
+            errors.push_back(message.toStdString());
+        };
+        return services;
     }
 
     std::vector<std::string> OutputText() {
-        return softhyph::testing::TextOf(window.Rx2Editor().Snapshot());
+        return softhyph::support::TextOf(window.Rx2Editor().Snapshot());
     }
 
-    TForm1 window;
     std::vector<std::string> errors;
+    softhyph::Dictionary* dictionary = nullptr;  // the window's
+    TForm1 window{Services()};
 };
 
 TEST_F(Window, PastesRtfWithItsStyles) {
@@ -219,14 +226,14 @@ TEST_F(Window, KeepsItsLayoutWhenResized) {
 }
 
 TEST_F(Window, ShowsAFailingPassInAnErrorBoxAndGoesOn) {
-    window.SetDictionary(std::make_unique<softhyph::Dictionary>());  // no word list at all
+    *dictionary = softhyph::Dictionary();  // no word list at all
     PutOnClipboard({{"text/plain", "мир"}});
     EXPECT_THROW(window.N1Click(), softhyph::Error) << "called directly, the error passes through";
     ASSERT_TRUE(errors.empty());
     QTest::keyClick(window.Rx2, Qt::Key_V, Qt::ControlModifier);
     // ")" comes before the full stop in the code page: no stop is added.
     EXPECT_THAT(errors, ElementsAre("List index out of bounds (0)"));
-    window.SetDictionary(Words());
+    *dictionary = std::move(*Words());
     QTest::keyClick(window.Rx2, Qt::Key_V, Qt::ControlModifier);
     EXPECT_THAT(OutputText(), ElementsAre("мир "));
 }

@@ -195,12 +195,12 @@ TEST(Cli, AnswersUsageErrorsWithTheUsage) {
 class OfficeDocument : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(OfficeDocument, ComesInWithTheTextAndStylesOfItsSource) {
-    if (!softhyph::testing::OfficeProgram())
+    if (!softhyph::support::OfficeProgram())
         GTEST_SKIP() << "LibreOffice is not installed";
     const std::string fixture = SOFTHYPH_FIXTURES "/office/styles.rtf";
-    const softhyph::testing::TempFolder folder;
+    const softhyph::support::TempFolder folder;
     const std::string document =
-        softhyph::testing::ConvertWithLibreOffice(fixture, GetParam(), folder.Path().string());
+        softhyph::support::ConvertWithLibreOffice(fixture, GetParam(), folder.Path().string());
     const Result direct = RunCli({"--to", "html", fixture});
     ASSERT_EQ(direct.status, 0) << direct.err;
     ASSERT_NE(direct.out.find("<b>по&shy;лу&shy;жир&shy;ные"), std::string::npos) << direct.out;

@@ -7,16 +7,16 @@
 #include <set>
 #include <string>
 
+#include "base/Windows1251.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/Windows1251.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {
 namespace {
 
-using testing::Cp;
-using testing::Show;
+using support::Cp;
+using support::Show;
 
 constexpr unsigned char kSoftHyphen = cp1251::kSoftHyphen;
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "base/Error.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {
 namespace {
 
-using testing::Cp;
-using testing::Show;
-using testing::WordListText;
+using support::Cp;
+using support::Show;
+using support::WordListText;
 
 // A word list in the built-in list's format, small enough to reason about line by line. The
 // line numbers matter to the index tests below.

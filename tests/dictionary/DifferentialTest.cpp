@@ -10,11 +10,11 @@
 namespace softhyph {
 namespace {
 
-using testing::Disagreements;
-using testing::EntryVariants;
-using testing::RandomLetterStrings;
-using testing::WordListText;
-using testing::WordsOutsideEveryGroup;
+using support::Disagreements;
+using support::EntryVariants;
+using support::RandomLetterStrings;
+using support::WordListText;
+using support::WordsOutsideEveryGroup;
 
 // The scan costs tens of thousands of comparisons a word, several CPU-minutes over the whole
 // list: the plain build takes every entry, the sanitizer build (which is there to catch memory

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 #include "dictionary/StringList.h"
 
 namespace softhyph {

@@ -17,8 +17,8 @@
 
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
-#include "editors/TextCodec.h"
 #include "editors/qt/QtOutputEditor.h"
+#include "formats/TextCodec.h"
 #include "pass/HyphenationPass.h"
 #include "tests/support/Documents.h"
 #include "tests/support/VisibleText.h"
@@ -26,11 +26,11 @@
 namespace softhyph {
 namespace {
 
-using testing::Cp;
+using support::Cp;
+using support::Styled;
+using support::WordListText;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using testing::Styled;
-using testing::WordListText;
 using Range = std::pair<std::int64_t, std::int64_t>;  // selection start, length
 
 constexpr TFontStyles kBold{fsBold};

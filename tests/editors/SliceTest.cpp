@@ -1,17 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "editors/StyledText.h"
-#include "editors/TextCodec.h"
+#include "editors/Slice.h"
+#include "formats/StyledText.h"
+#include "formats/TextCodec.h"
 #include "tests/support/Documents.h"
 
 namespace softhyph {
 namespace {
 
+using support::PlainDocument;
+using support::Styled;
+using support::Utf8Lines;
 using ::testing::ElementsAreArray;
-using testing::PlainDocument;
-using testing::Styled;
-using testing::Utf8Lines;
 
 struct SliceCase {
     const char* name;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 #include "intake/FileIntake.h"
 #include "tests/support/Documents.h"
 #include "tests/support/TempFolder.h"
@@ -12,11 +12,11 @@
 namespace softhyph {
 namespace {
 
+using support::RunsOf;
+using support::Utf8Lines;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::Pair;
-using testing::RunsOf;
-using testing::Utf8Lines;
 
 class TextRoute : public ::testing::Test {
   protected:
@@ -42,7 +42,7 @@ class TextRoute : public ::testing::Test {
     MemoryPlainSource R2;
 
   private:
-    testing::TempFolder folder_;
+    support::TempFolder folder_;
 };
 
 struct ContentCase {
@@ -89,7 +89,7 @@ TEST_F(TextRoute, SaysWhyAFileCannotBeOpenedAndKeepsTheEditors) {
     EXPECT_EQ(ErrorLoading("/dev/zero"),
               "Cannot open file \"/dev/zero\". It is not a regular file");
     {
-        const testing::ScopedCurrentDirectory inFolder(Path(""));
+        const support::ScopedCurrentDirectory inFolder(Path(""));
         EXPECT_EQ(ErrorLoading("missing.txt"),
                   "Cannot open file \"" + Path("missing.txt") + "\". No such file or directory");
     }

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/Error.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
 #include "intake/LoadThroughWord.h"
 #include "pass/HyphenationPass.h"
 #include "tests/support/Documents.h"
@@ -15,13 +15,13 @@
 namespace softhyph {
 namespace {
 
+using support::RecordingWordServer;
+using support::RunsOf;
+using support::WordListText;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::Pair;
-using testing::RecordingWordServer;
-using testing::RunsOf;
-using testing::WordListText;
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({"А", "аба·жур", "К", "кни·га·ми", ""}));

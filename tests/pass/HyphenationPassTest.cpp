@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/Error.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
 #include "editors/MemoryEditors.h"
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 #include "pass/HyphenationPass.h"
 #include "pass/StyleCarryOver.h"
 #include "tests/support/Documents.h"
@@ -13,17 +13,17 @@
 namespace softhyph {
 namespace {
 
-using testing::Cp;
+using support::Cp;
+using support::PlainDocument;
+using support::RecordingOutput;
+using support::RecordingSource;
+using support::RunsOf;
+using support::Styled;
+using support::TextOf;
+using support::WordListText;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::Pair;
-using testing::PlainDocument;
-using testing::RecordingOutput;
-using testing::RecordingSource;
-using testing::RunsOf;
-using testing::Styled;
-using testing::TextOf;
-using testing::WordListText;
 using Set = RecordingOutput::StyleSet;
 
 constexpr TFontStyles kPlain{};

@@ -10,9 +10,9 @@
 
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
-#include "editors/DocumentFormats.h"
 #include "editors/MemoryEditors.h"
-#include "editors/TextCodec.h"
+#include "formats/DocumentFormats.h"
+#include "formats/TextCodec.h"
 #include "pass/HyphenationPass.h"
 
 namespace softhyph {

@@ -6,8 +6,8 @@
 namespace softhyph {
 namespace {
 
-using testing::Cp;
-using testing::Show;
+using support::Cp;
+using support::Show;
 
 struct SplitCase {
     const char* name;

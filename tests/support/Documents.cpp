@@ -1,9 +1,9 @@
 #include "tests/support/Documents.h"
 
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 #include "tests/support/VisibleText.h"
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 StyledLine Styled(std::vector<std::pair<std::string, TFontStyles>> pieces) {
     StyledLine line;
@@ -66,4 +66,4 @@ std::vector<std::string> TextOf(const MemoryOutputEditor& output) {
     return TextOf(output.Document());
 }
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

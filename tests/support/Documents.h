@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "editors/Editors.h"
-#include "editors/FontStyles.h"
 #include "editors/MemoryEditors.h"
-#include "editors/StyledText.h"
+#include "formats/FontStyles.h"
+#include "formats/StyledText.h"
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 // A source line made of pieces in their styles: Styled({{"один ", {}}, {"два", {fsBold}}}).
 StyledLine Styled(std::vector<std::pair<std::string, TFontStyles>> pieces);
@@ -81,4 +81,4 @@ class RecordingSource final : public FormattedSource {
     mutable std::vector<std::int64_t> reads;
 };
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

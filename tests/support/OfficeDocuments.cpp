@@ -3,10 +3,10 @@
 #include <chrono>
 #include <filesystem>
 
-#include "dictionary/Error.h"
-#include "intake/Process.h"
+#include "base/Error.h"
+#include "intake/office/Process.h"
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 std::optional<std::string> OfficeProgram() {
     return FindProgram("soffice");
@@ -31,4 +31,4 @@ std::string ConvertWithLibreOffice(const std::string& source, const std::string&
     return made;
 }
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 // The path of soffice, or nothing where LibreOffice is not installed.
 std::optional<std::string> OfficeProgram();
@@ -15,4 +15,4 @@ std::optional<std::string> OfficeProgram();
 std::string ConvertWithLibreOffice(const std::string& source, const std::string& format,
                                    const std::string& folder);
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

@@ -1,8 +1,8 @@
 #include "tests/support/RecordingWordServer.h"
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 namespace {
 
@@ -78,4 +78,4 @@ Automation RecordingWordServer::CreateObject(std::string_view programId) {
     return std::make_shared<RecordingObject>(*this, "application");
 }
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

@@ -19,7 +19,7 @@
 #include "intake/Automation.h"
 #include "intake/Clipboard.h"
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 class RecordingWordServer final : public AutomationServer {
   public:
@@ -50,4 +50,4 @@ class RecordingWordServer final : public AutomationServer {
     Clipboard& clipboard_;
 };
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

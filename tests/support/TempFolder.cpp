@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 TempFolder::TempFolder() {
     const char* tmpdir = ::getenv("TMPDIR");
@@ -100,4 +100,4 @@ ScopedCurrentDirectory::~ScopedCurrentDirectory() {
     std::filesystem::current_path(old_, ignored);
 }
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

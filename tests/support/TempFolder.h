@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 class TempFolder {
   public:
@@ -68,4 +68,4 @@ class ScopedCurrentDirectory {
     std::filesystem::path old_;
 };
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

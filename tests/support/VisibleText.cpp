@@ -1,8 +1,8 @@
 #include "tests/support/VisibleText.h"
 
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 namespace {
 constexpr std::string_view kMiddleDot = "\u00B7";
@@ -31,4 +31,4 @@ std::string WordListText(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 // UTF-8 with visible soft hyphens to Windows-1251 bytes.
 std::string Cp(std::string_view visible);
@@ -18,4 +18,4 @@ std::string Show(std::string_view bytes);
 // converted and ended with CR LF.
 std::string WordListText(std::initializer_list<std::string_view> lines);
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

@@ -5,10 +5,10 @@
 #include <set>
 #include <thread>
 
-#include "dictionary/Windows1251.h"
+#include "base/Windows1251.h"
 #include "tests/support/VisibleText.h"
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 namespace {
 
@@ -118,4 +118,4 @@ std::vector<std::string> Disagreements(const Dictionary& dictionary,
     return all;
 }
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

@@ -8,7 +8,7 @@
 
 #include "dictionary/Dictionary.h"
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 // For each entry of the list (its soft hyphens removed): the entry as it is, with its first
 // letter in capitals, with one and with two letters added, and with its last one and last two
@@ -26,4 +26,4 @@ std::vector<std::string> WordsOutsideEveryGroup(const Dictionary& dictionary);
 std::vector<std::string> Disagreements(const Dictionary& dictionary,
                                        const std::vector<std::string>& words);
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

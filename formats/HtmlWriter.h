@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 namespace softhyph {
 

@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "editors/TextCodec.h"
-#include "editors/TextFile.h"
+#include "formats/TextCodec.h"
+#include "formats/TextFile.h"
 #include "tests/support/Documents.h"
 
 namespace softhyph {
 namespace {
 
+using support::Utf8Lines;
 using ::testing::ElementsAreArray;
-using testing::Utf8Lines;
 using namespace std::string_literals;
 
 struct ReadCase {

@@ -1,8 +1,8 @@
-#include "editors/TextFile.h"
+#include "formats/TextFile.h"
 
 #include <algorithm>
 
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 namespace softhyph {
 

@@ -1,4 +1,4 @@
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Error.h"
-#include "editors/RtfReader.h"
-#include "editors/RtfWriter.h"
-#include "editors/TextCodec.h"
+#include "base/Error.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
 namespace {

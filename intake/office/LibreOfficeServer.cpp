@@ -1,4 +1,4 @@
-#include "intake/LibreOfficeServer.h"
+#include "intake/office/LibreOfficeServer.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-#include "dictionary/Error.h"
-#include "editors/RtfReader.h"
-#include "editors/TextFile.h"
+#include "base/Error.h"
+#include "base/Posix.h"
+#include "formats/RtfReader.h"
+#include "formats/TextFile.h"
 #include "intake/FileIntake.h"
-#include "intake/Process.h"
-#include "intake/UniqueFd.h"
+#include "intake/office/Process.h"
 
 namespace softhyph {
 namespace {
@@ -49,22 +49,6 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-std::string Reason(int error) {
-    return ::strerror(error);
-}
-
-// Writes all of `data`; returns the error number of a failed write, or 0.
-int WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n >= 0)
-            data.remove_prefix(static_cast<std::size_t>(n));
-        else if (errno != EINTR)
-            return errno;
-    }
-    return 0;
-}
-
 // A new file (never one that is there already, nor through a symbolic link) holding `data`.
 void WriteNewFile(const std::string& path, std::string_view data) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -73,12 +57,13 @@ void WriteNewFile(const std::string& path, std::string_view data) {
     if (fd >= 0 && ::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)
-        throw Error("Cannot write the temporary file " + Quoted(path) + ". " + Reason(error) + ".");
+        throw Error("Cannot write the temporary file " + Quoted(path) + ". " + ErrnoReason(error) +
+                    ".");
 }
 
 void MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) != 0)
-        throw Error("Cannot make the temporary folder " + Quoted(path) + ". " + Reason(errno) +
+        throw Error("Cannot make the temporary folder " + Quoted(path) + ". " + ErrnoReason(errno) +
                     ".");
 }
 
@@ -249,7 +234,7 @@ class Conversation {
         const int error = file.Get() < 0 ? errno : ReadToEnd(file.Get(), rtf);
         if (error != 0)
             throw Error("Cannot read LibreOffice's conversion of " + Quoted(document.name) + ". " +
-                        Reason(error) + ".");
+                        ErrnoReason(error) + ".");
         if (!LooksLikeRtf(rtf))
             throw Error("What LibreOffice wrote for " + Quoted(document.name) + " is not RTF.");
         // One reading gives both copies, so the plain text is the formatted copy's text.
@@ -281,8 +266,8 @@ class Conversation {
             base.pop_back();
         std::string name = base + "/softhyph-office-XXXXXX";
         if (::mkdtemp(name.data()) == nullptr)
-            throw Error("Cannot make a temporary folder in " + Quoted(base) + ". " + Reason(errno) +
-                        ".");
+            throw Error("Cannot make a temporary folder in " + Quoted(base) + ". " +
+                        ErrnoReason(errno) + ".");
         folder_ = name;
         // mkdtemp's 0700 is narrowed by the umask; the folder must be usable, and private.
         ::chmod(folder_.c_str(), 0700);

@@ -1,11 +1,19 @@
 #pragma once
 
-// A file descriptor that closes itself when it goes out of scope, and reading one to its end.
+// The POSIX helpers every layer shares: a file descriptor that closes itself, reading one to its
+// end and writing all of a buffer to one, and the words of an error number.
+//
+//   std::string bytes;
+//   if (const int error = ReadToEnd(fd, bytes)) throw Error("Cannot read. " + ErrnoReason(error));
+//
+// Both loops retry a call that a signal interrupted (EINTR) and stop at any other failure.
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace softhyph {
 
@@ -41,6 +49,23 @@ inline int ReadToEnd(int fd, std::string& data) {
         else if (errno != EINTR)
             return errno;
     }
+}
+
+// Writes all of `data`; returns the error number of a failed write, or 0.
+inline int WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n >= 0)
+            data.remove_prefix(static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// The system's words for an error number: ErrnoReason(ENOENT) == "No such file or directory".
+inline std::string ErrnoReason(int error) {
+    return ::strerror(error);
 }
 
 }  // namespace softhyph

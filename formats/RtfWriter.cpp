@@ -1,10 +1,10 @@
-#include "editors/RtfWriter.h"
+#include "formats/RtfWriter.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
 

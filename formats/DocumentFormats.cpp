@@ -1,9 +1,9 @@
-#include "editors/DocumentFormats.h"
+#include "formats/DocumentFormats.h"
 
-#include "editors/HtmlWriter.h"
-#include "editors/RtfReader.h"
-#include "editors/RtfWriter.h"
-#include "editors/TextFile.h"
+#include "formats/HtmlWriter.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextFile.h"
 
 namespace softhyph {
 

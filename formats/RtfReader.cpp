@@ -1,4 +1,4 @@
-#include "editors/RtfReader.h"
+#include "formats/RtfReader.h"
 
 #include <iconv.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Error.h"
-#include "editors/TextCodec.h"
+#include "base/Error.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 namespace softhyph {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Error.h"
-#include "intake/LibreOfficeServer.h"
-#include "intake/Process.h"
+#include "base/Error.h"
+#include "intake/office/LibreOfficeServer.h"
+#include "intake/office/Process.h"
 #include "tests/support/Documents.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,18 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace std::string_literals;
+using support::FolderEntries;
+using support::ReadFile;
+using support::RunsOf;
+using support::ScopedCurrentDirectory;
+using support::ScopedEnvironment;
+using support::ShownRuns;
+using support::TempFolder;
+using support::Utf8Lines;
 using ::testing::ElementsAre;
-using testing::FolderEntries;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::ReadFile;
-using testing::RunsOf;
-using testing::ScopedCurrentDirectory;
-using testing::ScopedEnvironment;
-using testing::ShownRuns;
 using ::testing::StartsWith;
-using testing::TempFolder;
-using testing::Utf8Lines;
 
 constexpr InvokeKind kRead = InvokeKind::Method | InvokeKind::PropertyGet;
 

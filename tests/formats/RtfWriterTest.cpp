@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "editors/RtfReader.h"
-#include "editors/RtfWriter.h"
-#include "editors/TextCodec.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
 namespace {

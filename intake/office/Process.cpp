@@ -1,4 +1,4 @@
-#include "intake/Process.h"
+#include "intake/office/Process.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "dictionary/Error.h"
-#include "intake/UniqueFd.h"
+#include "base/Error.h"
+#include "base/Posix.h"
 
 extern char** environ;
 
@@ -26,12 +26,8 @@ namespace {
 
 constexpr std::size_t kKeptOutput = 64 * 1024;
 
-std::string Reason(int error) {
-    return ::strerror(error);
-}
-
 [[noreturn]] void CannotStart(const std::string& program, int error) {
-    throw Error("Cannot run \"" + program + "\". " + Reason(error) + ".");
+    throw Error("Cannot run \"" + program + "\". " + ErrnoReason(error) + ".");
 }
 
 // posix_spawn's setup objects, destroyed however the spawn ends.

@@ -8,18 +8,18 @@
 #include <thread>
 #include <vector>
 
-#include "dictionary/Error.h"
-#include "intake/Process.h"
+#include "base/Error.h"
+#include "intake/office/Process.h"
 #include "tests/support/TempFolder.h"
 
 namespace softhyph {
 namespace {
 
 using namespace std::chrono_literals;
+using support::ScopedCurrentDirectory;
+using support::ScopedEnvironment;
+using support::TempFolder;
 using ::testing::HasSubstr;
-using testing::ScopedCurrentDirectory;
-using testing::ScopedEnvironment;
-using testing::TempFolder;
 
 ProcessResult Shell(const std::string& script, std::chrono::milliseconds limit = 60s) {
     return RunProcess("/bin/sh", {"-c", script}, limit);

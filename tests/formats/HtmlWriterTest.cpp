@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "editors/HtmlWriter.h"
-#include "editors/TextCodec.h"
+#include "formats/HtmlWriter.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
 namespace {

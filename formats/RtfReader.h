@@ -57,7 +57,7 @@
 
 #include <string_view>
 
-#include "editors/StyledText.h"
+#include "formats/StyledText.h"
 
 namespace softhyph {
 

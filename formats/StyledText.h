@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "editors/Editors.h"
-#include "editors/FontStyles.h"
+#include "formats/FontStyles.h"
 
 namespace softhyph {
+
+// The code points of a line's 0x98 bytes, in order (see TextCodec.h).
+using ForeignCharacters = std::vector<char32_t>;
 
 struct StyledLine {
     std::string text;
@@ -25,13 +27,5 @@ struct StyledLine {
 };
 
 using StyledDocument = std::vector<StyledLine>;
-
-// The part of `document` that a selection of `length` positions from `start` covers, positions
-// counting one per character and one per line break: the selected stretch of each line, a line
-// for each line break inside the selection.
-//   {"абв", "где"}: Slice(1, 4) -> {"бв", "г"};  Slice(0, 3) -> {"абв"};  Slice(3, 1) -> {"", ""}
-// A selection is clamped to the document, and the break after the last line opens no further
-// line; an empty selection gives no lines.
-StyledDocument Slice(const StyledDocument& document, std::int64_t start, std::int64_t length);
 
 }  // namespace softhyph

@@ -1,11 +1,11 @@
-#include "editors/HtmlWriter.h"
+#include "formats/HtmlWriter.h"
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 
 namespace softhyph {
 
