@@ -4,18 +4,13 @@
 // is held in inside the program.
 
 #include <array>
-#include <string>
 
 namespace softhyph::cp1251 {
 
-inline constexpr unsigned char kSpace = 0x20;
-inline constexpr unsigned char kTab = 0x09;
-inline constexpr unsigned char kHyphenMinus = 0x2D;
 inline constexpr unsigned char kEnDash = 0x96;
 inline constexpr unsigned char kNoBreakSpace = 0xA0;
 inline constexpr unsigned char kSoftHyphen = 0xAD;
-inline constexpr unsigned char kCapitalYo = 0xA8;  // Ё
-inline constexpr unsigned char kSmallYo = 0xB8;    // ё
+inline constexpr unsigned char kSmallYo = 0xB8;  // ё
 // The Cyrillic letters А..я, 0xC0..0xFF: the only bytes the hyphenation rules call letters.
 inline constexpr unsigned char kFirstLetter = 0xC0;
 inline constexpr unsigned char kFirstSmallLetter = 0xE0;  // а
@@ -60,12 +55,6 @@ inline constexpr std::array<unsigned char, 256> kLowerTable = MakeLowerTable();
 // ToLower(0xB8) == 0xB8, ToLower(0x98) == 0x98.
 inline unsigned char ToLower(unsigned char byte) {
     return detail::kLowerTable[byte];
-}
-
-// Lowers every byte of `text` in place; the length never changes.
-inline void LowerInPlace(std::string& text) {
-    for (char& c : text)
-        c = static_cast<char>(ToLower(static_cast<unsigned char>(c)));
 }
 
 }  // namespace softhyph::cp1251

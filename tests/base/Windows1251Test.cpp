@@ -27,11 +27,5 @@ TEST(Windows1251, LowersByEveryCasePairOfTheCodePage) {
     EXPECT_EQ(pairs, 26 + 32 + 15);  // Latin, А..Я, and the capitals outside the main block
 }
 
-TEST(Windows1251, LowerInPlaceKeepsTheLength) {
-    std::string text = "\xC0\xC1 \xA8-\xDF Q\x80";  // "АБ Ё-Я Q" and Ђ
-    cp1251::LowerInPlace(text);
-    EXPECT_EQ(text, "\xE0\xE1 \xB8-\xFF q\x90");
-}
-
 }  // namespace
 }  // namespace softhyph
