@@ -14,14 +14,12 @@
 //   document     "Select", "Range" (read), "Close" (method: save changes must be 0 or left out)
 //   range        "Copy" (method)
 //
-// "Open" runs `soffice --headless --convert-to rtf` on a copy of the document inside the
-// private folder, with a private user profile there (a LibreOffice that the user has open would
-// otherwise take the request and convert nothing) in which macros are switched off. The program
-// gets its arguments as a list, without a shell; the source is only ever opened for reading. A
-// converter that runs past the time limit is killed, with everything it started. "Copy" puts the
-// converted RTF and its plain text, both from one reading of it, on the clipboard. "Close"
+// The objects are a thin face over OfficeConversion (OfficeConversion.h), which does the work:
+// "Open" converts a private copy of the document to RTF with LibreOffice, "Copy" puts the
+// converted RTF and its plain text, both from one reading of it, on the clipboard, "Close"
 // discards the converted document; "Quit", and the release of the last reference after a failed
-// step, remove the private folder. After "Quit" every object of that application refuses all calls.
+// step, remove the private folder. After "Quit" every object of that application refuses all
+// calls. The arguments are checked as the office program's automation checks them.
 //
 // Failures are Errors for the user: soffice not found (with how to install it), a document
 // LibreOffice cannot open (its own reason when it gives one), a converter stopped at the time

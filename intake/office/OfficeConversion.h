@@ -1,0 +1,73 @@
+#pragma once
+
+// The conversion of a document by LibreOffice, as the office server behind "Word.Application"
+// drives it: a private folder (mode 0700) for one conversation, a private copy of each document
+// converted to RTF there by `soffice --headless --convert-to rtf`, the converted RTF read back.
+//
+//   OfficeConversion conversion("/usr/bin/soffice", std::chrono::seconds(120));
+//   const OfficeConversion::Document& document = conversion.Open("/home/anna/report.docx");
+//   ClipboardContent copy = conversion.Copy(document);  // the RTF, and its plain text
+//   conversion.Close();                                 // the copy and its RTF removed
+//   conversion.Quit();                                  // the private folder removed
+//
+// LibreOffice runs with a private user profile inside the folder (a LibreOffice that the user
+// has open would otherwise take the request and convert nothing) in which macros are switched
+// off, gets its arguments as a list, without a shell, and is killed with everything it started
+// when it runs past the time limit. The source is only ever opened for reading. The folder goes
+// when Quit is called or the conversion is destroyed, whichever comes first.
+//
+// Failures are Errors for the user: a folder or a copy that cannot be made, a document
+// LibreOffice cannot open (its own reason when it gives one), a converter stopped at the time
+// limit, a conversion that wrote nothing or no RTF.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "intake/Clipboard.h"
+
+namespace softhyph {
+
+class OfficeConversion {
+  public:
+    struct Document {
+        int id = 0;
+        std::string name;       // as the caller gave it, for messages
+        std::string converted;  // the RTF in the private folder
+    };
+
+    // `program` is the absolute path of LibreOffice's soffice. Makes the private folder and the
+    // profile in it.
+    OfficeConversion(std::string program, std::chrono::milliseconds timeLimit);
+    OfficeConversion(const OfficeConversion&) = delete;
+    OfficeConversion& operator=(const OfficeConversion&) = delete;
+    ~OfficeConversion();
+
+    // Converts the file `name` to RTF and makes it the open document, in place of any other.
+    const Document& Open(const std::string& name);
+    // The open document; an Error when there is none.
+    const Document& Active() const;
+    // The open document when `id` names it; an Error that names `name` when it has been closed.
+    const Document& Find(int id, const std::string& name) const;
+    // The converted RTF, and its plain text from the same reading.
+    ClipboardContent Copy(const Document& document) const;
+    // Forgets the open document and removes its copy and its conversion.
+    void Close();
+    // Ends the conversation: no open document, and the private folder removed.
+    void Quit();
+    bool HasQuit() const { return quit_; }
+
+  private:
+    void MakePrivateFolder();
+    std::string Convert(const std::string& name, const std::string& input);
+    void RemoveFolder() noexcept;
+
+    std::string program_;
+    std::chrono::milliseconds timeLimit_;
+    std::string folder_;  // empty once removed
+    std::optional<Document> document_;
+    int lastId_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace softhyph
