@@ -1,7 +1,5 @@
 #include "formats/RtfReader.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -9,11 +7,11 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
+#include "formats/CodePages.h"
 #include "formats/TextCodec.h"
 
 namespace softhyph {
@@ -48,155 +46,6 @@ constexpr int HexValue(unsigned char c) {
 std::int32_t Clamp32(std::int64_t n) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-// ---- Code pages
-
-// A single-byte code page as the reader needs it: each byte's character, and that character's
-// Windows-1251 byte.
-struct Decoder {
-    std::array<char32_t, 256> unicode;
-    std::array<unsigned char, 256> cp1251;
-};
-
-// The iconv name of a single-byte code page; empty for double-byte and unknown ones.
-std::string IconvName(int codePage) {
-    switch (codePage) {
-        case 10000:
-            return "MACINTOSH";
-        case 10007:
-            return "MAC-CYRILLIC";
-        case 10017:
-            return "MACUKRAINIAN";
-        case 10029:
-            return "MAC-CENTRALEUROPE";
-        case 20866:
-            return "KOI8-R";
-        case 21866:
-            return "KOI8-U";
-        case 28603:
-            return "ISO-8859-13";
-        case 28605:
-            return "ISO-8859-15";
-        default:
-            break;
-    }
-    if (codePage >= 28591 && codePage <= 28599)
-        return "ISO-8859-" + std::to_string(codePage - 28590);
-    if ((codePage >= 1250 && codePage <= 1258) || codePage == 874 || codePage == 437 ||
-        (codePage >= 850 && codePage <= 869))
-        return "CP" + std::to_string(codePage);
-    return {};
-}
-
-std::unique_ptr<Decoder> MakeDecoder(int codePage, const std::string& name) {
-    auto decoder = std::make_unique<Decoder>();
-    for (int b = 0; b < 256; ++b)
-        decoder->unicode[b] = b < 0x80 ? static_cast<char32_t>(b) : kReplacement;
-    if (codePage == 1251) {
-        for (int b = 0x80; b < 256; ++b)
-            decoder->unicode[b] = Cp1251ToUnicode(static_cast<unsigned char>(b));
-    } else if (!name.empty()) {
-        const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
-        if (cd != reinterpret_cast<iconv_t>(-1)) {
-            for (int b = 0x80; b < 256; ++b) {
-                char in[1] = {static_cast<char>(b)};
-                unsigned char out[16] = {};
-                char* inPtr = in;
-                char* outPtr = reinterpret_cast<char*>(out);
-                std::size_t inLeft = 1, outLeft = sizeof out;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                // Code pages with combining marks hold a letter back until told the input ends.
-                if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
-                    iconv(cd, nullptr, nullptr, &outPtr, &outLeft) !=
-                        static_cast<std::size_t>(-1) &&
-                    sizeof out - outLeft >= 4)
-                    decoder->unicode[b] = out[0] | (out[1] << 8) | (out[2] << 16) |
-                                          (static_cast<char32_t>(out[3]) << 24);
-            }
-            iconv_close(cd);
-        }
-    }
-    for (int b = 0; b < 256; ++b)
-        decoder->cp1251[b] =
-            codePage == 1251 ? static_cast<unsigned char>(b) : UnicodeToCp1251(decoder->unicode[b]);
-    return decoder;
-}
-
-// Decoders are made once per process and kept: only code pages with a name are kept apart,
-// so an input naming any number of code pages cannot grow the cache.
-const Decoder& DecoderFor(int codePage) {
-    static std::mutex mutex;
-    static std::map<int, std::unique_ptr<const Decoder>> decoders;
-    const std::string name = IconvName(codePage);
-    const int key = name.empty() ? 0 : codePage;
-    const std::lock_guard lock(mutex);
-    std::unique_ptr<const Decoder>& decoder = decoders[key];
-    if (!decoder)
-        decoder = MakeDecoder(codePage, name);
-    return *decoder;
-}
-
-// The code page of a Windows character set; -1 for the default set and unknown ones, which
-// leave the document's code page in force.
-int CharsetCodePage(std::int32_t charset) {
-    switch (charset) {
-        case 0:
-        case 2:  // symbol fonts: their glyphs sit where Windows-1252 has its characters
-            return 1252;
-        case 77:
-            return 10000;
-        case 78:
-            return 10001;
-        case 79:
-            return 10003;
-        case 80:
-            return 10008;
-        case 81:
-            return 10002;
-        case 85:
-            return 10006;
-        case 86:
-            return 10081;
-        case 88:
-            return 10029;
-        case 89:
-            return 10007;
-        case 128:
-            return 932;
-        case 129:
-            return 949;
-        case 130:
-            return 1361;
-        case 134:
-            return 936;
-        case 136:
-            return 950;
-        case 161:
-            return 1253;
-        case 162:
-            return 1254;
-        case 163:
-            return 1258;
-        case 177:
-            return 1255;
-        case 178:
-            return 1256;
-        case 186:
-            return 1257;
-        case 204:
-            return 1251;
-        case 222:
-            return 874;
-        case 238:
-            return 1250;
-        case 254:
-            return 437;
-        case 255:
-            return 850;
-        default:
-            return -1;
-    }
 }
 
 // ---- Control words
@@ -441,7 +290,7 @@ class Reader {
     void Append(unsigned char byte, char32_t c);
     void FlushSurrogate();
     void EndLine();
-    const Decoder& CurrentDecoder();
+    const CodePageDecoder& CurrentDecoder();
 
     const unsigned char* p_;
     const unsigned char* end_;
@@ -458,7 +307,7 @@ class Reader {
     std::int32_t defaultFont_ = -1;
     std::int32_t tableFont_ = -1;  // the font-table entry being read
     std::map<std::int32_t, FontEntry> fonts_;
-    const Decoder* decoder_ = nullptr;  // null when the font or code pages changed
+    const CodePageDecoder* decoder_ = nullptr;  // null when the font or code pages changed
 
     StyledLine line_;
     StyledDocument lines_;
@@ -790,7 +639,7 @@ void Reader::EmitRaw(unsigned char byte) {
     if (Swallowed())
         return;
     FlushSurrogate();
-    const Decoder& decoder = CurrentDecoder();
+    const CodePageDecoder& decoder = CurrentDecoder();
     Append(decoder.cp1251[byte], decoder.unicode[byte]);
 }
 
@@ -846,7 +695,7 @@ void Reader::EndLine() {
     line_ = StyledLine{};
 }
 
-const Decoder& Reader::CurrentDecoder() {
+const CodePageDecoder& Reader::CurrentDecoder() {
     if (decoder_ == nullptr) {
         int codePage = documentCodePage_;
         const std::int32_t font = state_.font >= 0 ? state_.font : defaultFont_;
@@ -857,7 +706,7 @@ const Decoder& Reader::CurrentDecoder() {
                      charsetCodePage > 0)
                 codePage = charsetCodePage;
         }
-        decoder_ = &DecoderFor(codePage);
+        decoder_ = &DecoderForCodePage(codePage);
     }
     return *decoder_;
 }
