@@ -8,6 +8,7 @@
 
 #include "base/Error.h"
 #include "base/Windows1251.h"
+#include "dictionary/KeyIndex.h"
 
 namespace softhyph {
 
@@ -77,6 +78,24 @@ std::string Concat(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+struct Dictionary::LookupIndex {
+    std::vector<std::uint16_t> slotOfPrefix;  // by PrefixCode
+    KeyIndex linesByKey;
+    KeyIndex linesByKeyLessTwo;
+};
+
+struct Dictionary::Probe {
+    int slot = 0;  // 0: the word's prefix is in no searched slot, and the hashes are 0
+    std::uint64_t hashOfWord = 0;
+    std::uint64_t hashOfLess1 = 0;
+    std::uint64_t hashOfLess2 = 0;
+};
+
+Dictionary::Dictionary() = default;
+Dictionary::Dictionary(Dictionary&&) noexcept = default;
+Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
+Dictionary::~Dictionary() = default;
+
 Dictionary::Dictionary(std::string text) : hyphenList_(std::move(text)) {
     if (hyphenList_.Count() > std::numeric_limits<std::int32_t>::max())
         throw Error("The word list has too many lines.");
@@ -135,12 +154,14 @@ void Dictionary::BuildPrefixIndex() {
 }
 
 void Dictionary::BuildLookupIndex() {
+    auto index = std::make_unique<LookupIndex>();
+    std::vector<std::uint16_t>& slotOfPrefix = index->slotOfPrefix;
     // The earliest slot wins when a prefix stands in several, as in a scan from slot 1.
-    slotOfPrefix_.assign(kPrefixCodes, 0);
+    slotOfPrefix.assign(kPrefixCodes, 0);
     for (int k = std::min(slotCount_, kSearchedSlots); k >= 1; --k) {
         const std::string& prefix = prefixTable_[k];
         if (!prefix.empty())
-            slotOfPrefix_[PrefixCode(prefix)] = static_cast<std::uint16_t>(k);
+            slotOfPrefix[PrefixCode(prefix)] = static_cast<std::uint16_t>(k);
     }
 
     // The three ending tests are told apart by key length alone: the first wants a key of
@@ -150,24 +171,25 @@ void Dictionary::BuildLookupIndex() {
     // closes the search range and is compared on its own.
     std::vector<KeyIndex::Run> runs(kSearchedSlots + 1, KeyIndex::Run{0, 0});
     for (int k = 1; k <= std::min(slotCount_, kSearchedSlots); ++k) {
-        if (slotOfPrefix_[PrefixCode(prefixTable_[k])] == k &&
-            prefixStart_[k + 1] > prefixStart_[k])
+        if (slotOfPrefix[PrefixCode(prefixTable_[k])] == k && prefixStart_[k + 1] > prefixStart_[k])
             runs[k] = {prefixStart_[k], prefixStart_[k + 1]};
     }
     // The two indexes are independent and each takes a good part of the build: one builds on
     // a thread of its own.
     std::thread keysLessTwo([&] {
-        linesByKeyLessTwo_ = KeyIndex(KeyIndex::Part::KeyLessTwo, hyphenList_, keyList_, runs);
+        index->linesByKeyLessTwo =
+            KeyIndex(KeyIndex::Part::KeyLessTwo, hyphenList_, keyList_, runs);
     });
     std::exception_ptr failure;
     try {
-        linesByKey_ = KeyIndex(KeyIndex::Part::WholeKey, hyphenList_, keyList_, runs);
+        index->linesByKey = KeyIndex(KeyIndex::Part::WholeKey, hyphenList_, keyList_, runs);
     } catch (...) {
         failure = std::current_exception();
     }
     keysLessTwo.join();
     if (failure)
         std::rethrow_exception(failure);
+    index_ = std::move(index);
 }
 
 Dictionary::Range Dictionary::SearchRangeByScan(std::string_view word) const {
@@ -179,28 +201,38 @@ Dictionary::Range Dictionary::SearchRangeByScan(std::string_view word) const {
 }
 
 int Dictionary::SlotOf(std::string_view word) const {
-    return slotOfPrefix_.empty() ? 0 : slotOfPrefix_[PrefixCode(PrefixOf(word))];
+    return index_ == nullptr ? 0 : index_->slotOfPrefix[PrefixCode(PrefixOf(word))];
+}
+
+// All four strings are hashed first and their slots fetched together: a word that is not in the
+// list then waits for memory once, not four times. A word whose prefix no slot holds is compared
+// with line 0 alone, and needs no hashes.
+Dictionary::Probe Dictionary::StartProbe(std::string_view folded) const {
+    Probe probe;
+    probe.slot = SlotOf(folded);
+    if (probe.slot == 0)
+        return probe;
+    const Ending e(folded);
+    probe.hashOfWord = KeyIndex::Hash(folded);
+    probe.hashOfLess1 = KeyIndex::Hash(e.less1);
+    probe.hashOfLess2 = KeyIndex::Hash(e.less2);
+    index_->linesByKey.Prefetch(probe.slot, probe.hashOfWord);
+    index_->linesByKey.Prefetch(probe.slot, probe.hashOfLess1);
+    index_->linesByKey.Prefetch(probe.slot, probe.hashOfLess2);
+    if (folded.size() > 5)
+        index_->linesByKeyLessTwo.Prefetch(probe.slot, probe.hashOfLess2);
+    return probe;
 }
 
 void Dictionary::Prefetch(std::string_view word) const {
-    char w[64];
-    if (word.empty() || word.size() > sizeof w || slotOfPrefix_.empty())
+    char folded[64];
+    if (word.empty() || word.size() > sizeof folded || index_ == nullptr)
         return;
-    std::copy(word.begin(), word.end(), w);
-    const auto b = static_cast<unsigned char>(w[0]);
+    std::copy(word.begin(), word.end(), folded);
+    const auto b = static_cast<unsigned char>(folded[0]);
     if (b < cp1251::kFirstSmallLetter)
-        w[0] = static_cast<char>(b + 0x20);
-    const std::string_view folded(w, word.size());
-    const int k = SlotOf(folded);
-    if (k == 0)
-        return;
-    const Ending e(folded);
-    linesByKey_.Prefetch(k, KeyIndex::Hash(folded));
-    linesByKey_.Prefetch(k, KeyIndex::Hash(e.less1));
-    const std::uint64_t hashOfLess2 = KeyIndex::Hash(e.less2);
-    linesByKey_.Prefetch(k, hashOfLess2);
-    if (folded.size() > 5)
-        linesByKeyLessTwo_.Prefetch(k, hashOfLess2);
+        folded[0] = static_cast<char>(b + 0x20);
+    StartProbe(std::string_view(folded, word.size()));
 }
 
 std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
@@ -256,34 +288,21 @@ std::string& Dictionary::HyphenateWord(std::string& word) const {
     const char first = word[0];
     std::string& w = word;
     FoldFirstLetter(w);
-    const int k = SlotOf(w);
+    const Probe probe = StartProbe(w);
+    const int k = probe.slot;
     const Range range = k == 0 ? Range{0, 0} : Range{prefixStart_[k], prefixStart_[k + 1]};
     const std::int64_t n = static_cast<std::int64_t>(w.size());
     const Ending e(w);
 
-    // All four strings are hashed first and their slots fetched together: a word that is not
-    // in the list then waits for memory once, not four times.
-    // A word whose prefix no slot holds is compared with line 0 alone, and needs no hashes.
-    const std::uint64_t hashOfWord = k != 0 ? KeyIndex::Hash(w) : 0;
-    const std::uint64_t hashOfLess1 = k != 0 ? KeyIndex::Hash(e.less1) : 0;
-    const std::uint64_t hashOfLess2 = k != 0 ? KeyIndex::Hash(e.less2) : 0;
-    if (k != 0) {
-        linesByKey_.Prefetch(k, hashOfWord);
-        linesByKey_.Prefetch(k, hashOfLess1);
-        linesByKey_.Prefetch(k, hashOfLess2);
-        if (n > 5)
-            linesByKeyLessTwo_.Prefetch(k, hashOfLess2);
-    }
-
     // The first line of the range whose indexed string is s: from the slot's index, else the
     // range's last line (the next slot's first line, or line 0 alone when no slot matched).
-    const auto firstLine = [&](const KeyIndex& index, KeyIndex::Part part, std::string_view s,
+    const auto firstLine = [&](const KeyIndex* index, KeyIndex::Part part, std::string_view s,
                                std::uint64_t hash, std::string_view& form) -> std::int64_t {
         // A key is never empty, so an empty string matches nothing.
         if (s.empty() || range.last < range.first)
             return -1;
-        if (k != 0) {
-            if (const std::int64_t j = index.FirstLine(k, s, hash, hyphenList_, keyList_, form);
+        if (index != nullptr) {
+            if (const std::int64_t j = index->FirstLine(k, s, hash, hyphenList_, keyList_, form);
                 j >= 0)
                 return j;
         }
@@ -296,18 +315,20 @@ std::string& Dictionary::HyphenateWord(std::string& word) const {
     constexpr auto kLessTwo = KeyIndex::Part::KeyLessTwo;
 
     std::string_view form;
-    if (firstLine(linesByKey_, kWhole, w, hashOfWord, form) >= 0) {
+    const KeyIndex* const linesByKey = k != 0 ? &index_->linesByKey : nullptr;
+    const KeyIndex* const linesByKeyLessTwo = k != 0 ? &index_->linesByKeyLessTwo : nullptr;
+    if (firstLine(linesByKey, kWhole, w, probe.hashOfWord, form) >= 0) {
         w.assign(form);
     } else if (range.last >= range.first) {
         struct Candidate {
             std::int64_t line;
             std::string_view form;
         } byTest[3];
-        byTest[0].line = firstLine(linesByKey_, kWhole, e.less1, hashOfLess1, byTest[0].form);
-        byTest[1].line = firstLine(linesByKey_, kWhole, e.less2, hashOfLess2, byTest[1].form);
-        byTest[2].line =
-            n > 5 ? firstLine(linesByKeyLessTwo_, kLessTwo, e.less2, hashOfLess2, byTest[2].form)
-                  : -1;
+        byTest[0].line = firstLine(linesByKey, kWhole, e.less1, probe.hashOfLess1, byTest[0].form);
+        byTest[1].line = firstLine(linesByKey, kWhole, e.less2, probe.hashOfLess2, byTest[1].form);
+        byTest[2].line = n > 5 ? firstLine(linesByKeyLessTwo, kLessTwo, e.less2, probe.hashOfLess2,
+                                           byTest[2].form)
+                               : -1;
 
         // The earliest line wins; on one line the earlier test would, but the key lengths of
         // the three tests differ, so no line passes two.

@@ -34,11 +34,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "dictionary/KeyIndex.h"
 #include "dictionary/StringList.h"
 
 namespace softhyph {
@@ -48,18 +47,13 @@ class Dictionary {
     static constexpr int kSlots = 2000;         // PrefixTable and PrefixStart: slots 1..2000
     static constexpr int kSearchedSlots = 550;  // the lookup compares slots 1..550 only
 
-    Dictionary() = default;
+    Dictionary();
     // Loads the word list `text`, derives the keys and builds the prefix index and the lookup
     // index.
     explicit Dictionary(std::string text);
-
-    const StringList& HyphenList() const { return hyphenList_; }  // the lines as stored
-    const StringList& KeyList() const { return keyList_; }        // line j: the key of line j
-    // slot: 1..2000
-    const std::string& PrefixTable(int slot) const { return prefixTable_.at(slot); }
-    std::int32_t PrefixStart(int slot) const { return prefixStart_.at(slot); }
-    // The number of used slots.
-    int SlotCount() const { return slotCount_; }
+    Dictionary(Dictionary&&) noexcept;
+    Dictionary& operator=(Dictionary&&) noexcept;
+    ~Dictionary();
 
     // `word` is a core: it begins and ends with a letter byte (0xC0..0xFF) and holds no space,
     // though the lookup gives a defined answer for any string. The result is left in `word` and
@@ -71,20 +65,38 @@ class Dictionary {
     // that knows the next word can look it up while it finishes with this one. Only a hint.
     void Prefetch(std::string_view word) const;
 
+    // ---- Inspection, for the tests, the benchmarks and the fuzzers; the program uses none.
+
     // The same lookup as a literal scan of the search range: the reference that defines the
     // answers, and slow (a group may hold tens of thousands of lines).
     std::string& HyphenateWordByScan(std::string& word) const;
+
+    const StringList& HyphenList() const { return hyphenList_; }  // the lines as stored
+    const StringList& KeyList() const { return keyList_; }        // line j: the key of line j
+    // slot: 1..2000
+    const std::string& PrefixTable(int slot) const { return prefixTable_.at(slot); }
+    std::int32_t PrefixStart(int slot) const { return prefixStart_.at(slot); }
+    // The number of used slots.
+    int SlotCount() const { return slotCount_; }
 
   private:
     struct Range {
         std::int64_t first;
         std::int64_t last;  // included; below `first` when the range is empty
     };
+    // The lookup index (Dictionary.cpp): the first slot of each one- and two-character prefix,
+    // lines by key, and lines by key without its last two characters (for keys of six or more
+    // characters).
+    struct LookupIndex;
+    struct Probe;
 
     void BuildKeys();
     void BuildPrefixIndex();
     void BuildLookupIndex();
     int SlotOf(std::string_view word) const;  // 0: no searched slot holds its prefix
+    // The slot of a word whose first letter is folded, and the hashes its lookup compares, with
+    // their memory reads started.
+    Probe StartProbe(std::string_view folded) const;
     Range SearchRangeByScan(std::string_view word) const;
 
     StringList hyphenList_;
@@ -92,12 +104,7 @@ class Dictionary {
     std::array<std::string, kSlots + 1> prefixTable_{};  // slot 0 unused
     std::array<std::int32_t, kSlots + 1> prefixStart_{};
     int slotCount_ = 0;
-
-    // The lookup index: the first slot of each one- and two-character prefix, lines by key, and
-    // lines by key without its last two characters (for keys of six or more characters).
-    std::vector<std::uint16_t> slotOfPrefix_;
-    KeyIndex linesByKey_;
-    KeyIndex linesByKeyLessTwo_;
+    std::unique_ptr<LookupIndex> index_;  // null until built
 };
 
 }  // namespace softhyph
