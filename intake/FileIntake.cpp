@@ -10,6 +10,7 @@
 
 #include "base/Error.h"
 #include "base/Posix.h"
+#include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
 
 namespace softhyph {

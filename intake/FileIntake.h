@@ -23,10 +23,12 @@
 #include <string>
 #include <string_view>
 
-#include "editors/MemoryEditors.h"
 #include "formats/StyledText.h"
 
 namespace softhyph {
+
+class MemoryFormattedSource;
+class MemoryPlainSource;
 
 inline constexpr std::int64_t kEditorTextLimit = 16'777'215;
 

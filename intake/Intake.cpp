@@ -1,5 +1,6 @@
 #include "intake/Intake.h"
 
+#include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
 #include "intake/Routing.h"
 

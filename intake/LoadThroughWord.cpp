@@ -1,6 +1,9 @@
 #include "intake/LoadThroughWord.h"
 
 #include "base/Error.h"
+#include "editors/MemoryEditors.h"
+#include "intake/Automation.h"
+#include "intake/Clipboard.h"
 
 namespace softhyph {
 

@@ -30,13 +30,15 @@
 #include <functional>
 #include <string>
 
-#include "editors/Editors.h"
-#include "editors/MemoryEditors.h"
-#include "intake/Automation.h"
-#include "intake/Clipboard.h"
 #include "intake/FileIntake.h"
 
 namespace softhyph {
+
+class AutomationServer;
+class Clipboard;
+class MemoryFormattedSource;
+class MemoryPlainSource;
+class OutputEditor;
 
 // What a file intake fills, and how long a document the hidden editors take.
 struct IntakeEditors {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/Dictionary.h"
 #include "pass/StyleCarryOver.h"
 #include "pass/WordSplitting.h"
 

@@ -26,11 +26,12 @@
 
 #include <cstdint>
 
-#include "dictionary/Dictionary.h"
 #include "editors/Editors.h"
 #include "formats/FontStyles.h"
 
 namespace softhyph {
+
+class Dictionary;
 
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
                   OutputEditor& Rx2);
