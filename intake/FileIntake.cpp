@@ -63,16 +63,12 @@ void CheckTextLimit(const StyledDocument& document, std::string_view name, std::
                     " that an editor holds.");
 }
 
-void LoadLines(MemoryFormattedSource& R1, const std::string& path) {
-    StyledDocument document = ReadDocument(ReadWholeFile(path));
-    CheckTextLimit(document, path);
+void LoadDocument(MemoryFormattedSource& R1, MemoryPlainSource& R2, std::string_view bytes,
+                  std::string_view name, std::int64_t limit) {
+    StyledDocument document = ReadDocument(bytes);
+    CheckTextLimit(document, name, limit);
     R1.Load(std::move(document));
-}
-
-void LoadLines(MemoryPlainSource& R2, const std::string& path) {
-    const StyledDocument document = ReadDocument(ReadWholeFile(path));
-    CheckTextLimit(document, path);
-    R2.Load(document);
+    R2.LoadInPlace(R1.Document());
 }
 
 }  // namespace softhyph

@@ -2,14 +2,14 @@
 
 // The text route: the hidden editors load a named file directly.
 //
-//   LoadLines(R1, path)  R1 takes the document with its styles: RTF when the content is RTF,
-//                        otherwise text, decoded as TextFile.h says;
-//   LoadLines(R2, path)  R2 takes the same document's plain text, so that the two agree line
-//                        for line (the text of an RTF file, never its markup).
+//   LoadDocument(R1, R2, ReadWholeFile(path), path)
 //
-// Each call opens the file for reading only, reads it whole and then replaces the editor's
-// content; when it fails, the editor keeps what it had. Failures are Errors for the user, which
-// name the file by its full path:
+// ReadWholeFile opens the file for reading only and reads it whole. LoadDocument reads the bytes
+// once: R1 takes the document with its styles (RTF when the content is RTF, otherwise text,
+// decoded as TextFile.h says), and R2 reads that document's plain text in place, so that the two
+// agree line for line (the text of an RTF file, never its markup). When either step fails, both
+// editors keep what they had. Failures are Errors for the user, which name the file by its full
+// path:
 //
 //   Cannot open file "/home/anna/nota.txt". No such file or directory
 //   Cannot open file "/home/anna". Is a directory
@@ -39,7 +39,8 @@ std::string ReadWholeFile(const std::string& path);
 void CheckTextLimit(const StyledDocument& document, std::string_view name,
                     std::int64_t limit = kEditorTextLimit);
 
-void LoadLines(MemoryFormattedSource& R1, const std::string& path);
-void LoadLines(MemoryPlainSource& R2, const std::string& path);
+// `bytes` are the content of the file `name`, which messages name.
+void LoadDocument(MemoryFormattedSource& R1, MemoryPlainSource& R2, std::string_view bytes,
+                  std::string_view name, std::int64_t limit = kEditorTextLimit);
 
 }  // namespace softhyph

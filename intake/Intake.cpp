@@ -1,7 +1,6 @@
 #include "intake/Intake.h"
 
 #include "editors/MemoryEditors.h"
-#include "formats/DocumentFormats.h"
 #include "intake/Routing.h"
 
 namespace softhyph {
@@ -35,10 +34,7 @@ std::optional<std::string> TakeInFile(const std::string& name, Origin origin,
 
     if (origin != Origin::Drop)
         editors.Rx2.SetReadOnly(false);
-    StyledDocument document = ReadDocument(read(name));
-    CheckTextLimit(document, name, editors.textLimit);
-    editors.R1.Load(std::move(document));
-    editors.R2.LoadInPlace(editors.R1.Document());
+    LoadDocument(editors.R1, editors.R2, read(name), name, editors.textLimit);
     if (origin == Origin::Drop)
         editors.Rx2.SetReadOnly(false);
     intake.pass();

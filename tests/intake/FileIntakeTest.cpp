@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/Error.h"
+#include "editors/MemoryEditors.h"
 #include "intake/FileIntake.h"
 #include "tests/support/Documents.h"
 #include "tests/support/TempFolder.h"
@@ -29,9 +30,11 @@ class TextRoute : public ::testing::Test {
     }
     std::string Path(const std::string& name) const { return (folder_.Path() / name).string(); }
 
+    void Load(const std::string& path) { LoadDocument(R1, R2, ReadWholeFile(path), path); }
+
     std::string ErrorLoading(const std::string& path) {
         try {
-            LoadLines(R1, path);
+            Load(path);
         } catch (const Error& e) {
             return e.what();
         }
@@ -67,8 +70,7 @@ TEST_F(TextRoute, BothEditorsTakeTheSameLines) {
     for (const ContentCase& c : kContentCases) {
         SCOPED_TRACE(c.name);
         const std::string path = Write("document.txt", c.bytes);
-        LoadLines(R1, path);
-        LoadLines(R2, path);
+        Load(path);
         EXPECT_THAT(Utf8Lines(R1.Document()), ElementsAreArray(c.lines));
         ASSERT_EQ(R2.LineCount(), R1.LineCount());
         for (std::int64_t i = 0; i < R2.LineCount(); ++i)
@@ -77,7 +79,7 @@ TEST_F(TextRoute, BothEditorsTakeTheSameLines) {
 }
 
 TEST_F(TextRoute, R1KeepsTheStylesOfRtfWhateverTheFileIsCalled) {
-    LoadLines(R1, Write("Notes.Rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1 {\\b\\i \\'e2}\\par}"));
+    Load(Write("Notes.Rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1 {\\b\\i \\'e2}\\par}"));
     EXPECT_THAT(RunsOf(R1.Document().at(0)), ElementsAre(Pair("Аб ", ""), Pair("в", "bi")));
 }
 
@@ -98,13 +100,12 @@ TEST_F(TextRoute, SaysWhyAFileCannotBeOpenedAndKeepsTheEditors) {
         EXPECT_EQ(ErrorLoading(locked), "Cannot open file \"" + locked + "\". Permission denied");
     }
     EXPECT_THAT(Utf8Lines(R1.Document()), ElementsAre("old"));
-    EXPECT_THROW(LoadLines(R2, Path("missing.txt")), Error);
     EXPECT_EQ(R2.Line(0), "old");
 }
 
 TEST_F(TextRoute, ReadsAFileItCannotWrite) {
     const std::string path = Write("read-only.txt", "мир", 0444);
-    LoadLines(R1, path);
+    Load(path);
     EXPECT_THAT(Utf8Lines(R1.Document()), ElementsAre("мир"));
 }
 
@@ -113,7 +114,7 @@ TEST_F(TextRoute, ReadsAFileItCannotWrite) {
 TEST_F(TextRoute, RefusesADocumentLongerThanAnEditorHolds) {
     std::string bytes(static_cast<std::size_t>(kEditorTextLimit) - 1, '\xe0');
     bytes += '\n';
-    LoadLines(R1, Write("limit.txt", bytes));
+    Load(Write("limit.txt", bytes));
     EXPECT_EQ(R1.LineCount(), 1);
 
     bytes += "\xe0";
@@ -121,8 +122,10 @@ TEST_F(TextRoute, RefusesADocumentLongerThanAnEditorHolds) {
     EXPECT_EQ(ErrorLoading(path), "The document \"" + path +
                                       "\" has 16777216 characters, more than the 16777215 that "
                                       "an editor holds.");
-    EXPECT_THROW(LoadLines(R2, path), Error);
-    EXPECT_EQ(R2.Line(0), "old");
+    // Both editors keep the document before.
+    EXPECT_EQ(R1.LineCount(), 1);
+    EXPECT_EQ(R2.Line(0).size(), R1.Line(0).size());
+    EXPECT_EQ(R1.Line(0).size(), static_cast<std::size_t>(kEditorTextLimit) - 1);
 }
 
 }  // namespace
