@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTextEdit>
+#include <algorithm>
 #include <exception>
 
 #include "app/FilenameEdit.h"
@@ -83,13 +85,18 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
       dictionary_(std::move(services.dictionary)),
       clipboard_(services.clipboard ? std::move(services.clipboard)
                                     : std::make_unique<softhyph::SystemClipboard>()),
-      server_(services.officeServer ? services.officeServer(*clipboard_)
-                                    : std::make_unique<softhyph::LibreOfficeServer>(*clipboard_)),
+      // A conversion's copy goes to a clipboard of the window's own: the user's is read by
+      // paste-and-run and written by copy, and by nothing else.
+      server_(services.officeServer
+                  ? services.officeServer(conversionClipboard_)
+                  : std::make_unique<softhyph::LibreOfficeServer>(conversionClipboard_)),
       report_(std::move(services.reportError)) {
     Form1 = this;
     ui_->setupUi(this);
-    // The layout gives the client area, 329 by 534; the frame stands at 690, 99.
+    // The layout gives the client area, 329 by 534; the frame stands at 690, 99, or as near as
+    // keeps it on the screen.
     move(690, 99);
+    KeepOnScreen();
     Rx2 = ui_->Rx2;
     Panel1 = ui_->Panel1;
     FilenameEdit1 = ui_->FilenameEdit1;
@@ -112,6 +119,10 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     Rx2->setContextMenuPolicy(Qt::PreventContextMenu);
     Rx2->installEventFilter(this);
     Rx2->viewport()->installEventFilter(this);
+    // The view comes first in the tab order and takes the focus at start, so that Ctrl+V at once
+    // pastes the passage.
+    setTabOrder(Rx2, FilenameEdit1);
+    Rx2->setFocus();
 
     Mn1 = new QMenu(this);
     N1 = Mn1->addAction(QString::fromUtf8("Вставить"));
@@ -167,7 +178,7 @@ void TForm1::N1Click() {
 }
 
 softhyph::OfficeIntake TForm1::Intake() {
-    return {*server_, *clipboard_, {*rx2Editor_, R1, R2}, [this] { Button5Click(); }};
+    return {*server_, conversionClipboard_, {*rx2Editor_, R1, R2}, [this] { Button5Click(); }};
 }
 
 void TForm1::FilenameEdit1Change() {
@@ -238,6 +249,45 @@ void TForm1::Button5Click() {
     softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_);
 }
 
+QRect KeptOnScreen(const QRect& frame, const QRect& screen) {
+    if (screen.isEmpty() || screen.contains(frame))
+        return frame;
+    QRect kept(frame.topLeft(), frame.size().boundedTo(screen.size()));
+    kept.moveLeft(std::clamp(kept.left(), screen.left(), screen.right() - kept.width() + 1));
+    kept.moveTop(std::clamp(kept.top(), screen.top(), screen.bottom() - kept.height() + 1));
+    return kept;
+}
+
+void TForm1::KeepOnScreen() {
+    const QRect frame = frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    if (screen == nullptr)
+        screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect kept = KeptOnScreen(frame, screen->availableGeometry());
+    if (kept == frame)
+        return;
+    // The frame's margins stay as they are; the client area takes the change.
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    if (kept.size() != frame.size())
+        resize(kept.size().shrunkBy(margins));
+    move(kept.topLeft());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Only now does the window manager's frame count; the first time, the window is brought
+    // wholly onto the screen with it.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        KeepOnScreen();
+    }
+}
+
 void TForm1::FormResize() {
     Rx2->viewport()->repaint();
 }
@@ -265,6 +315,13 @@ void TForm1::OpenMenu(const QPoint& globalPosition) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Rx2 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Copying from the keyboard gives what "Копировать" gives (RTF among it), never the
+        // view's own formats.
+        if (key->matches(QKeySequence::Copy) ||
+            (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ControlModifier)) {
+            Guarded([this] { N2Click(); });
+            return true;
+        }
         // The menu key and Shift+F10 open the menu at the view's top-left corner.
         if (key->key() == Qt::Key_Menu ||
             (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {

@@ -12,8 +12,13 @@
 //
 // Files come in through the chooser FilenameEdit1 (each change of its text) and by a drop onto
 // the window (the first dropped file). Word documents, rich-text files and OpenDocument text go
-// through the office program behind "Word.Application" (LibreOffice) and the clipboard; every
-// other file is read directly. A busy cursor shows while a conversion or a pass runs.
+// through the office program behind "Word.Application" (LibreOffice) and a clipboard of the
+// window's own, so the user's clipboard stays as it was; every other file is read directly. A
+// busy cursor shows while a conversion or a pass runs.
+//
+// The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
+// it copy as "Копировать" does. The window opens at its designed place, or, where that is off
+// the screen (a small screen, a large scale factor), moved just enough to stand wholly on it.
 //
 // An error that escapes a handler is shown in an error box with its message (a full stop added
 // when its last character comes after the full stop in the code page), and the window goes on
@@ -24,6 +29,7 @@
 #include <memory>
 
 #include "editors/MemoryEditors.h"
+#include "intake/Clipboard.h"
 
 class FilenameEdit;
 class QAction;
@@ -55,7 +61,8 @@ struct WindowServices {
     // Null: the built-in word list, built at the window's creation.
     std::unique_ptr<softhyph::Dictionary> dictionary;
     std::unique_ptr<softhyph::Clipboard> clipboard;
-    // Makes the office server on the window's clipboard, where conversions leave their copy.
+    // Makes the office server on the conversation's clipboard, a private one, where conversions
+    // leave their copy.
     std::function<std::unique_ptr<softhyph::AutomationServer>(softhyph::Clipboard&)> officeServer;
     // Where error messages go.
     std::function<void(const QString&)> reportError;
@@ -100,6 +107,7 @@ class TForm1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void FormResize();
@@ -107,6 +115,9 @@ class TForm1 : public QWidget {
     bool Rx2KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void Rx2MouseUp(Qt::MouseButton button);
     void OpenMenu(const QPoint& globalPosition);
+    // Moves the window just enough to stand wholly on its screen, and shrinks it where it is
+    // larger; a window that fits stays where it is.
+    void KeepOnScreen();
     // Runs a handler; an error that escapes it is reported, not passed on.
     void Guarded(const std::function<void()>& handler);
     softhyph::OfficeIntake Intake();
@@ -115,12 +126,20 @@ class TForm1 : public QWidget {
     std::unique_ptr<softhyph::QtOutputEditor> rx2Editor_;
     std::unique_ptr<softhyph::Dictionary> dictionary_;
     std::unique_ptr<softhyph::Clipboard> clipboard_;
+    softhyph::MemoryClipboard conversionClipboard_;
     std::unique_ptr<softhyph::AutomationServer> server_;
     std::function<void(const QString&)> report_;
+    bool shownOnce_ = false;
 };
 
 // The one window, valid from inside its creation on.
 extern TForm1* Form1;
+
+// Where a window whose frame is `frame` stands on a screen whose free area is `screen`: where it
+// is when it fits; else moved just enough to be wholly on it, and no larger than it.
+//   frame 690,99 337x561 on 0,0 1280x1024 -> unchanged
+//   frame 690,99 337x561 on 0,0 640x512   -> 303,0 337x512
+QRect KeptOnScreen(const QRect& frame, const QRect& screen);
 
 // `message` with a full stop after it when its last character comes after the full stop in the
 // Windows-1251 code page: "Ошибка" -> "Ошибка.", "Готово." and "Стоп!" stay.

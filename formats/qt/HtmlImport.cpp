@@ -1,5 +1,6 @@
 #include "formats/qt/HtmlImport.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -33,9 +34,23 @@ void Append(StyledLine& line, const QString& text, TFontStyles styles) {
 
 }  // namespace
 
+QString WithTagsQtKnows(const QString& html) {
+    // <strike> (LibreOffice writes it) and <del> are struck out, <ins> underlined, as browsers
+    // show them; Qt's import knows only <s> and <u> for these. The name must end at the tag's
+    // end, a space or a slash: <del> and </DEL > are mapped, <details> and <insert> are not.
+    static const QRegularExpression struck(QStringLiteral("<(/?)(?:strike|del)(?=[\\s/>])"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression inserted(QStringLiteral("<(/?)ins(?=[\\s/>])"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString mapped = html;
+    mapped.replace(struck, QStringLiteral("<\\1s"));
+    mapped.replace(inserted, QStringLiteral("<\\1u"));
+    return mapped;
+}
+
 StyledDocument ReadHtml(const QString& html) {
     QTextDocument document;
-    document.setHtml(html);
+    document.setHtml(WithTagsQtKnows(html));
     StyledDocument lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         StyledLine line;

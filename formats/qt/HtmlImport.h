@@ -7,7 +7,7 @@
 //   "мир"}
 //
 // Bold is a weight of 600 (Qt's DemiBold) or more, italic, underline and strikeout as the format
-// says. Each block and each line separator (<br>) ends a line; an embedded object (an image) has
+// says; <strike> and <del> are struck out and <ins> underlined, as browsers show them. Each block and each line separator (<br>) ends a line; an embedded object (an image) has
 // no text. Empty or unreadable HTML gives no lines.
 
 #include "formats/StyledText.h"
@@ -26,5 +26,10 @@ constexpr bool IsBoldWeight(int weight) {
 TFontStyles StylesOf(const QTextCharFormat& format);
 
 StyledDocument ReadHtml(const QString& html);
+
+// `html` with <strike>, <del> and <ins> written as the <s> and <u> that Qt's import knows:
+//   "<strike>a</strike> <DEL>b</DEL> <ins x=1>c</ins> <details>"
+//     -> "<s>a</s> <s>b</s> <u x=1>c</u> <details>"
+QString WithTagsQtKnows(const QString& html);
 
 }  // namespace softhyph

@@ -311,7 +311,7 @@ TEST_F(Intake, ADroppedNameIsNotCutShort) {
 
 // ---- the office route -------------------------------------------------------------------
 
-TEST_F(Intake, AConversionLeavesTheClipboardEmptyAndShowsABusyCursor) {
+TEST_F(Intake, AConversionLeavesTheUsersClipboardAsItWasAndShowsABusyCursor) {
     QApplication::clipboard()->setText("what the user had copied");
     std::vector<bool> busy;
     office->onCall = [&] {
@@ -322,8 +322,10 @@ TEST_F(Intake, AConversionLeavesTheClipboardEmptyAndShowsABusyCursor) {
     EXPECT_EQ(OutputText(), kConverted);
     EXPECT_THAT(busy, ::testing::Each(true));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    EXPECT_TRUE(data == nullptr || data->formats().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "what the user had copied");
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+    // The conversation's own clipboard is emptied, as after every conversion.
+    EXPECT_TRUE(static_cast<softhyph::MemoryClipboard*>(clipboard)->IsEmpty());
 }
 
 TEST_F(Intake, AFailedConversionLeavesTheViewEmptyAndWritableAndTheWindowUsable) {

@@ -4,11 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -83,6 +87,21 @@ TEST_F(Window, PastesRtfWithItsStyles) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(Window, StartsWithTheFocusInTheView) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), window.Rx2);
+    // Ctrl+V at once pastes the passage, not into the file name box.
+    PutOnClipboard({{"text/plain", "Абажур"}});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_THAT(OutputText(), ElementsAre("Аба·жур "));
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_TRUE(errors.empty());
+    // Tab goes on to the box.
+    QTest::keyClick(window.Rx2, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window.FilenameEdit1->LineEdit()));
+}
+
 TEST_F(Window, PastesHtmlWithItsStyles) {
     PutOnClipboard(
         {{"text/html",
@@ -93,6 +112,26 @@ TEST_F(Window, PastesHtmlWithItsStyles) {
     EXPECT_THAT(RunsOf(output[0]),
                 ElementsAre(Pair("Аба·жур ", "b"), Pair("и ", ""), Pair("кни·га·ми ", "u")));
     EXPECT_THAT(RunsOf(output[1]), ElementsAre(Pair("мир ", "s")));
+}
+
+TEST_F(Window, PastesTheHtmlTagsForStrikeoutAndInsertion) {
+    struct Case {
+        const char* name;
+        const char* html;
+        const char* styles;
+    };
+    for (const Case& c : {Case{"StrikeFromLibreOffice", "<p><strike>мир</strike></p>", "s"},
+                          Case{"Del", "<p><del datetime='2024-01-01'>мир</del></p>", "s"},
+                          Case{"Ins", "<p><INS>мир</INS></p>", "u"},
+                          Case{"NestedInBold", "<p><b><strike>мир</strike></b></p>", "bs"},
+                          Case{"OnlyTheWholeTagName", "<p><details>мир</details></p>", ""}}) {
+        SCOPED_TRACE(c.name);
+        PutOnClipboard({{"text/html", c.html}});
+        window.N1Click();
+        const auto output = window.Rx2Editor().Snapshot();
+        ASSERT_EQ(output.size(), 1u);
+        EXPECT_THAT(RunsOf(output[0]), ElementsAre(Pair("мир ", c.styles)));
+    }
 }
 
 TEST_F(Window, PastesPlainText) {
@@ -210,6 +249,71 @@ TEST_F(Window, CopiesTheSelectionAndOnlyItInThreeFormats) {
     EXPECT_EQ(rtf.find("\\'ec\\'e8\\'f0"), std::string::npos) << "only the selection";
     EXPECT_NE(copied->html().toStdString().find("<b>кни&shy;га&shy;ми</b>"), std::string::npos)
         << copied->html().toStdString();
+}
+
+TEST_F(Window, CopiesFromTheKeyboardWhatTheMenuCopies) {
+    PutOnClipboard(
+        {{"text/rtf",
+          R"({\rtf1\ansi\ansicpg1251 \'ec\'e8\'f0 {\b \'ea\'ed\'e8\'e3\'e0\'ec\'e8}\par})"}});
+    window.N1Click();
+    window.N3Click();
+    window.N2Click();
+    std::map<std::string, QByteArray> byMenu;
+    for (const QString& format : QApplication::clipboard()->mimeData()->formats())
+        byMenu[format.toStdString()] = QApplication::clipboard()->mimeData()->data(format);
+    ASSERT_TRUE(byMenu.contains("text/rtf"));
+
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_C, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ControlModifier}}) {
+        SCOPED_TRACE(key);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(window.Rx2, key, modifiers);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        ASSERT_NE(copied, nullptr);
+        std::map<std::string, QByteArray> byKey;
+        for (const QString& format : copied->formats())
+            byKey[format.toStdString()] = copied->data(format);
+        EXPECT_EQ(byKey, byMenu);
+    }
+}
+
+TEST(KeptOnScreen, MovesTheWindowJustEnoughToStandOnTheScreen) {
+    struct Case {
+        const char* name;
+        QRect frame;
+        QRect screen;
+        QRect kept;
+    };
+    const QRect designed(690, 99, 337, 561);
+    for (const Case& c : {
+             Case{"FitsAndStays", designed, {0, 0, 1280, 1024}, designed},
+             Case{"TooFarRight", designed, {0, 0, 800, 1024}, {463, 99, 337, 561}},
+             Case{"TooFarDown", designed, {0, 0, 1280, 600}, {690, 39, 337, 561}},
+             Case{"HalfTheScreenAtScaleTwo", designed, {0, 0, 640, 512}, {303, 0, 337, 512}},
+             Case{"ASecondScreenToTheLeft", designed, {-1024, 0, 1024, 768}, {-337, 99, 337, 561}},
+             Case{"LeftOfTheScreen", {-50, 10, 300, 200}, {0, 0, 800, 600}, {0, 10, 300, 200}},
+             Case{"WiderThanTheScreen", {10, 10, 900, 200}, {0, 0, 800, 600}, {0, 10, 800, 200}},
+             Case{"NoScreenKnown", designed, {}, designed},
+         }) {
+        EXPECT_EQ(KeptOnScreen(c.frame, c.screen), c.kept) << c.name;
+    }
+}
+
+// Run as well with QT_SCALE_FACTOR=2, where the screen is 640 by 512 and the designed place lies
+// beyond it.
+TEST(OnScreen, TheWindowOpensWhollyOnTheScreen) {
+    WindowServices services;
+    services.dictionary = Words();
+    TForm1 window(std::move(services));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << "frame " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    if (screen.contains(QRect(690, 99, 337, 561))) {
+        EXPECT_EQ(window.pos(), QPoint(690, 99));
+    }
 }
 
 TEST_F(Window, KeepsItsLayoutWhenResized) {
