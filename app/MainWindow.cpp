@@ -154,7 +154,7 @@ void TForm1::FormCreate() {
     if (dictionary_)
         return;
     dictionary_ = std::make_unique<softhyph::Dictionary>();
-    dictionary_ = std::make_unique<softhyph::Dictionary>(std::string(softhyph::BuiltInWordList()));
+    dictionary_ = std::make_unique<softhyph::Dictionary>(softhyph::BuiltInDictionary());
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {

@@ -24,7 +24,7 @@ namespace {
 using softhyph::Dictionary;
 
 const Dictionary& BuiltIn() {
-    static const Dictionary dictionary{std::string(softhyph::BuiltInWordList())};
+    static const Dictionary& dictionary = softhyph::BuiltInDictionary();
     return dictionary;
 }
 

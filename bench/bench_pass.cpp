@@ -20,7 +20,7 @@ namespace {
 using namespace softhyph;
 
 const Dictionary& BuiltIn() {
-    static const Dictionary dictionary{std::string(BuiltInWordList())};
+    static const Dictionary& dictionary = BuiltInDictionary();
     return dictionary;
 }
 

@@ -29,7 +29,7 @@ using namespace softhyph;
 
 const std::string& RtfDocument() {
     static const std::string rtf = [] {
-        const Dictionary dictionary{std::string(BuiltInWordList())};
+        const Dictionary& dictionary = BuiltInDictionary();
         return WriteRtf(bench::GenerateText(dictionary, bench::TextShape{}));
     }();
     return rtf;

@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 40.0;
-    const softhyph::Dictionary dictionary{std::string(softhyph::BuiltInWordList())};
+    const softhyph::Dictionary& dictionary = softhyph::BuiltInDictionary();
     softhyph::bench::TextShape shape;
     shape.styledShare = 0;
     // The words' length follows the list: measure it on a sample, then make the whole.

@@ -88,7 +88,7 @@ std::string ReadFile(const std::string& path) {
 
 softhyph::Dictionary LoadDictionary(const std::optional<std::string>& path) {
     if (!path)
-        return softhyph::Dictionary(std::string(softhyph::BuiltInWordList()));
+        return softhyph::BuiltInDictionary();
     std::string text = ReadFile(*path);
     try {
         softhyph::CheckWordList(text);

@@ -1,13 +1,17 @@
 #include "dictionary/Dictionary.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "base/Error.h"
 #include "base/Windows1251.h"
+#include "dictionary/IndexImage.h"
 #include "dictionary/KeyIndex.h"
 
 namespace softhyph {
@@ -39,7 +43,6 @@ std::size_t PrefixCode(std::string_view prefix) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(prefix[i]); };
     return prefix.size() == 1 ? 0x10000 + byte(0) : (std::size_t{byte(0)} << 8) | byte(1);
 }
-constexpr std::size_t kPrefixCodes = 0x10000 + 0x100;
 
 // Only the first letter is lowered for matching: a byte below а gains 0x20, turning А..Я into
 // а..я. The rest of the word is matched as it stands.
@@ -79,7 +82,8 @@ std::string Concat(std::string_view a, std::string_view b) {
 }  // namespace
 
 struct Dictionary::LookupIndex {
-    std::vector<std::uint16_t> slotOfPrefix;  // by PrefixCode
+    std::span<const std::uint16_t> slotOfPrefix;  // by PrefixCode, kPrefixCodes of them
+    std::vector<std::uint16_t> ownSlotOfPrefix;    // behind slotOfPrefix, when built here
     KeyIndex linesByKey;
     KeyIndex linesByKeyLessTwo;
 };
@@ -92,6 +96,8 @@ struct Dictionary::Probe {
 };
 
 Dictionary::Dictionary() = default;
+Dictionary::Dictionary(const Dictionary&) = default;
+Dictionary& Dictionary::operator=(const Dictionary&) = default;
 Dictionary::Dictionary(Dictionary&&) noexcept = default;
 Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
 Dictionary::~Dictionary() = default;
@@ -100,13 +106,29 @@ Dictionary::Dictionary(std::string text) : hyphenList_(std::move(text)) {
     if (hyphenList_.Count() > std::numeric_limits<std::int32_t>::max())
         throw Error("The word list has too many lines.");
     BuildKeys();
-    BuildPrefixIndex();
+    auto tables = std::make_shared<Tables>();
+    prefixTable_ = tables->prefixTable;
+    prefixStart_ = tables->prefixStart;
+    BuildPrefixIndex(*tables);
+    tables_ = std::move(tables);
     BuildLookupIndex();
+}
+
+std::string_view Dictionary::PrefixTable(int slot) const {
+    if (slot < 0 || slot > kSlots)
+        throw std::out_of_range("prefix slot " + std::to_string(slot));
+    return prefixTable_.empty() ? std::string_view() : prefixTable_[slot].View();
+}
+
+std::int32_t Dictionary::PrefixStart(int slot) const {
+    if (slot < 0 || slot > kSlots)
+        throw std::out_of_range("prefix slot " + std::to_string(slot));
+    return prefixStart_.empty() ? 0 : prefixStart_[slot];
 }
 
 void Dictionary::BuildKeys() {
     const auto count = static_cast<std::size_t>(hyphenList_.Count());
-    const std::string& forms = hyphenList_.Storage();
+    const std::string_view forms = hyphenList_.Storage();
     // A key is never longer than its form plus the space a short one gains.
     std::string keys(forms.size() + count, '\0');
     std::vector<StringList::Span> spans(count);
@@ -129,11 +151,16 @@ void Dictionary::BuildKeys() {
     keyList_ = StringList(std::move(keys), std::move(spans));
 }
 
-void Dictionary::BuildPrefixIndex() {
+void Dictionary::BuildPrefixIndex(Tables& tables) {
+    const auto set = [&](int k, std::string_view prefix, std::int32_t start) {
+        Prefix& slot = tables.prefixTable[k];
+        slot.length = static_cast<std::uint8_t>(prefix.size());
+        std::copy(prefix.begin(), prefix.end(), slot.bytes);
+        tables.prefixStart[k] = start;
+    };
     std::string_view current = kFirstPrefix;
     int k = 1;
-    prefixTable_[1] = current;
-    prefixStart_[1] = 0;
+    set(1, current, 0);
     for (std::int64_t j = 0; j < keyList_.Count(); ++j) {
         const std::string_view prefix = PrefixOf(keyList_.Line(j));
         if (prefix == current)
@@ -147,22 +174,22 @@ void Dictionary::BuildPrefixIndex() {
                         " prefix groups, more than the dictionary can index.");
         current = prefix;
         ++k;
-        prefixTable_[k] = prefix;
-        prefixStart_[k] = static_cast<std::int32_t>(j);
+        set(k, prefix, static_cast<std::int32_t>(j));
     }
     slotCount_ = k;
 }
 
 void Dictionary::BuildLookupIndex() {
-    auto index = std::make_unique<LookupIndex>();
-    std::vector<std::uint16_t>& slotOfPrefix = index->slotOfPrefix;
+    auto index = std::make_shared<LookupIndex>();
+    std::vector<std::uint16_t>& slotOfPrefix = index->ownSlotOfPrefix;
     // The earliest slot wins when a prefix stands in several, as in a scan from slot 1.
     slotOfPrefix.assign(kPrefixCodes, 0);
     for (int k = std::min(slotCount_, kSearchedSlots); k >= 1; --k) {
-        const std::string& prefix = prefixTable_[k];
+        const std::string_view prefix = prefixTable_[k].View();
         if (!prefix.empty())
             slotOfPrefix[PrefixCode(prefix)] = static_cast<std::uint16_t>(k);
     }
+    index->slotOfPrefix = slotOfPrefix;
 
     // The three ending tests are told apart by key length alone: the first wants a key of
     // length n - 1, the second n - 2, the third n with the word's first n - 2 characters. So
@@ -171,7 +198,8 @@ void Dictionary::BuildLookupIndex() {
     // closes the search range and is compared on its own.
     std::vector<KeyIndex::Run> runs(kSearchedSlots + 1, KeyIndex::Run{0, 0});
     for (int k = 1; k <= std::min(slotCount_, kSearchedSlots); ++k) {
-        if (slotOfPrefix[PrefixCode(prefixTable_[k])] == k && prefixStart_[k + 1] > prefixStart_[k])
+        if (slotOfPrefix[PrefixCode(prefixTable_[k].View())] == k &&
+            prefixStart_[k + 1] > prefixStart_[k])
             runs[k] = {prefixStart_[k], prefixStart_[k + 1]};
     }
     // The two indexes are independent and each takes a good part of the build: one builds on
@@ -194,8 +222,8 @@ void Dictionary::BuildLookupIndex() {
 
 Dictionary::Range Dictionary::SearchRangeByScan(std::string_view word) const {
     const std::string_view prefix = PrefixOf(word);
-    for (int k = 1; k <= kSearchedSlots; ++k)
-        if (prefixTable_[k] == prefix)
+    for (int k = 1; k <= kSearchedSlots && !prefixTable_.empty(); ++k)
+        if (prefixTable_[k].View() == prefix)
             return {prefixStart_[k], prefixStart_[k + 1]};
     return {0, 0};
 }
@@ -349,6 +377,109 @@ std::string& Dictionary::HyphenateWord(std::string& word) const {
 
     RestoreFirstByte(w, first);
     return word;
+}
+
+// ---- The index image (IndexImage.h).
+
+namespace {
+
+template <typename T>
+std::string_view BytesOf(std::span<const T> items) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return {reinterpret_cast<const char*>(items.data()), items.size_bytes()};
+}
+
+[[noreturn]] void Refuse(const std::string& why) {
+    throw Error("The built-in dictionary index does not fit its word list (" + why +
+                "); the program was built wrongly.");
+}
+
+}  // namespace
+
+std::string Dictionary::IndexImage() const {
+    static_assert(sizeof(Prefix) == 3 && std::is_trivially_copyable_v<Prefix>);
+    IndexImageHeader header{};
+    std::memcpy(header.magic, IndexImageHeader::kMagic, sizeof header.magic);
+    header.slotBytes = sizeof(KeyIndex::Slot);
+    header.slotCount = slotCount_;
+    header.wordListSize = hyphenList_.Storage().size();
+
+    std::string image(sizeof header, '\0');
+    const auto add = [&](ImageSection section, std::string_view bytes) {
+        image.resize((image.size() + IndexImageHeader::kAlignment - 1) /
+                         IndexImageHeader::kAlignment * IndexImageHeader::kAlignment,
+                     '\0');
+        header.sections[static_cast<int>(section)] = {image.size(), bytes.size()};
+        image.append(bytes);
+    };
+    add(ImageSection::HyphenSpans, BytesOf(hyphenList_.Spans()));
+    add(ImageSection::KeyBytes, keyList_.Storage());
+    add(ImageSection::KeySpans, BytesOf(keyList_.Spans()));
+    add(ImageSection::PrefixTable, BytesOf(prefixTable_));
+    add(ImageSection::PrefixStart, BytesOf(prefixStart_));
+    const LookupIndex empty;
+    const LookupIndex& index = index_ ? *index_ : empty;
+    add(ImageSection::SlotOfPrefix, BytesOf(index.slotOfPrefix));
+    add(ImageSection::WholeKeyTables, BytesOf(index.linesByKey.Tables()));
+    add(ImageSection::WholeKeySlots, BytesOf(index.linesByKey.Slots()));
+    add(ImageSection::KeyLessTwoTables, BytesOf(index.linesByKeyLessTwo.Tables()));
+    add(ImageSection::KeyLessTwoSlots, BytesOf(index.linesByKeyLessTwo.Slots()));
+    std::memcpy(image.data(), &header, sizeof header);
+    return image;
+}
+
+Dictionary Dictionary::InPlace(std::string_view wordList, std::string_view image) {
+    IndexImageHeader header;
+    if (image.size() < sizeof header)
+        Refuse("too short");
+    if (reinterpret_cast<std::uintptr_t>(image.data()) % alignof(std::uint64_t) != 0)
+        Refuse("misaligned");
+    std::memcpy(&header, image.data(), sizeof header);
+    if (std::memcmp(header.magic, IndexImageHeader::kMagic, sizeof header.magic) != 0 ||
+        header.slotBytes != sizeof(KeyIndex::Slot))
+        Refuse("another layout");
+    if (header.wordListSize != wordList.size())
+        Refuse("another word list");
+
+    const auto section = [&]<typename T>(ImageSection which, std::size_t count = 0) {
+        const IndexImageHeader::Section& s = header.sections[static_cast<int>(which)];
+        if (s.offset > image.size() || s.size > image.size() - s.offset ||
+            s.size % sizeof(T) != 0 || s.offset % alignof(T) != 0 ||
+            (count != 0 && s.size / sizeof(T) != count))
+            Refuse("a damaged section");
+        return std::span<const T>(reinterpret_cast<const T*>(image.data() + s.offset),
+                                  s.size / sizeof(T));
+    };
+
+    Dictionary d;
+    d.hyphenList_ = StringList::View(
+        wordList, section.operator()<StringList::Span>(ImageSection::HyphenSpans));
+    const auto keyBytes = section.operator()<char>(ImageSection::KeyBytes);
+    d.keyList_ = StringList::View({keyBytes.data(), keyBytes.size()},
+                                  section.operator()<StringList::Span>(ImageSection::KeySpans));
+    if (d.keyList_.Count() != d.hyphenList_.Count())
+        Refuse("a damaged section");
+    d.prefixTable_ = section.operator()<Prefix>(ImageSection::PrefixTable, kSlots + 1);
+    d.prefixStart_ = section.operator()<std::int32_t>(ImageSection::PrefixStart, kSlots + 1);
+    if (header.slotCount < 1 || header.slotCount > kSlots)
+        Refuse("a damaged section");
+    d.slotCount_ = header.slotCount;
+    auto index = std::make_shared<LookupIndex>();
+    index->slotOfPrefix =
+        section.operator()<std::uint16_t>(ImageSection::SlotOfPrefix, kPrefixCodes);
+    index->linesByKey = KeyIndex::View(
+        KeyIndex::Part::WholeKey, section.operator()<KeyIndex::Table>(ImageSection::WholeKeyTables),
+        section.operator()<KeyIndex::Slot>(ImageSection::WholeKeySlots));
+    index->linesByKeyLessTwo =
+        KeyIndex::View(KeyIndex::Part::KeyLessTwo,
+                       section.operator()<KeyIndex::Table>(ImageSection::KeyLessTwoTables),
+                       section.operator()<KeyIndex::Slot>(ImageSection::KeyLessTwoSlots));
+    if (index->linesByKey.Tables().size() != kSearchedSlots + 1 ||
+        index->linesByKeyLessTwo.Tables().size() != kSearchedSlots + 1 ||
+        !index->linesByKey.TablesFit() || !index->linesByKeyLessTwo.TablesFit())
+        Refuse("a damaged section");
+    d.index_ = std::move(index);
+    return d;
 }
 
 }  // namespace softhyph

@@ -31,10 +31,15 @@
 // from an empty text has no lines, and every lookup of a non-empty word throws
 // Error("List index out of bounds (0)"). A list that would open more than 2000 prefix groups is
 // refused with an Error, since the tables hold 2000 slots.
+//
+// A dictionary is cheap to copy: copies share the lists and tables. The built-in list's are made
+// when the program is built and used in place (InPlace, IndexImage.h), so that a start costs
+// nothing and its pages load as lookups need them.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,14 +51,26 @@ class Dictionary {
   public:
     static constexpr int kSlots = 2000;         // PrefixTable and PrefixStart: slots 1..2000
     static constexpr int kSearchedSlots = 550;  // the lookup compares slots 1..550 only
+    // Prefixes of one or two bytes: b1 b2 stands at b1 * 256 + b2, b alone at 65536 + b.
+    static constexpr std::size_t kPrefixCodes = 0x10000 + 0x100;
 
     Dictionary();
     // Loads the word list `text`, derives the keys and builds the prefix index and the lookup
     // index.
     explicit Dictionary(std::string text);
+    Dictionary(const Dictionary&);
+    Dictionary& operator=(const Dictionary&);
     Dictionary(Dictionary&&) noexcept;
     Dictionary& operator=(Dictionary&&) noexcept;
     ~Dictionary();
+
+    // The index image of this dictionary: its keys, prefix index and lookup index as bytes, in
+    // the layout IndexImage.h describes; the same list always gives the same bytes.
+    std::string IndexImage() const;
+    // The dictionary of the word list `wordList` read in place from its index image `image`,
+    // both of which must outlive it and every copy; `image` must lie on an 8-byte boundary.
+    // Only pointers are set. An image of another list or layout is refused with an Error.
+    static Dictionary InPlace(std::string_view wordList, std::string_view image);
 
     // `word` is a core: it begins and ends with a letter byte (0xC0..0xFF) and holds no space,
     // though the lookup gives a defined answer for any string. The result is left in `word` and
@@ -73,9 +90,9 @@ class Dictionary {
 
     const StringList& HyphenList() const { return hyphenList_; }  // the lines as stored
     const StringList& KeyList() const { return keyList_; }        // line j: the key of line j
-    // slot: 1..2000
-    const std::string& PrefixTable(int slot) const { return prefixTable_.at(slot); }
-    std::int32_t PrefixStart(int slot) const { return prefixStart_.at(slot); }
+    // slot: 0..2000 (slot 0 is unused and empty), else std::out_of_range
+    std::string_view PrefixTable(int slot) const;
+    std::int32_t PrefixStart(int slot) const;
     // The number of used slots.
     int SlotCount() const { return slotCount_; }
 
@@ -89,9 +106,20 @@ class Dictionary {
     // characters).
     struct LookupIndex;
     struct Probe;
+    // A slot of PrefixTable: at most two characters.
+    struct Prefix {
+        std::uint8_t length;
+        char bytes[2];
+        std::string_view View() const { return {bytes, length}; }
+    };
+    // The prefix tables of a dictionary built at run time.
+    struct Tables {
+        std::array<Prefix, kSlots + 1> prefixTable{};  // slot 0 unused
+        std::array<std::int32_t, kSlots + 1> prefixStart{};
+    };
 
     void BuildKeys();
-    void BuildPrefixIndex();
+    void BuildPrefixIndex(Tables& tables);
     void BuildLookupIndex();
     int SlotOf(std::string_view word) const;  // 0: no searched slot holds its prefix
     // The slot of a word whose first letter is folded, and the hashes its lookup compares, with
@@ -101,10 +129,11 @@ class Dictionary {
 
     StringList hyphenList_;
     StringList keyList_;
-    std::array<std::string, kSlots + 1> prefixTable_{};  // slot 0 unused
-    std::array<std::int32_t, kSlots + 1> prefixStart_{};
+    std::shared_ptr<const Tables> tables_;         // null for a default or an in-place dictionary
+    std::span<const Prefix> prefixTable_;         // kSlots + 1 slots, or none before a build
+    std::span<const std::int32_t> prefixStart_;  // likewise
     int slotCount_ = 0;
-    std::unique_ptr<LookupIndex> index_;  // null until built
+    std::shared_ptr<const LookupIndex> index_;  // null until built
 };
 
 }  // namespace softhyph

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
+#include "base/Error.h"
 #include "base/Windows1251.h"
 
 namespace softhyph {
@@ -68,20 +70,25 @@ std::uint64_t KeyIndex::Hash(std::string_view s) {
 KeyIndex::KeyIndex(Part part, const StringList& hyphenList, const StringList& keyList,
                    const std::vector<Run>& runs)
     : part_(part) {
+    auto owned = std::make_shared<Owned>();
+    std::vector<Table>& tables = owned->tables;
+    auto& entries = owned->entries;
     // Each table at most three quarters full, so that a probe for a missing string ends after
     // a step or two.
     std::size_t total = 0;
-    tables_.reserve(runs.size());
+    tables.reserve(runs.size());
     for (const Run& run : runs) {
         const auto lines = static_cast<std::size_t>(std::max<std::int64_t>(run.end - run.begin, 0));
         const auto size = static_cast<std::uint32_t>(lines + lines / 3 + 1);
-        tables_.push_back({total, size});
+        if (total + size > std::numeric_limits<std::uint32_t>::max())
+            throw Error("The word list is too large to be indexed.");
+        tables.push_back({static_cast<std::uint32_t>(total), size});
         total += size;
     }
-    slots_.assign(total, Slot{});
+    entries.assign(total, Slot{});
 
     for (std::size_t r = 0; r < runs.size(); ++r) {
-        const Table& table = tables_[r];
+        const Table& table = tables[r];
         for (std::int64_t j = runs[r].begin; j < runs[r].end; ++j) {
             const std::string_view key = keyList.Line(j);
             const std::string_view s = IndexedString(part_, key);
@@ -91,14 +98,14 @@ KeyIndex::KeyIndex(Part part, const StringList& hyphenList, const StringList& ke
             const std::uint32_t tag = Tag(hash);
             std::size_t at = Home(hash, table);
             // The first line with a string wins; later ones with the same string add nothing.
-            while (slots_[table.offset + at].tag != 0) {
-                const Slot& slot = slots_[table.offset + at];
+            while (entries[table.offset + at].tag != 0) {
+                const Slot& slot = entries[table.offset + at];
                 if (slot.tag == tag && Matches(slot, s, FormOf(slot, hyphenList), keyList))
                     break;
                 if (++at == table.size)
                     at = 0;
             }
-            Slot& slot = slots_[table.offset + at];
+            Slot& slot = entries[table.offset + at];
             if (slot.tag != 0)
                 continue;
             const std::string_view form = hyphenList.Line(j);
@@ -111,6 +118,24 @@ KeyIndex::KeyIndex(Part part, const StringList& hyphenList, const StringList& ke
                 std::memcpy(slot.formHead, form.data(), form.size());
         }
     }
+    tables_ = owned->tables;
+    slots_ = owned->entries;
+    owned_ = std::move(owned);
+}
+
+bool KeyIndex::TablesFit() const {
+    return std::all_of(tables_.begin(), tables_.end(), [&](const Table& table) {
+        return table.size > 0 && table.offset <= slots_.size() &&
+               table.size <= slots_.size() - table.offset;
+    });
+}
+
+KeyIndex KeyIndex::View(Part part, std::span<const Table> tables, std::span<const Slot> entries) {
+    KeyIndex index;
+    index.part_ = part;
+    index.tables_ = tables;
+    index.slots_ = entries;
+    return index;
 }
 
 std::string_view KeyIndex::FormOf(const Slot& slot, const StringList& hyphenList) const {

@@ -14,8 +14,13 @@
 // string against the key as the form gives it (soft hyphens out, lowered, a space added when
 // shorter than two). The lists are not held: the owner passes the same ones to every call, so that
 // moving the owner keeps the index valid.
+//
+// An index either holds its tables (shared by its copies) or is a view on tables made earlier and
+// held elsewhere: the built-in list's, made when the program is built (see IndexImage.h).
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +41,29 @@ class KeyIndex {
         std::int64_t end;
     };
 
+    // Half a cache line. Plain bytes, the same in the image as in memory.
+    struct Slot {
+        std::uint32_t tag;  // 0: free
+        std::uint32_t line;
+        std::uint8_t formLength;
+        std::uint8_t keyLength;
+        char formHead[22];  // the whole form, when it fits
+    };
+    struct Table {
+        std::uint32_t offset;  // of its first slot
+        std::uint32_t size;
+    };
+
     KeyIndex() = default;
     KeyIndex(Part part, const StringList& hyphenList, const StringList& keyList,
              const std::vector<Run>& runs);
+    // A view on tables and slots that outlive it, as Tables() and Slots() gave them.
+    static KeyIndex View(Part part, std::span<const Table> tables, std::span<const Slot> entries);
+
+    std::span<const Table> Tables() const { return tables_; }
+    // Every table lies within the slots, and no table is empty (a probe always has a slot).
+    bool TablesFit() const;
+    std::span<const Slot> Slots() const { return slots_; }
 
     // The string `part` indexes for a key, or a null view when the key has none.
     static std::string_view IndexedString(Part part, std::string_view key);
@@ -59,18 +84,10 @@ class KeyIndex {
 
   private:
     static constexpr std::uint8_t kLong = 0xFF;  // a length too long for the slot: ask the list
-    static constexpr std::size_t kHeadBytes = 22;
-
-    struct Slot {           // half a cache line
-        std::uint32_t tag;  // 0: free
-        std::uint32_t line;
-        std::uint8_t formLength;
-        std::uint8_t keyLength;
-        char formHead[kHeadBytes];  // the whole form, when it fits
-    };
-    struct Table {
-        std::size_t offset;  // of its first slot
-        std::uint32_t size;
+    static constexpr std::size_t kHeadBytes = sizeof(Slot::formHead);
+    struct Owned {
+        std::vector<Table> tables;
+        std::vector<Slot, HugePageAllocator<Slot>> entries;
     };
 
     static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash) | 1; }
@@ -83,8 +100,9 @@ class KeyIndex {
                  const StringList& keyList) const;
 
     Part part_ = Part::WholeKey;
-    std::vector<Table> tables_;  // one per run
-    std::vector<Slot, HugePageAllocator<Slot>> slots_;
+    std::shared_ptr<const Owned> owned_;  // null for a view
+    std::span<const Table> tables_;       // one per run
+    std::span<const Slot> slots_;
 };
 
 }  // namespace softhyph

@@ -22,14 +22,17 @@ std::string ListIndexOutOfBounds(std::int64_t index) {
     return "List index out of bounds (" + std::to_string(index) + ")";
 }
 
-StringList::StringList(std::string text) : text_(std::move(text)) {
-    const char* const begin = text_.data();
-    const void* nul = std::memchr(begin, '\0', text_.size());
-    const char* const end = nul ? static_cast<const char*>(nul) : begin + text_.size();
+StringList::StringList(std::string text) {
+    auto owned = std::make_shared<Owned>();
+    owned->text = std::move(text);
+    std::vector<Span>& lines = owned->lines;
+    const char* const begin = owned->text.data();
+    const void* nul = std::memchr(begin, '\0', owned->text.size());
+    const char* const end = nul ? static_cast<const char*>(nul) : begin + owned->text.size();
     CheckFits(static_cast<std::size_t>(end - begin));
-    lines_.reserve(static_cast<std::size_t>(end - begin) / 8 + 1);
+    lines.reserve(static_cast<std::size_t>(end - begin) / 8 + 1);
     const auto add = [&](const char* from, const char* to) {
-        lines_.push_back(
+        lines.push_back(
             {static_cast<std::uint32_t>(from - begin), static_cast<std::uint32_t>(to - from)});
     };
     // Each LF ends a line, and so does each CR before it that is not the CR of a CR LF pair.
@@ -53,6 +56,24 @@ StringList::StringList(std::string text) : text_(std::move(text)) {
         add(start, lf > start && lf[-1] == '\r' ? lf - 1 : lf);
         start = lf + 1;
     }
+    Own(std::move(owned));
+}
+
+StringList::StringList(std::string storage, std::vector<Span> lines) {
+    Own(std::make_shared<Owned>(Owned{std::move(storage), std::move(lines)}));
+}
+
+void StringList::Own(std::shared_ptr<Owned> owned) {
+    text_ = owned->text;
+    lines_ = owned->lines;
+    owned_ = std::move(owned);
+}
+
+StringList StringList::View(std::string_view storage, std::span<const Span> lines) {
+    StringList list;
+    list.text_ = storage;
+    list.lines_ = lines;
+    return list;
 }
 
 void StringList::ThrowOutOfBounds(std::int64_t j) {
@@ -63,7 +84,7 @@ std::string StringList::Text() const {
     std::string text;
     text.reserve(text_.size() + 2 * lines_.size());
     for (const Span& span : lines_) {
-        text.append(text_, span.offset, span.length);
+        text.append(text_.substr(span.offset, span.length));
         text.append("\r\n");
     }
     return text;

@@ -21,8 +21,7 @@ using support::Show;
 constexpr unsigned char kSoftHyphen = cp1251::kSoftHyphen;
 
 const Dictionary& BuiltIn() {
-    static const Dictionary dictionary{std::string(BuiltInWordList())};
-    return dictionary;
+    return BuiltInDictionary();
 }
 
 bool IsCapital(unsigned char c) {
@@ -145,7 +144,7 @@ TEST(BuiltInList, IndexFitsTheSearchedSlotsWithEachPrefixInOneRisingSlot) {
     EXPECT_EQ(d.PrefixStart(last), d.KeyList().Count() - 1);
     std::set<std::string> prefixes;
     for (int k = 1; k <= last; ++k) {
-        const std::string& prefix = d.PrefixTable(k);
+        const std::string prefix(d.PrefixTable(k));
         EXPECT_TRUE(prefixes.insert(prefix).second)
             << "prefix " << Show(prefix) << " stands in two slots";
         if (k > 1) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Error.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "tests/support/VisibleText.h"
@@ -25,9 +26,9 @@ constexpr std::int64_t kBuiltInStride = 16;
 constexpr std::int64_t kBuiltInStride = 1;
 #endif
 
+// The built-in dictionary as the program has it: on the index image the build made.
 const Dictionary& BuiltIn() {
-    static const Dictionary dictionary{std::string(BuiltInWordList())};
-    return dictionary;
+    return BuiltInDictionary();
 }
 
 // Groups with repeated keys, keys that are prefixes of each other, the empty line in the middle
@@ -67,6 +68,47 @@ TEST(IndexAgreesWithScan, FixtureRandomStrings) {
 
 TEST(IndexAgreesWithScan, FixtureWordsOutsideEveryGroup) {
     ExpectAgreement(Fixture(), WordsOutsideEveryGroup(Fixture()));
+}
+
+// The fixture read back in place from its own index image: the same lists, tables and answers.
+TEST(IndexImage, AFixtureReadInPlaceAgreesWithTheScan) {
+    const std::string list = Fixture().HyphenList().Text();
+    const Dictionary built(list);
+    const std::string image = built.IndexImage();
+    const Dictionary inPlace = Dictionary::InPlace(list, image);
+    ASSERT_EQ(inPlace.KeyList().Count(), built.KeyList().Count());
+    for (std::int64_t j = 0; j < built.KeyList().Count(); ++j) {
+        EXPECT_EQ(inPlace.KeyList().Line(j), built.KeyList().Line(j));
+        EXPECT_EQ(inPlace.HyphenList().Line(j), built.HyphenList().Line(j));
+    }
+    for (int k = 0; k <= Dictionary::kSlots; ++k) {
+        EXPECT_EQ(inPlace.PrefixTable(k), built.PrefixTable(k)) << "slot " << k;
+        EXPECT_EQ(inPlace.PrefixStart(k), built.PrefixStart(k)) << "slot " << k;
+    }
+    EXPECT_EQ(inPlace.SlotCount(), built.SlotCount());
+    EXPECT_EQ(inPlace.IndexImage(), image);
+    ExpectAgreement(inPlace, EntryVariants(inPlace));
+    ExpectAgreement(inPlace, RandomLetterStrings(50'000, 3));
+}
+
+// An image is refused unless it belongs to the list and to this build's layout.
+TEST(IndexImage, RefusesAnImageOfAnotherListOrADamagedOne) {
+    const std::string list = Fixture().HyphenList().Text();
+    const std::string image = Dictionary(list).IndexImage();
+    EXPECT_THROW(Dictionary::InPlace(list + "x\r\n", image), Error);
+    EXPECT_THROW(Dictionary::InPlace(list, image.substr(0, 40)), Error);
+    std::string otherMagic = image;
+    otherMagic[0] = 'X';
+    EXPECT_THROW(Dictionary::InPlace(list, otherMagic), Error);
+    std::string cut = image;
+    cut.resize(image.size() - 64);
+    EXPECT_THROW(Dictionary::InPlace(list, cut), Error);
+}
+
+// The image linked into the program is the one the run-time build makes of the built-in list
+// today: the build did not link a stale one.
+TEST(IndexImage, TheBuiltInImageIsTheBuiltInListsOwn) {
+    EXPECT_TRUE(Dictionary(std::string(BuiltInWordList())).IndexImage() == BuiltInIndexImage());
 }
 
 TEST(IndexAgreesWithScan, BuiltInEntriesAndTheirVariants) {

@@ -19,7 +19,7 @@ namespace softhyph {
 namespace {
 
 const Dictionary& BuiltIn() {
-    static const Dictionary dictionary{std::string(BuiltInWordList())};
+    static const Dictionary& dictionary = BuiltInDictionary();
     return dictionary;
 }
 

@@ -80,7 +80,7 @@ std::vector<std::string> RandomLetterStrings(std::size_t count, unsigned seed) {
 std::vector<std::string> WordsOutsideEveryGroup(const Dictionary& dictionary) {
     std::set<std::string> used;
     for (int k = 1; k <= dictionary.SlotCount(); ++k)
-        used.insert(dictionary.PrefixTable(k));
+        used.insert(std::string(dictionary.PrefixTable(k)));
     std::vector<std::string> words;
     for (int a = 0xC0; a <= 0xFF; ++a)
         for (int b = 0xE0; b <= 0xFF; ++b) {
