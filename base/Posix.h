@@ -6,7 +6,8 @@
 //   std::string bytes;
 //   if (const int error = ReadToEnd(fd, bytes)) throw Error("Cannot read. " + ErrnoReason(error));
 //
-// Both loops retry a call that a signal interrupted (EINTR) and stop at any other failure.
+// Both loops retry a call that a signal interrupted (EINTR) and stop at any other failure; a
+// read interrupted by a stop signal (see Stop.h) ends with EINTR, so that its caller can stop.
 
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Stop.h"
+
 namespace softhyph {
 
 class UniqueFd {
@@ -22,9 +25,23 @@ class UniqueFd {
     explicit UniqueFd(int fd = -1) : fd_(fd) {}
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            Close();
+            fd_ = other.Release();
+        }
+        return *this;
+    }
     ~UniqueFd() { Close(); }
 
     int Get() const { return fd_; }
+    // Gives the descriptor up without closing it.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     void Close() {
         // Not retried on EINTR: Linux releases the descriptor even then, and a retry could close
         // one that another thread has just been given.
@@ -46,7 +63,7 @@ inline int ReadToEnd(int fd, std::string& data) {
             data.append(buffer, static_cast<std::size_t>(n));
         else if (n == 0)
             return 0;
-        else if (errno != EINTR)
+        else if (errno != EINTR || StopSignal() != 0)
             return errno;
     }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -17,8 +18,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/AtomicFile.h"
 #include "base/Error.h"
 #include "base/Posix.h"
+#include "base/Stop.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordListCheck.h"
@@ -174,13 +177,11 @@ void WriteOutput(const std::optional<std::string>& path, const std::string& byte
             throw Error("cannot write to standard output");
         return;
     }
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw Error("cannot create \"" + *path + "\": " + softhyph::ErrnoReason(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw Error("cannot write \"" + *path + "\": " + softhyph::ErrnoReason(errno));
+    // Replaced whole or not at all: a full disk or an interruption leaves the file as it was,
+    // the input too when it is named as the output.
+    softhyph::AtomicFile out(*path);
+    out.Write(bytes);
+    out.Commit();
 }
 
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
@@ -226,12 +227,23 @@ int main(int argc, char** argv) {
     // kernel and faulting fresh pages in again.
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // SIGINT, SIGTERM and SIGHUP unwind: the office program's process group is killed, its
+    // private folder and an unfinished output file removed, and the tool ends with 128 + the
+    // signal. A file-size limit makes a write fail, reported like a full disk, instead of
+    // killing the tool.
+    softhyph::CatchStopSignals(softhyph::StopOutsideWork::Unwind);
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return Run(ParseOptions(argc, argv));
+    } catch (const softhyph::Stopped& e) {
+        return 128 + e.Signal();
     } catch (const UsageError& e) {
         std::cerr << "softhyph-cli: " << e.message << '\n' << kUsage;
         return 2;
     } catch (const std::exception& e) {
+        // A read or a wait that a stop signal cut short reports it as its own failure.
+        if (const int signal = softhyph::StopSignal())
+            return 128 + signal;
         std::cerr << "softhyph-cli: " << e.what() << '\n';
         return 1;
     }

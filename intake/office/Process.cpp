@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -18,6 +18,7 @@
 
 #include "base/Error.h"
 #include "base/Posix.h"
+#include "base/Stop.h"
 
 extern char** environ;
 
@@ -30,21 +31,54 @@ constexpr std::size_t kKeptOutput = 64 * 1024;
     throw Error("Cannot run \"" + program + "\". " + ErrnoReason(error) + ".");
 }
 
-// posix_spawn's setup objects, destroyed however the spawn ends.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    SpawnSetup() {
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawnattr_init(&attributes);
+// The child of RunProcess, between fork and exec, where only async-signal-safe calls may run.
+// It leads a process group of its own and guards the program: it dies with this process
+// (PR_SET_PDEATHSIG), and then takes its whole group with it, which a program that starts helpers
+// of its own (soffice starts soffice.bin) would not do by itself. It forks the program, waits for
+// it and ends the way it ended. A failed exec sends its errno down `failure`.
+[[noreturn]] void Guardian(pid_t parent, int input, int output, int failure, const char* program,
+                           char* const* argv) {
+    ::setpgid(0, 0);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &action, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // The parent's end, or a parent already gone before the request took effect: kill the group.
+    action.sa_handler = [](int) { ::kill(0, SIGKILL); };
+    ::sigaction(SIGHUP, &action, nullptr);
+    if (::prctl(PR_SET_PDEATHSIG, SIGHUP) != 0 || ::getppid() != parent)
+        ::_exit(127);
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(output, STDERR_FILENO);
+    ::dup2(failure, STDERR_FILENO + 1);
+    ::syscall(SYS_close_range, STDERR_FILENO + 2, ~0U, 0);
+    ::fcntl(STDERR_FILENO + 1, F_SETFD, FD_CLOEXEC);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        action.sa_handler = SIG_DFL;
+        ::sigaction(SIGHUP, &action, nullptr);
+        ::execve(program, argv, environ);
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO + 1, &error, sizeof error);
+        ::_exit(127);
     }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() {
-        ::posix_spawnattr_destroy(&attributes);
-        ::posix_spawn_file_actions_destroy(&actions);
+    ::close(STDERR_FILENO + 1);
+    if (child < 0)
+        ::_exit(127);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-};
+    if (WIFSIGNALED(status)) {
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::kill(::getpid(), WTERMSIG(status));
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
 
 // A started child, the leader of its own process group. Whatever way the caller leaves, the
 // group is killed and the child reaped, so no zombie and no straggler outlives the call.
@@ -153,23 +187,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     // write end.
     ::fcntl(readEnd.Get(), F_SETFL, ::fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
 
-    SpawnSetup setup;
-    ::posix_spawn_file_actions_adddup2(&setup.actions, nothing.Get(), STDIN_FILENO);
-    ::posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.Get(), STDOUT_FILENO);
-    ::posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.Get(), STDERR_FILENO);
-    // Descriptors that the rest of the program opened without O_CLOEXEC stay out of the child.
-    ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
-    // The child's signals start from the defaults, unblocked, whatever this program ignores
-    // (SIGPIPE, say) or blocks.
-    sigset_t all;
-    sigset_t none;
-    ::sigfillset(&all);
-    ::sigemptyset(&none);
-    ::posix_spawnattr_setsigdefault(&setup.attributes, &all);
-    ::posix_spawnattr_setsigmask(&setup.attributes, &none);
-    ::posix_spawnattr_setpgroup(&setup.attributes, 0);
-    ::posix_spawnattr_setflags(
-        &setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int failureEnds[2];
+    if (::pipe2(failureEnds, O_CLOEXEC) != 0)
+        CannotStart(program, errno);
+    UniqueFd failureRead(failureEnds[0]);
+    UniqueFd failureWrite(failureEnds[1]);
 
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
@@ -178,15 +200,27 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    pid_t pid = 0;
-    // glibc reports a failed exec here, as the error of posix_spawn itself.
-    const int spawnError = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
-                                         argv.data(), environ);
-    if (spawnError != 0)
-        CannotStart(program, spawnError);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        CannotStart(program, errno);
+    if (pid == 0)
+        Guardian(parent, nothing.Get(), writeEnd.Get(), failureWrite.Get(), program.c_str(),
+                 argv.data());
+    // The group exists from here on, whichever process runs first.
+    ::setpgid(pid, pid);
     Child child(pid);
     writeEnd.Close();
     nothing.Close();
+    failureWrite.Close();
+    // The program's exec closes the failure pipe, or its errno comes down it.
+    int execError = 0;
+    ssize_t got;
+    while ((got = ::read(failureRead.Get(), &execError, sizeof execError)) < 0 && errno == EINTR) {
+    }
+    if (got == static_cast<ssize_t>(sizeof execError))
+        CannotStart(program, execError);
+    failureRead.Close();
 
     // The child's end shows up on its pidfd; where pidfds are missing, a short tick stands in.
     // (Through syscall(2): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.)
@@ -195,7 +229,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
     ProcessResult result;
     bool pipeOpen = true;
+    const StopWatch watch;
     for (;;) {
+        // A stop signal unwinds from here: the child's destructor kills the group.
+        ThrowIfStopped();
         if (child.HasEnded())
             break;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());

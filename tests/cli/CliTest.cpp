@@ -5,8 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,10 +35,27 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// How the tool is started beyond its arguments and input.
+struct Launch {
+    const char* path = nullptr;    // PATH, when given
+    const char* tmpdir = nullptr;  // TMPDIR, when given
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    // Runs while the tool does, given its pid; the tool's output is read after it returns.
+    std::function<void(pid_t)> whileRunning;
+};
+
+Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch);
+
 // Runs softhyph-cli with `args`, `input` on its standard input, and PATH set to `path` when
 // one is given.
 Result RunCli(std::vector<std::string> args, const std::string& input = {},
               const char* path = nullptr) {
+    Launch launch;
+    launch.path = path;
+    return RunCli(std::move(args), input, launch);
+}
+
+Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch) {
     args.insert(args.begin(), SOFTHYPH_CLI);
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -55,14 +77,20 @@ Result RunCli(std::vector<std::string> args, const std::string& input = {},
         dup2(inFd, 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
-        if (path != nullptr)
-            setenv("PATH", path, 1);
+        if (launch.path != nullptr)
+            setenv("PATH", launch.path, 1);
+        if (launch.tmpdir != nullptr)
+            setenv("TMPDIR", launch.tmpdir, 1);
+        const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
         execv(argv[0], argv.data());
         _exit(127);
     }
     close(inFd);
     close(outPipe[1]);
     close(errPipe[1]);
+    if (launch.whileRunning)
+        launch.whileRunning(pid);
     Result result;
     // Standard error is small; read the output first, then it.
     for (auto [fd, text] :
@@ -76,6 +104,33 @@ Result RunCli(std::vector<std::string> args, const std::string& input = {},
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// Whether a process is gone (a zombie that nobody has reaped yet counts as gone).
+bool Gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int tick = 0; tick < 1000; ++tick) {
+        if (condition())
+            return true;
+        usleep(10'000);
+    }
+    return condition();
+}
+
+std::vector<pid_t> Pids(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<pid_t> pids;
+    for (pid_t pid; in >> pid;)
+        pids.push_back(pid);
+    return pids;
 }
 
 std::string Visible(std::string text) {
@@ -126,6 +181,112 @@ TEST(Cli, WritesToTheOutputFile) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Visible(ReadFile(output)), ReadFile(kFixtures / "letter.expected.txt"));
     std::filesystem::remove(output);
+}
+
+// Enough text that the output passes a small file-size limit.
+std::string LongLetter() {
+    const std::string letter = ReadFile(kFixtures / "letter.txt");
+    std::string text;
+    while (text.size() < 256 * 1024)
+        text += letter;
+    return text;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A write that fails part way (here at a file-size limit, as on a full disk) leaves the target
+// as it was and nothing beside it; so does one whose output is its own input.
+TEST(Cli, AFailedWriteLeavesTheOutputFileAsItWas) {
+    const softhyph::support::TempFolder folder;
+    const std::filesystem::path input = folder.WriteFile("long.txt", LongLetter());
+    const std::filesystem::path output = folder.WriteFile("out.txt", "the old contents\n");
+    Launch limited;
+    limited.fileSizeLimit = 64 * 1024;
+
+    const Result toOther = RunCli({"--output", output.string(), input.string()}, {}, limited);
+    EXPECT_EQ(toOther.status, 1);
+    EXPECT_NE(toOther.err.find("File too large"), std::string::npos) << toOther.err;
+    EXPECT_EQ(ReadFile(output), "the old contents\n");
+
+    const std::string before = ReadFile(input);
+    const Result toItself = RunCli({"--output", input.string(), input.string()}, {}, limited);
+    EXPECT_EQ(toItself.status, 1);
+    EXPECT_EQ(ReadFile(input), before);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"long.txt", "out.txt"}));
+}
+
+TEST(Cli, AnInputNamedAsItsOwnOutputIsReplacedByTheResult) {
+    const softhyph::support::TempFolder folder;
+    const std::filesystem::path input = folder.WriteFile("letter.txt", ReadFile(kFixtures / "letter.txt"), 0640);
+    const Result result = RunCli({"--output", input.string(), input.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Visible(ReadFile(input)), ReadFile(kFixtures / "letter.expected.txt"));
+    EXPECT_EQ(std::filesystem::status(input).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"letter.txt"}));
+}
+
+// A stand-in office program that starts a helper, notes both pids and waits for ever.
+struct HangingOffice {
+    softhyph::support::TempFolder folder;
+    std::filesystem::path marks = folder.MakeFolder("marks");
+    std::filesystem::path tmp = folder.MakeFolder("tmp");
+    std::filesystem::path document = folder.WriteFile("report.doc", "not really a document");
+    std::string path = (folder.Path() / "bin").string() + ":/usr/bin:/bin";
+    HangingOffice() {
+        folder.WriteFile("bin/soffice",
+                         "#!/bin/sh\n"
+                         "echo $$ >> '" + (marks / "pids").string() + "'\n"
+                         "sleep 300 &\n"
+                         "echo $! >> '" + (marks / "pids").string() + "'\n"
+                         "touch '" + (marks / "started").string() + "'\n"
+                         "wait\n",
+                         0755);
+    }
+    bool Started() const { return Pids(marks / "pids").size() == 2 && std::filesystem::exists(marks / "started"); }
+    bool AllGone() const {
+        const std::vector<pid_t> pids = Pids(marks / "pids");
+        return std::all_of(pids.begin(), pids.end(), Gone);
+    }
+};
+
+// Ctrl+C, a kill or a hang-up during a conversion stop the office program with all it started,
+// remove the private folder, and end the tool with 128 + the signal.
+TEST(Cli, AStopSignalDuringAConversionLeavesNothingBehind) {
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}}) {
+        const HangingOffice office;
+        const Result result = RunCli(
+            {office.document.string()}, {},
+            Launch{.path = office.path.c_str(),
+                   .tmpdir = office.tmp.c_str(),
+                   .whileRunning = [&](pid_t cli) {
+                       ASSERT_TRUE(WaitFor([&] { return office.Started(); }));
+                       kill(cli, signal);
+                   }});
+        EXPECT_EQ(result.status, status) << "signal " << signal << ": " << result.err;
+        EXPECT_TRUE(WaitFor([&] { return office.AllGone(); })) << "signal " << signal;
+        EXPECT_TRUE(FilesIn(office.tmp).empty()) << "signal " << signal;
+    }
+}
+
+// A tool killed outright takes its office program with it.
+TEST(Cli, TheOfficeProgramDiesWithTheTool) {
+    const HangingOffice office;
+    RunCli({office.document.string()}, {},
+           Launch{.path = office.path.c_str(),
+                  .tmpdir = office.tmp.c_str(),
+                  .whileRunning = [&](pid_t cli) {
+                      ASSERT_TRUE(WaitFor([&] { return office.Started(); }));
+                      kill(cli, SIGKILL);
+                  }});
+    EXPECT_TRUE(WaitFor([&] { return office.AllGone(); }));
 }
 
 TEST(Cli, UsesAGivenWordList) {

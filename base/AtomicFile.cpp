@@ -1,0 +1,76 @@
+#include "base/AtomicFile.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+
+#include "base/Error.h"
+
+namespace softhyph {
+
+namespace {
+
+mode_t CreationMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const std::string& target) : target_(target), replaced_(target) {
+    // A link is followed to the file it names, so that the link stays a link.
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+        if (!error)
+            replaced_ = resolved.string();
+    }
+    const std::filesystem::path path(replaced_);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    struct stat existing {};
+    const bool exists = ::stat(replaced_.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        throw Error("cannot write \"" + target_ + "\": it is a folder");
+
+    std::string name = path.filename().string();
+    name.insert(name.begin(), '.');
+    name.append(".XXXXXX");
+    std::string pattern = (folder / name).string();
+    fd_ = UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (fd_.Get() < 0)
+        Fail("cannot create a file beside", errno);
+    temporary_ = pattern;
+    ::fchmod(fd_.Get(), exists ? (existing.st_mode & 07777) : CreationMode());
+}
+
+AtomicFile::~AtomicFile() {
+    if (!committed_ && !temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+void AtomicFile::Fail(const char* what, int error) {
+    throw Error(std::string(what) + " \"" + target_ + "\": " + ErrnoReason(error));
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+    if (const int error = WriteAll(fd_.Get(), bytes))
+        Fail("cannot write", error);
+}
+
+void AtomicFile::Commit() {
+    if (::fsync(fd_.Get()) != 0)
+        Fail("cannot write", errno);
+    if (::close(fd_.Release()) != 0)
+        Fail("cannot write", errno);
+    if (::rename(temporary_.c_str(), replaced_.c_str()) != 0)
+        Fail("cannot replace", errno);
+    committed_ = true;
+}
+
+}  // namespace softhyph
