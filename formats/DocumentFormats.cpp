@@ -7,8 +7,9 @@
 
 namespace softhyph {
 
-StyledDocument ReadDocument(std::string_view bytes) {
-    return LooksLikeRtf(bytes) ? ReadRtf(bytes) : ReadText(bytes);
+StyledDocument ReadDocument(std::string_view bytes, std::optional<Encoding> forced,
+                            TextReading* reading) {
+    return LooksLikeRtf(bytes) ? ReadRtf(bytes) : ReadText(bytes, forced, reading);
 }
 
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {

@@ -16,10 +16,14 @@
 #include <string_view>
 
 #include "formats/StyledText.h"
+#include "formats/TextFile.h"
 
 namespace softhyph {
 
-StyledDocument ReadDocument(std::string_view bytes);
+// `forced` and `reading` are those of ReadText, for a document that is text; RTF gives its own
+// encoding, and leaves `reading` as it was.
+StyledDocument ReadDocument(std::string_view bytes, std::optional<Encoding> forced = std::nullopt,
+                            TextReading* reading = nullptr);
 
 enum class OutputFormat { Text, Rtf, Html };
 

@@ -140,16 +140,22 @@ unsigned char UnicodeToCp1251(char32_t c) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    bool wellFormed = true;
-    (void)EncodeCp1251(bytes, &wellFormed);
-    return wellFormed;
+    InvalidBytes invalid;
+    (void)EncodeCp1251(bytes, &invalid);
+    return invalid.count == 0;
 }
 
-Cp1251Text EncodeCp1251(std::string_view utf8, bool* wellFormed) {
+Cp1251Text EncodeCp1251(std::string_view utf8, InvalidBytes* invalid, std::size_t offset) {
     Cp1251Text text;
-    text.bytes.resize(utf8.size());
-    char* out = text.bytes.data();
-    bool malformed = false;
+    AppendEncodedCp1251(text, utf8, invalid, offset);
+    return text;
+}
+
+void AppendEncodedCp1251(Cp1251Text& text, std::string_view utf8, InvalidBytes* invalid,
+                         std::size_t offset) {
+    const std::size_t start = text.bytes.size();
+    text.bytes.resize(start + utf8.size());
+    char* out = text.bytes.data() + start;
     const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char lead = byteAt(i);
@@ -169,19 +175,20 @@ Cp1251Text EncodeCp1251(std::string_view utf8, bool* wellFormed) {
             }
         }
         const std::size_t at = i;
-        const char32_t c = NextCodePoint(utf8, i);
-        // A replacement character is malformed input unless the text spells U+FFFD itself.
-        if (c == kReplacement && utf8.substr(at, i - at) != "\xEF\xBF\xBD")
-            malformed = true;
+        char32_t c = NextCodePoint(utf8, i);
+        // A well-formed sequence above 0x7F takes two bytes or more; one byte taken is a byte
+        // that belongs to no character.
+        if (i - at == 1) {
+            c = EscapedByte(lead);
+            if (invalid != nullptr)
+                invalid->Add(offset + at);
+        }
         const unsigned char byte = UnicodeToCp1251(c);
         *out++ = static_cast<char>(byte);
         if (byte == kForeignByte)
             text.foreign.push_back(c);
     }
     text.bytes.resize(static_cast<std::size_t>(out - text.bytes.data()));
-    if (wellFormed != nullptr)
-        *wellFormed = !malformed;
-    return text;
 }
 
 // Writes the UTF-8 form of `c` at `p` and returns the end.
@@ -200,6 +207,16 @@ static char* PutUtf8(char* p, char32_t c) {
     return p;
 }
 
+// A character as the text output writes it: an escaped input byte as that byte, a lone
+// surrogate (which UTF-8 cannot carry) as U+FFFD, any other code point in UTF-8.
+static char* PutCharacter(char* p, char32_t c) {
+    if (IsEscapedByte(c)) {
+        *p++ = static_cast<char>(c - 0xDC00);
+        return p;
+    }
+    return PutUtf8(p, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     char buffer[4];
     out.append(buffer, PutUtf8(buffer, c));
@@ -214,10 +231,10 @@ void AppendDecodedCp1251(std::string& out, std::string_view bytes,
     for (const char b : bytes) {
         const auto byte = static_cast<unsigned char>(b);
         if (byte == kForeignByte)
-            length += static_cast<std::size_t>(PutUtf8(scratch, nextForeign < foreign.size()
-                                                                    ? foreign[nextForeign++]
-                                                                    : kReplacement) -
-                                               scratch);
+            length += static_cast<std::size_t>(
+                PutCharacter(scratch,
+                             nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement) -
+                scratch);
         else
             length += kUtf8Forms.length[byte];
     }
@@ -228,7 +245,8 @@ void AppendDecodedCp1251(std::string& out, std::string_view bytes,
     for (const char b : bytes) {
         const auto byte = static_cast<unsigned char>(b);
         if (byte == kForeignByte) {
-            p = PutUtf8(p, nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
+            p = PutCharacter(p,
+                             nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
             continue;
         }
         const auto& form = kUtf8Forms.bytes[byte];

@@ -10,9 +10,17 @@
 //   EncodeCp1251("Кот é ☺")  ->  bytes "\xCA\xEE\xF2 \x98 \x98", foreign {U+00E9, U+263A}
 //   DecodeCp1251(those)     ->  "Кот é ☺"
 //
-// Degenerate input: a byte sequence that is not UTF-8 enters as U+FFFD (itself foreign), one per
-// bad byte; a 0x98 with no code point left beside it leaves as U+FFFD.
+// Nothing is lost either where the input is not well formed: each byte that belongs to no
+// character (an invalid UTF-8 byte, the odd last byte of UTF-16, a byte a code page leaves
+// unassigned) enters as the foreign code point U+DC00 + byte, after Python's "surrogateescape".
+// The text output writes that byte back as it was; RTF, HTML and the view show U+FFFD.
+//
+//   EncodeCp1251("Кот \xFF")  ->  bytes "\xCA\xEE\xF2 \x98", foreign {U+DCFF}
+//   DecodeCp1251(those)       ->  "Кот \xFF"
+//
+// A 0x98 with no code point left beside it leaves as U+FFFD.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +28,25 @@
 namespace softhyph {
 
 inline constexpr unsigned char kForeignByte = 0x98;
+
+// The foreign code point of an input byte that belongs to no character.
+constexpr char32_t EscapedByte(unsigned char byte) {
+    return 0xDC00 + byte;
+}
+constexpr bool IsEscapedByte(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDCFF;
+}
+
+// How many input bytes belonged to no character, and the offset of the first.
+struct InvalidBytes {
+    std::size_t count = 0;
+    std::size_t first = 0;  // meaningful when count > 0
+
+    void Add(std::size_t offset) {
+        if (count++ == 0)
+            first = offset;
+    }
+};
 
 struct Cp1251Text {
     std::string bytes;
@@ -33,8 +60,13 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 // The Windows-1251 byte of a character, or 0x98 when the code page has none.
 unsigned char UnicodeToCp1251(char32_t c);
 
-// `wellFormed`, when given, tells whether the input was UTF-8 throughout.
-Cp1251Text EncodeCp1251(std::string_view utf8, bool* wellFormed = nullptr);
+// Each byte that is not part of a well-formed UTF-8 sequence enters as EscapedByte(byte) and is
+// counted in `invalid`, when given, at its offset plus `offset`.
+Cp1251Text EncodeCp1251(std::string_view utf8, InvalidBytes* invalid = nullptr,
+                        std::size_t offset = 0);
+// The same, appended to `out`.
+void AppendEncodedCp1251(Cp1251Text& out, std::string_view utf8, InvalidBytes* invalid = nullptr,
+                         std::size_t offset = 0);
 std::string DecodeCp1251(std::string_view bytes, const std::vector<char32_t>& foreign = {});
 // The same, appended to `out`.
 void AppendDecodedCp1251(std::string& out, std::string_view bytes,

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "formats/TextCodec.h"
+#include "formats/TextDecoder.h"
 
 namespace softhyph {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 constexpr char32_t kReplacement = 0xFFFD;
 
 // The lines of Windows-1251 bytes cut at CR LF, LF and CR; `foreign` gives the characters of
@@ -44,59 +42,27 @@ StyledDocument CutLines(std::string_view bytes, const ForeignCharacters& foreign
     return lines;
 }
 
-// Collects characters into Windows-1251 bytes; for UTF-16, whose units need decoding first.
-class Encoder {
-  public:
-    void Add(char32_t c) {
-        const unsigned char byte = UnicodeToCp1251(c);
-        text_.bytes.push_back(static_cast<char>(byte));
-        if (byte == kForeignByte)
-            text_.foreign.push_back(c);
-    }
-    StyledDocument Finish() { return CutLines(text_.bytes, text_.foreign); }
-
-  private:
-    Cp1251Text text_;
-};
-
-StyledDocument ReadUtf16(std::string_view bytes, bool bigEndian) {
-    Encoder cutter;
-    const auto unit = [&](std::size_t i) -> char32_t {
-        const auto high = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
-        const auto low = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
-        return (char32_t{high} << 8) | low;
-    };
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
-            const char32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cutter.Add(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        cutter.Add(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
-    }
-    return cutter.Finish();
-}
-
 }  // namespace
 
-StyledDocument ReadText(std::string_view bytes) {
-    if (bytes.starts_with(kUtf16LittleMark))
-        return ReadUtf16(bytes.substr(2), false);
-    if (bytes.starts_with(kUtf16BigMark))
-        return ReadUtf16(bytes.substr(2), true);
-    std::string_view body = bytes;
-    if (body.starts_with(kUtf8Mark))
-        body.remove_prefix(kUtf8Mark.size());
-    bool wellFormed = false;
-    const Cp1251Text text = EncodeCp1251(body, &wellFormed);
-    if (wellFormed)
-        return CutLines(text.bytes, text.foreign);
-    // Windows-1251 as it stands; 0x98, unassigned in the code page, enters as U+FFFD.
-    return CutLines(bytes, {});
+StyledDocument ReadText(std::string_view bytes, std::optional<Encoding> forced,
+                        TextReading* reading) {
+    const DecodedText decoded = DecodeText(bytes, forced);
+    if (reading != nullptr)
+        *reading = {decoded.encoding, decoded.invalid};
+    return CutLines(decoded.text.bytes, decoded.text.foreign);
+}
+
+std::string InvalidBytesNote(std::string_view name, const TextReading& reading) {
+    const std::size_t count = reading.invalid.count;
+    if (count == 0)
+        return {};
+    std::string note;
+    note.append(1, '"').append(name).append("\": ").append(std::to_string(count));
+    note.append(count == 1 ? " byte is not " : " bytes are not ").append(NameOf(reading.encoding));
+    note.append(" (the first at offset ").append(std::to_string(reading.invalid.first));
+    note.append(count == 1 ? "); it is" : "); they are");
+    note.append(" kept as in the file, and shown as U+FFFD in the view, RTF and HTML.");
+    return note;
 }
 
 std::string WriteText(const StyledDocument& lines) {

@@ -2,28 +2,47 @@
 
 // Plain text in and out of the program.
 //
-// In: the encoding is told from the bytes. Valid UTF-8, with or without a byte-order mark, is
-// read as UTF-8; UTF-16 with a byte-order mark (either byte order) as UTF-16; anything else as
-// Windows-1251. A line ends at CR LF, LF or CR; a break at the very end opens no further line.
+// In: the encoding is told from the bytes (TextDecoder.h: a byte-order mark, UTF-8 with at most
+// a few invalid bytes, UTF-16 without a mark where it is plain, else the Cyrillic code page
+// uchardet recognises, Windows-1251 by default), or forced. A line ends at CR LF, LF or CR; a
+// break at the very end opens no further line.
 //
 //   "Кот\r\nпёс\n"     (UTF-8)        ->  {"Кот", "пёс"}
 //   "\xCA\xEE\xF2\r"  (Windows-1251) ->  {"Кот"}
 //   ""                               ->  {}
 //
 // Characters without a Windows-1251 byte enter as 0x98, with their code points beside the line
-// (see TextCodec.h). In UTF-16, an unpaired surrogate enters as U+FFFD; an odd last byte is
-// dropped.
+// (see TextCodec.h). A byte that belongs to no character (an invalid UTF-8 byte, an odd last
+// byte of UTF-16) enters as an escaped byte and the text output writes it back as it was:
 //
-// Out: UTF-8, each line followed by LF, the soft hyphen as U+00AD.
+//   "Кот \xFF\n" (UTF-8)  ->  {"Кот \x98"} with the foreign {U+DCFF}  ->  "Кот \xFF\n"
+//
+// In UTF-16, an unpaired surrogate enters as U+FFFD.
+//
+// Out: UTF-8, each line followed by LF, the soft hyphen as U+00AD, escaped bytes as themselves.
 
 #include <string>
+#include <optional>
 #include <string_view>
 
+#include "formats/TextDecoder.h"
 #include "formats/StyledText.h"
 
 namespace softhyph {
 
-StyledDocument ReadText(std::string_view bytes);
+// How a text was read: its encoding and the bytes that belonged to no character.
+struct TextReading {
+    Encoding encoding = Encoding::Utf8;
+    InvalidBytes invalid;
+};
+
+StyledDocument ReadText(std::string_view bytes, std::optional<Encoding> forced = std::nullopt,
+                        TextReading* reading = nullptr);
+
+// What to tell the user about the invalid bytes of the text `name`; empty when there are none:
+//   "a.txt": 1 byte is not UTF-8 (the first at offset 27); it is kept as in the file, and shown
+//   as U+FFFD in the view, RTF and HTML.
+std::string InvalidBytesNote(std::string_view name, const TextReading& reading);
 
 std::string WriteText(const StyledDocument& lines);
 

@@ -64,8 +64,9 @@ void CheckTextLimit(const StyledDocument& document, std::string_view name, std::
 }
 
 void LoadDocument(MemoryFormattedSource& R1, MemoryPlainSource& R2, std::string_view bytes,
-                  std::string_view name, std::int64_t limit) {
-    StyledDocument document = ReadDocument(bytes);
+                  std::string_view name, std::int64_t limit, std::optional<Encoding> encoding,
+                  TextReading* reading) {
+    StyledDocument document = ReadDocument(bytes, encoding, reading);
     CheckTextLimit(document, name, limit);
     R1.Load(std::move(document));
     R2.LoadInPlace(R1.Document());

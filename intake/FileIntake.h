@@ -20,10 +20,12 @@
 // A document's length counts its characters and one per line break.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "formats/StyledText.h"
+#include "formats/TextFile.h"
 
 namespace softhyph {
 
@@ -39,8 +41,10 @@ std::string ReadWholeFile(const std::string& path);
 void CheckTextLimit(const StyledDocument& document, std::string_view name,
                     std::int64_t limit = kEditorTextLimit);
 
-// `bytes` are the content of the file `name`, which messages name.
+// `bytes` are the content of the file `name`, which messages name. `encoding` and `reading` are
+// those of ReadDocument (DocumentFormats.h).
 void LoadDocument(MemoryFormattedSource& R1, MemoryPlainSource& R2, std::string_view bytes,
-                  std::string_view name, std::int64_t limit = kEditorTextLimit);
+                  std::string_view name, std::int64_t limit = kEditorTextLimit,
+                  std::optional<Encoding> encoding = std::nullopt, TextReading* reading = nullptr);
 
 }  // namespace softhyph

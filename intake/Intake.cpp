@@ -34,11 +34,15 @@ std::optional<std::string> TakeInFile(const std::string& name, Origin origin,
 
     if (origin != Origin::Drop)
         editors.Rx2.SetReadOnly(false);
-    LoadDocument(editors.R1, editors.R2, read(name), name, editors.textLimit);
+    TextReading reading;
+    LoadDocument(editors.R1, editors.R2, read(name), name, editors.textLimit, intake.encoding,
+                 &reading);
     if (origin == Origin::Drop)
         editors.Rx2.SetReadOnly(false);
     intake.pass();
     editors.Rx2.SetReadOnly(true);
+    if (const std::string note = InvalidBytesNote(name, reading); !note.empty() && intake.note)
+        intake.note(note);
     return std::nullopt;
 }
 

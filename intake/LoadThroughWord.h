@@ -28,8 +28,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "formats/TextDecoder.h"
 #include "intake/FileIntake.h"
 
 namespace softhyph {
@@ -53,6 +55,11 @@ struct OfficeIntake {
     Clipboard& clipboard;
     IntakeEditors editors;
     std::function<void()> pass;  // the hyphenation pass over R1 and R2 into Rx2
+    // The text route's encoding; nothing: told from the bytes (TextDecoder.h).
+    std::optional<Encoding> encoding = std::nullopt;
+    // Told what the user should know of a document that came in all the same (its bytes that
+    // belong to no character); nothing: not told.
+    std::function<void(const std::string&)> note = nullptr;
 };
 
 std::string LoadThroughWord(std::string fileName, const OfficeIntake& intake);

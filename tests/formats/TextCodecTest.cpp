@@ -37,18 +37,25 @@ TEST(TextCodec, KeepsCharactersOutsideTheCodePageBesideTheBytes) {
     EXPECT_EQ(DecodeCp1251(encoded.bytes, encoded.foreign), text);
 }
 
-TEST(TextCodec, MalformedUtf8EntersAsReplacementCharacters) {
+TEST(TextCodec, MalformedUtf8EntersAsEscapedBytesAndLeavesAsThem) {
     struct Case {
         const char* name;
         std::string input;
-        std::size_t replacements;
+        std::vector<char32_t> escaped;
+        std::size_t first;
     };
     for (const Case& c :
-         {Case{"lone continuation", "a\x80z", 1}, Case{"truncated", "a\xD0", 1},
-          Case{"overlong", "\xC0\xAF", 2}, Case{"surrogate", "\xED\xA0\x80", 3},
-          Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", 4}, Case{"bad lead", "\xFF", 1}}) {
-        const Cp1251Text encoded = EncodeCp1251(c.input);
-        EXPECT_EQ(encoded.foreign, std::vector<char32_t>(c.replacements, 0xFFFD)) << c.name;
+         {Case{"lone continuation", "a\x80z", {0xDC80}, 1}, Case{"truncated", "a\xD0", {0xDCD0}, 1},
+          Case{"overlong", "\xC0\xAF", {0xDCC0, 0xDCAF}, 0},
+          Case{"surrogate", "\xED\xA0\x80", {0xDCED, 0xDCA0, 0xDC80}, 0},
+          Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", {0xDCF4, 0xDC90, 0xDC80, 0xDC80}, 0},
+          Case{"bad lead", "Кот \xFF", {0xDCFF}, 7}}) {
+        InvalidBytes invalid;
+        const Cp1251Text encoded = EncodeCp1251(c.input, &invalid);
+        EXPECT_EQ(encoded.foreign, c.escaped) << c.name;
+        EXPECT_EQ(invalid.count, c.escaped.size()) << c.name;
+        EXPECT_EQ(invalid.first, c.first) << c.name;
+        EXPECT_EQ(DecodeCp1251(encoded.bytes, encoded.foreign), c.input) << c.name;
     }
 }
 

@@ -50,16 +50,18 @@ class TextRoute : public ::testing::Test {
 
 struct ContentCase {
     const char* name;
-    const char* bytes;
+    std::string bytes;
     std::vector<std::string> lines;
 };
+
+using namespace std::string_literals;
 
 const ContentCase kContentCases[] = {
     {"Utf8", "Абажур\nкнигами\n", {"Абажур", "книгами"}},
     {"Windows1251",
      "\xc0\xe1\xe0\xe6\xf3\xf0\r\n\xea\xed\xe8\xe3\xe0\xec\xe8",
      {"Абажур", "книгами"}},
-    {"Utf16WithMark", "\xff\xfe\x10\x04\r\x00\n\x00", {"А"}},
+    {"Utf16WithMark", "\xff\xfe\x10\x04\r\x00\n\x00"s, {"А"}},
     {"RtfIsReadAsRtf",
      "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1{\\b \\'e2}\\par \\'e3\\par}",
      {"Абв", "г"}},
