@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dictionary/Dictionary.h"
+#include "pass/SourceSpacing.h"
 #include "pass/StyleCarryOver.h"
 #include "pass/WordSplitting.h"
 
@@ -37,6 +38,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
     std::string PlainLine;
     std::string OutLine;
     std::string core, lead, trail;
+    SourceSpacing spacing;
     const std::int64_t lineCount = R2.LineCount();
     for (std::int64_t i = 0; i < lineCount; ++i) {
         PlainLine = R2.Line(i);
@@ -45,6 +47,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
             OutPos += 1;
             continue;
         }
+        spacing.Remember(PlainLine);
         PlainLine.push_back(' ');
         TabsToSpaces(PlainLine);
         carryOver.StartLine();
@@ -54,7 +57,9 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
         // the line ended with one; that space is not output.
         std::string_view rest = PlainLine;
         while (rest.size() >= 2) {
+            const auto wordStart = static_cast<std::size_t>(rest.data() - PlainLine.data());
             SplitWord(rest, core, lead, trail);
+            const std::size_t trailStart = wordStart + lead.size() + core.size();
             // The next word's lookup reads memory that this word's work then hides.
             if (const std::string_view next = NextCore(rest); !next.empty())
                 dictionary.Prefetch(next);
@@ -62,7 +67,11 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                 carryOver.WordStep(core, static_cast<std::int64_t>(OutLine.size()));
                 dictionary.HyphenateWord(core);
             }
-            OutLine.append(lead).append(core).append(trail);
+            // Words split at the prepared spaces; the output keeps the source's tabs and
+            // no-break spaces.
+            spacing.Restore(OutLine, lead, wordStart);
+            OutLine.append(core);
+            spacing.Restore(OutLine, trail, trailStart);
         }
 
         Rx2.AppendLine(OutLine, R2.Foreign(i));

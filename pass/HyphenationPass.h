@@ -6,12 +6,14 @@
 // over to the output.
 //
 // Each line of R2 gives exactly one output line. An empty line stays empty. Any other line has
-// every tab turned into two spaces, every no-break space into a space, every core (see
-// WordSplitting.h) replaced by HyphenateWord's answer, and one space added unless it already
-// ends with one:
+// every core (see WordSplitting.h) replaced by HyphenateWord's answer, and one space added unless
+// it already ends with one. For the split, a tab counts as two spaces and a no-break space as a
+// space; in the output each stands as it was (SourceSpacing.h), and a line that ends with one of
+// them gets no added space:
 //
 //   R2: "Абажур и книгами."   ->   Rx2: "Аба·жур и кни·га·ми. "      (· = soft hyphen)
 //   R2: "abc 12", "", "x"     ->   Rx2: "abc 12 ", "", "x "  at positions 0, 8 and 9
+//   R2: "a<tab>б<nbsp>в"      ->   Rx2: "a<tab>б<nbsp>в "
 //
 // The output text depends on R2 and the dictionary alone; R1 decides only the styles. The styles
 // of a line are applied after it is appended, as runs: each captured word whose style differs

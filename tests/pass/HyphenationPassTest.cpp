@@ -80,11 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"FinalSpaceAddedAndEmptyLineKept", {"abc 12", "", "x"}, {"abc 12 ", "", "x "}},
         TextCase{"NoSecondFinalSpace", {"abc "}, {"abc "}},
         TextCase{"SpacesOnly", {"   ", " "}, {"   ", " "}},
-        TextCase{"TabBecomesTwoSpaces", {"a\tb"}, {"a  b "}},
-        TextCase{"NoBreakSpaceBecomesASpace", {"a\u00A0b"}, {"a b "}},
+        TextCase{"TabStaysATab", {"a\tb"}, {"a\tb "}},
+        TextCase{"NoBreakSpaceStays", {"a\u00A0b"}, {"a\u00A0b "}},
+        TextCase{"ALineEndingInATabOrANoBreakSpaceGetsNoSpace", {"a\t", "b\u00A0"}, {"a\t", "b\u00A0"}},
+        TextCase{"TabsAndNoBreakSpacesStillSplitWords", {"книгами\tабажур\u00A0книгами"},
+                 {"кни·га·ми\tаба·жур\u00A0кни·га·ми "}},
         TextCase{"WordsAroundPunctuation", {"«Привет», мир!"}, {"«При·вет», мир! "}},
         TextCase{"KnownWordsHyphenated", {"Абажур и книгами."}, {"Аба·жур и кни·га·ми. "}},
-        TextCase{"UnknownWordsAsPrepared", {"дом\tи\u00A0сад"}, {"дом  и сад "}},
+        TextCase{"UnknownWordsAsTheyCame", {"дом\tи\u00A0сад"}, {"дом\tи\u00A0сад "}},
         TextCase{"TwoSpacesStayTwo", {"да  нет"}, {"да  нет "}},
         TextCase{"SoftHyphensAlreadyThereStay", {"аба·жур·чик"}, {"аба·жур·чик "}}),
     [](const auto& info) { return info.param.name; });
@@ -207,10 +210,10 @@ TEST(CarryOver, ATabInALineLoadedFirstJoinsTwoSourceWords) {
     // run of да. Loaded by a refill, the tab is a space and год is captured bold.
     const StyledLine tabbed = Styled({{"да\t", kPlain}, {"год", kBold}});
     const PassRun first({tabbed}, PlainDocument({"да\tгод"}));
-    EXPECT_THAT(RunsOf(first.Line(0)), ElementsAre(Pair("да  год ", "")));
+    EXPECT_THAT(RunsOf(first.Line(0)), ElementsAre(Pair("да\tгод ", "")));
 
     const PassRun refilled({Styled({{"x", kPlain}}), tabbed}, PlainDocument({"x", "да\tгод"}));
-    EXPECT_THAT(RunsOf(refilled.Line(1)), ElementsAre(Pair("да  ", ""), Pair("год ", "b")));
+    EXPECT_THAT(RunsOf(refilled.Line(1)), ElementsAre(Pair("да\t", ""), Pair("год ", "b")));
 }
 
 TEST(CarryOver, Rule1SkipsAWordWithoutLettersExceptOnTheLastLine) {
@@ -236,7 +239,8 @@ TEST(CarryOver, Rule3HoldsTheCursorForACoreFoundInThePreviousSourceWord) {
     const PassRun run(document);
     // как at column 0, сказать at column 7; бы is not captured and stays in the run of как.
     EXPECT_THAT(run.R1.reads, ElementsAre(1, 8));
-    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("как бы ", "b"), Pair("ска·зать ", "")));
+    EXPECT_THAT(RunsOf(run.Line(0)),
+                ElementsAre(Pair("как\u00A0бы ", "b"), Pair("ска·зать ", "")));
 }
 
 TEST(CarryOver, ALineKeepsEveryOneOfItsStyleChanges) {
