@@ -1,0 +1,696 @@
+#include "inplace/HtmlInPlace.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dictionary/Error.h"
+#include "editors/TextCodec.h"
+#include "inplace/WordBreaks.h"
+
+namespace softhyph {
+
+namespace {
+
+constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
+
+// ---- Encoding ---------------------------------------------------------------------------------
+
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Cp1251, AsciiOther };
+
+struct PageEncoding {
+    Encoding encoding;
+    std::size_t bomLength;
+    std::string name;  // as the page names it, for a message
+};
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (Lower(s[i]) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+std::size_t FindNoCase(std::string_view s, std::string_view needle, std::size_t from = 0) {
+    for (std::size_t i = from; i + needle.size() <= s.size(); ++i) {
+        if (StartsWithNoCase(s.substr(i), needle))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The value after `key` (charset= or encoding=) at `at`, quoted or not.
+std::string ValueAfter(std::string_view s, std::size_t at) {
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r'))
+        ++at;
+    if (at < s.size() && (s[at] == '"' || s[at] == '\''))
+        ++at;
+    std::string value;
+    while (at < s.size() && value.size() < 40) {
+        const char c = s[at++];
+        if (c == '"' || c == '\'' || c == ';' || c == ' ' || c == '>' || c == '/' || c == '\t' ||
+            c == '\n' || c == '\r')
+            break;
+        value.push_back(Lower(c));
+    }
+    return value;
+}
+
+// The encoding that the page declares in its first 4 KiB, lowered; empty when it declares none.
+std::string DeclaredEncoding(std::string_view page) {
+    const std::string_view head = page.substr(0, 4096);
+    if (StartsWithNoCase(head, "<?xml")) {
+        const std::size_t end = head.find("?>");
+        const std::size_t at = FindNoCase(head.substr(0, end), "encoding");
+        if (at != std::string_view::npos) {
+            std::size_t eq = head.find('=', at);
+            if (eq != std::string_view::npos && eq < end)
+                return ValueAfter(head, eq + 1);
+        }
+    }
+    for (std::size_t meta = FindNoCase(head, "<meta"); meta != std::string_view::npos;
+         meta = FindNoCase(head, "<meta", meta + 5)) {
+        const std::size_t end = head.find('>', meta);
+        const std::string_view tag = head.substr(meta, end == std::string_view::npos
+                                                           ? std::string_view::npos
+                                                           : end - meta);
+        const std::size_t at = FindNoCase(tag, "charset");
+        if (at == std::string_view::npos)
+            continue;
+        std::size_t eq = at + 7;
+        while (eq < tag.size() && (tag[eq] == ' ' || tag[eq] == '\t'))
+            ++eq;
+        if (eq < tag.size() && tag[eq] == '=')
+            return ValueAfter(tag, eq + 1);
+    }
+    return {};
+}
+
+bool IsAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+PageEncoding EncodingOf(std::string_view page) {
+    if (page.substr(0, 3) == "\xEF\xBB\xBF")
+        return {Encoding::Utf8, 3, "UTF-8"};
+    if (page.substr(0, 2) == "\xFF\xFE")
+        return {Encoding::Utf16LE, 2, "UTF-16LE"};
+    if (page.substr(0, 2) == "\xFE\xFF")
+        return {Encoding::Utf16BE, 2, "UTF-16BE"};
+    const std::string declared = DeclaredEncoding(page);
+    // A page cannot declare UTF-16 in its own ASCII bytes; browsers read it as UTF-8.
+    if (declared == "utf-8" || declared == "utf8" || declared == "unicode-1-1-utf-8" ||
+        declared.starts_with("utf-16"))
+        return {Encoding::Utf8, 0, declared};
+    if (declared == "windows-1251" || declared == "cp1251" || declared == "x-cp1251")
+        return {Encoding::Cp1251, 0, declared};
+    if (!declared.empty()) {
+        if (IsAscii(page))
+            return {Encoding::AsciiOther, 0, declared};
+        throw Error("the page is in the encoding \"" + declared +
+                    "\", which cannot be kept: only UTF-8, UTF-16 and Windows-1251 pages are "
+                    "hyphenated in place");
+    }
+    return IsValidUtf8(page) ? PageEncoding{Encoding::Utf8, 0, "UTF-8"}
+                             : PageEncoding{Encoding::Cp1251, 0, "windows-1251"};
+}
+
+// One UTF-16 code unit at `i` of `units`.
+char16_t UnitAt(std::string_view units, std::size_t i, bool bigEndian) {
+    const auto b0 = static_cast<unsigned char>(units[i]);
+    const auto b1 = static_cast<unsigned char>(units[i + 1]);
+    return static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+}
+
+// Walks a UTF-16 text one character at a time: `step(sourceLength, codePoint)`. An unpaired
+// surrogate, or a last odd byte, is one U+FFFD.
+template <typename Step>
+void WalkUtf16(std::string_view units, bool bigEndian, Step step) {
+    std::size_t i = 0;
+    while (i + 1 < units.size()) {
+        const char16_t unit = UnitAt(units, i, bigEndian);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < units.size()) {
+            const char16_t low = UnitAt(units, i + 2, bigEndian);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                step(4, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (low - 0xDC00));
+                i += 4;
+                continue;
+            }
+        }
+        step(2, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : char32_t{unit});
+        i += 2;
+    }
+    if (i < units.size())
+        step(1, 0xFFFD);
+}
+
+std::size_t Utf8Length(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// The page as the parser reads it: UTF-8, without a byte-order mark.
+std::string ParserText(std::string_view body, Encoding encoding) {
+    std::string utf8;
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::AsciiOther:
+        return std::string(body);
+    case Encoding::Cp1251:
+        utf8.reserve(body.size() * 2);
+        for (const char c : body)
+            AppendUtf8(utf8, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+        return utf8;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        utf8.reserve(body.size() * 3 / 2);
+        WalkUtf16(body, encoding == Encoding::Utf16BE,
+                  [&](std::size_t, char32_t c) { AppendUtf8(utf8, c); });
+        return utf8;
+    }
+    return utf8;
+}
+
+// The soft hyphen as the page's bytes.
+std::string SoftHyphenBytes(Encoding encoding, SoftHyphenForm form, bool xml) {
+    std::string ascii = xml ? "&#173;" : "&shy;";
+    if (form == SoftHyphenForm::Character) {
+        switch (encoding) {
+        case Encoding::Utf8:
+            return "\xC2\xAD";
+        case Encoding::Cp1251:
+            return "\xAD";
+        case Encoding::Utf16LE:
+            return std::string("\xAD\x00", 2);
+        case Encoding::Utf16BE:
+            return std::string("\x00\xAD", 2);
+        case Encoding::AsciiOther:
+            break;
+        }
+    }
+    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
+        std::string units;
+        for (const char c : ascii) {
+            if (encoding == Encoding::Utf16LE)
+                units.append({c, '\0'});
+            else
+                units.append({'\0', c});
+        }
+        return units;
+    }
+    return ascii;
+}
+
+// The output: the page's bytes with `insert` before each point, the points given as offsets in
+// the parser's UTF-8 text (sorted, each on a character boundary).
+std::string WithInsertions(std::string_view page, const PageEncoding& encoding,
+                           const std::vector<std::uint32_t>& points, const std::string& insert) {
+    std::string out;
+    out.reserve(page.size() + points.size() * insert.size());
+    out.append(page.substr(0, encoding.bomLength));
+    const std::string_view body = page.substr(encoding.bomLength);
+    auto next = points.begin();
+    if (encoding.encoding == Encoding::Utf8 || encoding.encoding == Encoding::AsciiOther) {
+        std::size_t at = 0;
+        for (const std::uint32_t point : points) {
+            out.append(body.substr(at, point - at)).append(insert);
+            at = point;
+        }
+        out.append(body.substr(at));
+        return out;
+    }
+    std::size_t utf8Offset = 0;
+    std::size_t sourceOffset = 0;
+    const auto step = [&](std::size_t sourceLength, char32_t c) {
+        while (next != points.end() && *next == utf8Offset) {
+            out.append(insert);
+            ++next;
+        }
+        out.append(body.substr(sourceOffset, sourceLength));
+        sourceOffset += sourceLength;
+        utf8Offset += Utf8Length(c);
+    };
+    if (encoding.encoding == Encoding::Cp1251) {
+        for (const char c : body)
+            step(1, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    } else {
+        WalkUtf16(body, encoding.encoding == Encoding::Utf16BE, step);
+    }
+    return out;
+}
+
+// ---- Lining the source up with the parsed text -------------------------------------------------
+
+// Decodes the UTF-8 character at `s[i]`, advancing `i`; a malformed byte is U+FFFD and one byte.
+char32_t NextChar(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                     : (lead & 0xF8) == 0xF0   ? 4
+                                                               : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    i += static_cast<std::size_t>(length);
+    return c;
+}
+
+bool IsAsciiAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+struct Candidate {
+    std::size_t rawLength;  // of the reference, from its '&'
+    int produced;           // characters it stands for; 0: the '&' is literal
+};
+
+// The readings of a '&' at raw[0], most likely first: a numeric reference, a named one with or
+// without its ';' (a legacy name may match a prefix of the letters: "&notit;" is "¬it;"), or a
+// literal ampersand.
+std::vector<Candidate> ReadingsOfAmpersand(std::string_view raw) {
+    std::vector<Candidate> readings;
+    if (raw.size() > 1 && raw[1] == '#') {
+        std::size_t k = 2;
+        const bool hex = k < raw.size() && (raw[k] == 'x' || raw[k] == 'X');
+        k += hex;
+        const std::size_t digits = k;
+        while (k < raw.size() && (hex ? std::isxdigit(static_cast<unsigned char>(raw[k])) != 0
+                                      : raw[k] >= '0' && raw[k] <= '9'))
+            ++k;
+        if (k > digits)
+            readings.push_back({k + (k < raw.size() && raw[k] == ';'), 1});
+    } else {
+        std::size_t letters = 1;
+        while (letters < raw.size() && letters < 40 && IsAsciiAlnum(raw[letters]))
+            ++letters;
+        if (letters < raw.size() && raw[letters] == ';')
+            readings.push_back({letters + 1, 1}), readings.push_back({letters + 1, 2});
+        for (std::size_t k = letters; k > 1; --k)
+            readings.push_back({k, 1}), readings.push_back({k, 2});
+    }
+    readings.push_back({1, 0});
+    return readings;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether a '<' in text opens markup, as the tokenizer decides it: a tag, an end tag, a comment
+// or declaration, a processing instruction, or the empty end tag "</>".
+bool StartsMarkup(std::string_view s) {
+    if (s.size() < 2)
+        return false;
+    if (IsAsciiLetter(s[1]) || s[1] == '!' || s[1] == '?')
+        return true;
+    return s[1] == '/' && s.size() > 2 && (IsAsciiLetter(s[2]) || s[2] == '>');
+}
+
+// The length of the markup that opens `s`, through its '>'; 0 when it does not end.
+std::size_t MarkupLength(std::string_view s) {
+    if (!StartsMarkup(s))
+        return 0;
+    if (s.starts_with("<!--")) {
+        const std::size_t end = s.find("-->", 4);
+        return end == std::string_view::npos ? 0 : end + 3;
+    }
+    const bool tag = IsAsciiLetter(s[1]) || (s[1] == '/' && IsAsciiLetter(s[2]));
+    char quote = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        const char c = s[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (tag && (c == '"' || c == '\'') && (s[i - 1] == '=' || s[i - 1] == ' ')) {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// One character of the parsed text, as the pass sees it, and where in the parser's text a soft
+// hyphen after it would go (kNoPosition: nowhere, inside a reference).
+struct FlowChar {
+    char byte;
+    std::uint32_t end;
+};
+
+// Lines the source text `raw` (at `rawOffset` in the parser's text) up with its parsed text
+// `parsed`, appending a FlowChar for each parsed character. False, with nothing appended, when
+// they do not line up.
+bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed,
+            std::vector<FlowChar>& out) {
+    const std::size_t before = out.size();
+    const auto fail = [&] {
+        out.resize(before);
+        return false;
+    };
+    const auto add = [&](char32_t c, std::uint32_t end) {
+        out.push_back({static_cast<char>(UnicodeToCp1251(c)), end});
+    };
+    std::size_t r = 0, p = 0;
+    while (r < raw.size()) {
+        if (p >= parsed.size())
+            return fail();
+        if (raw[r] == '\r') {
+            r += r + 1 < raw.size() && raw[r + 1] == '\n' ? 2 : 1;
+            if (parsed[p] != '\n')
+                return fail();
+            ++p;
+            add('\n', static_cast<std::uint32_t>(rawOffset + r));
+            continue;
+        }
+        if (raw[r] == '<' && (parsed[p] != '<' || StartsMarkup(raw.substr(r)))) {
+            // The parser ignored a tag here (a stray end tag, say) and joined the text on
+            // either side into one node.
+            const std::size_t length = MarkupLength(raw.substr(r));
+            if (length == 0)
+                return fail();
+            r += length;
+            continue;
+        }
+        if (raw[r] != '&') {
+            const std::size_t rawStart = r, parsedStart = p;
+            const char32_t c = NextChar(raw, r);
+            const char32_t d = NextChar(parsed, p);
+            if (c != d || (c == 0xFFFD && r - rawStart != p - parsedStart))
+                return fail();
+            add(c, static_cast<std::uint32_t>(rawOffset + r));
+            continue;
+        }
+        // The literal text after a reference must follow in the parsed text as it stands.
+        const std::string_view rest = raw.substr(r);
+        bool matched = false;
+        for (const Candidate& reading : ReadingsOfAmpersand(rest)) {
+            std::size_t q = p;
+            std::vector<char32_t> chars;
+            if (reading.produced == 0) {
+                if (parsed[q] != '&')
+                    continue;
+                chars.push_back('&');
+                ++q;
+            } else {
+                for (int k = 0; k < reading.produced && q < parsed.size(); ++k)
+                    chars.push_back(NextChar(parsed, q));
+                if (static_cast<int>(chars.size()) < reading.produced)
+                    continue;
+            }
+            std::size_t literal = reading.rawLength;
+            std::size_t length = 0;
+            while (literal + length < rest.size() && length < 64 && rest[literal + length] != '&' &&
+                   rest[literal + length] != '\r')
+                ++length;
+            if (rest.substr(literal, length) != parsed.substr(q, length))
+                continue;
+            if (literal + length == rest.size() && q + length != parsed.size())
+                continue;
+            for (std::size_t k = 0; k < chars.size(); ++k)
+                add(chars[k], k + 1 == chars.size()
+                                  ? static_cast<std::uint32_t>(rawOffset + r + reading.rawLength)
+                                  : kNoPosition);
+            r += reading.rawLength;
+            p = q;
+            matched = true;
+            break;
+        }
+        if (!matched)
+            return fail();
+    }
+    if (p != parsed.size())
+        return fail();
+    return true;
+}
+
+// ---- Walking the tree ---------------------------------------------------------------------
+
+bool IsInline(GumboTag tag) {
+    switch (tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_ABBR:
+    case GUMBO_TAG_ACRONYM:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_BDI:
+    case GUMBO_TAG_BDO:
+    case GUMBO_TAG_BIG:
+    case GUMBO_TAG_CITE:
+    case GUMBO_TAG_DATA:
+    case GUMBO_TAG_DEL:
+    case GUMBO_TAG_DFN:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_FONT:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_INS:
+    case GUMBO_TAG_LABEL:
+    case GUMBO_TAG_MARK:
+    case GUMBO_TAG_NOBR:
+    case GUMBO_TAG_Q:
+    case GUMBO_TAG_RB:
+    case GUMBO_TAG_RP:
+    case GUMBO_TAG_RT:
+    case GUMBO_TAG_RTC:
+    case GUMBO_TAG_RUBY:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_TIME:
+    case GUMBO_TAG_TT:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_VAR:
+    case GUMBO_TAG_WBR:
+    case GUMBO_TAG_UNKNOWN:  // custom elements are inline unless styled otherwise
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsLeftAlone(GumboTag tag) {
+    switch (tag) {
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_KBD:
+    case GUMBO_TAG_SAMP:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_SVG:
+    case GUMBO_TAG_MATH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether an element's own attributes switch hyphenation on or off; nullopt when they say
+// nothing.
+std::optional<bool> OwnSay(const GumboElement& element) {
+    std::optional<bool> say;
+    const GumboAttribute* lang = gumbo_get_attribute(&element.attributes, "lang");
+    if (lang == nullptr)
+        lang = gumbo_get_attribute(&element.attributes, "xml:lang");
+    if (lang != nullptr) {
+        const std::string_view value = lang->value;
+        say = StartsWithNoCase(value, "ru") && (value.size() == 2 || value[2] == '-' ||
+                                                value[2] == '_');
+    }
+    if (const GumboAttribute* translate = gumbo_get_attribute(&element.attributes, "translate")) {
+        if (StartsWithNoCase(translate->value, "no") && std::string_view(translate->value).size() == 2)
+            say = false;
+    }
+    return say;
+}
+
+class HtmlHyphenator {
+  public:
+    HtmlHyphenator(const Dictionary& dictionary, std::string_view text)
+        : finder_(dictionary), text_(text) {}
+
+    std::vector<std::uint32_t> Points(const GumboNode* root) {
+        struct Frame {
+            const GumboNode* node;
+            std::size_t nextChild;
+            bool hyphenate;
+        };
+        std::vector<Frame> stack;
+        stack.push_back({root, 0, true});
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            const GumboNode* node = frame.node;
+            const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT
+                                              ? &node->v.document.children
+                                              : &node->v.element.children;
+            if (frame.nextChild == children->length) {
+                if (node->type != GUMBO_NODE_DOCUMENT && !IsInline(node->v.element.tag))
+                    EndFlow();
+                stack.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(children->data[frame.nextChild++]);
+            const bool hyphenate = frame.hyphenate;
+            switch (child->type) {
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE: {
+                const GumboElement& element = child->v.element;
+                if (!IsInline(element.tag))
+                    EndFlow();
+                if (IsLeftAlone(element.tag) || element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+                    EndFlow();
+                    continue;
+                }
+                stack.push_back({child, 0, OwnSay(element).value_or(hyphenate)});
+                if (!stack.back().hyphenate)
+                    EndFlow();
+                break;
+            }
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+                if (hyphenate)
+                    AddText(child->v.text);
+                else
+                    EndFlow();
+                break;
+            case GUMBO_NODE_CDATA:
+                EndFlow();
+                break;
+            default:  // comments let a word run on, as a browser shows it
+                break;
+            }
+        }
+        EndFlow();
+        std::sort(points_.begin(), points_.end());
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+        return std::move(points_);
+    }
+
+  private:
+    void AddText(const GumboText& text) {
+        const std::string_view raw(text.original_text.data, text.original_text.length);
+        if (raw.data() < text_.data() || raw.data() + raw.size() > text_.data() + text_.size() ||
+            !LineUp(raw, static_cast<std::size_t>(raw.data() - text_.data()), text.text, flow_)) {
+            // A node that cannot be placed in the source ends the words around it.
+            EndFlow();
+        }
+    }
+
+    void EndFlow() {
+        if (flow_.empty())
+            return;
+        bytes_.resize(flow_.size());
+        for (std::size_t i = 0; i < flow_.size(); ++i)
+            bytes_[i] = flow_[i].byte;
+        found_.clear();
+        finder_.FindBreaks(bytes_, found_);
+        for (const std::uint32_t at : found_) {
+            // The soft hyphen goes right after the character before the break.
+            if (const std::uint32_t point = flow_[at - 1].end; point != kNoPosition)
+                points_.push_back(point);
+        }
+        flow_.clear();
+    }
+
+    BreakFinder finder_;
+    std::string_view text_;
+    std::vector<FlowChar> flow_;
+    std::string bytes_;
+    std::vector<std::uint32_t> found_;
+    std::vector<std::uint32_t> points_;
+};
+
+struct OutputDeleter {
+    void operator()(GumboOutput* output) const {
+        gumbo_destroy_output(&kGumboDefaultOptions, output);
+    }
+};
+
+}  // namespace
+
+std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
+                          SoftHyphenForm form) {
+    if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
+        throw Error("the page is too large to hyphenate in place (at most 1 GB)");
+    const PageEncoding encoding = EncodingOf(page);
+    const std::string text = ParserText(page.substr(encoding.bomLength), encoding.encoding);
+    const bool xml = StartsWithNoCase(text, "<?xml");
+
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    const std::unique_ptr<GumboOutput, OutputDeleter> output(
+        gumbo_parse_with_options(&options, text.data(), text.size()));
+    if (!output)
+        throw Error("the page could not be parsed");
+    const std::vector<std::uint32_t> points =
+        HtmlHyphenator(dictionary, text).Points(output->document);
+    return WithInsertions(page, encoding, points,
+                          SoftHyphenBytes(encoding.encoding, form, xml));
+}
+
+bool LooksLikeHtml(std::string_view bytes) {
+    std::string_view s = bytes;
+    if (s.substr(0, 3) == "\xEF\xBB\xBF")
+        s.remove_prefix(3);
+    const auto skipSpace = [&] {
+        while (!s.empty() && (s[0] == ' ' || s[0] == '\t' || s[0] == '\n' || s[0] == '\r' ||
+                              s[0] == '\f'))
+            s.remove_prefix(1);
+    };
+    skipSpace();
+    if (StartsWithNoCase(s, "<?xml")) {
+        const std::size_t end = s.find("?>");
+        if (end == std::string_view::npos)
+            return false;
+        s.remove_prefix(end + 2);
+    }
+    for (;;) {
+        skipSpace();
+        if (!s.starts_with("<!--"))
+            break;
+        const std::size_t end = s.find("-->");
+        if (end == std::string_view::npos)
+            return false;
+        s.remove_prefix(end + 3);
+    }
+    for (const std::string_view opening : {"<!doctype html", "<html", "<head", "<body"}) {
+        if (StartsWithNoCase(s, opening) &&
+            (s.size() == opening.size() || !IsAsciiAlnum(s[opening.size()])))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace softhyph

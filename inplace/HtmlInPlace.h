@@ -1,0 +1,53 @@
+#pragma once
+
+// An HTML page hyphenated in place: the output is the page itself, byte for byte, with a soft
+// hyphen put in at each break of the Russian words of its text. Markup, attributes, comments,
+// character references, and the text of script, style, pre, code, kbd, samp, textarea, title
+// (and of other elements whose text is not running prose: noscript, xmp, listing, plaintext,
+// iframe, noembed, noframes, template, svg, math) are never touched, nor is the text of an
+// element with translate="no" or with a lang (or xml:lang) that is not Russian; the nearest
+// element that says either decides, so lang="ru" inside lang="en" is hyphenated again.
+//
+//   <p lang="ru">Ком<b>пью</b>тер и <code>программа</code></p>
+//   -> <p lang="ru">Ком&shy;<b>пью&shy;</b>тер и <code>программа</code></p>
+//
+// A word runs on across inline elements (b, i, span, a, …) and comments, so a word split by
+// them is looked up as one, as a browser shows it; a break between two text nodes goes at the
+// end of the first, inside its element. Any other element (p, div, br, li, td, img, …) ends the
+// words before it. Words are found and looked up as the hyphenation pass does it (WordBreaks.h).
+//
+// The page is parsed by an HTML5 parser (gumbo), which never fails: a malformed page is
+// hyphenated all the same, under the same guarantee. A text node whose source cannot be lined
+// up character for character with its parsed text (the parser moved or merged it) is left as
+// it stands.
+//
+// Encoding: a byte-order mark (UTF-8, UTF-16LE, UTF-16BE) decides, else the first <meta
+// charset> or content="…; charset=…" (or an XML declaration's encoding) within the first 4 KiB,
+// else UTF-8 when the bytes are UTF-8 and Windows-1251 when they are not. UTF-8 and
+// Windows-1251 (also under the names cp1251 and x-cp1251) pages are hyphenated; a page that
+// names another encoding is hyphenated only when it is all ASCII (its Russian then comes from
+// character references), and otherwise refused with an Error that names the encoding.
+//
+// The soft hyphen is written "&shy;", or as the character U+00AD in the page's encoding
+// (SoftHyphenForm::Character; a page that is all ASCII under another encoding keeps "&shy;").
+// An XML document (one that begins with "<?xml") gets "&#173;" instead of "&shy;", since XML
+// knows no "&shy;".
+
+#include <string>
+#include <string_view>
+
+namespace softhyph {
+
+class Dictionary;
+
+enum class SoftHyphenForm { Entity, Character };
+
+std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
+                          SoftHyphenForm form = SoftHyphenForm::Entity);
+
+// Whether `bytes` is an HTML page by its content: after a byte-order mark, white space and
+// comments, it opens with <!DOCTYPE html, <html, <head, <body, or an XML declaration followed by
+// one of those.
+bool LooksLikeHtml(std::string_view bytes);
+
+}  // namespace softhyph

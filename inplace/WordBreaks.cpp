@@ -1,0 +1,75 @@
+#include "inplace/WordBreaks.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dictionary/Dictionary.h"
+#include "dictionary/Windows1251.h"
+#include "pass/WordSplitting.h"
+
+namespace softhyph {
+
+void BreakFinder::PointsFromAnswer(std::string_view core, std::string_view answer,
+                                   std::vector<std::uint32_t>& points, std::uint32_t base) {
+    const std::size_t before = points.size();
+    std::size_t j = 0;
+    bool previousWasSoftHyphen = false;
+    for (const char c : answer) {
+        if (j < core.size() &&
+            (c == core[j] || cp1251::ToLower(static_cast<unsigned char>(c)) ==
+                                 cp1251::ToLower(static_cast<unsigned char>(core[j])))) {
+            previousWasSoftHyphen = c == static_cast<char>(cp1251::kSoftHyphen);
+            ++j;
+            continue;
+        }
+        // A soft hyphen of the answer's own: a break before core[j]. None at either end, and
+        // none beside a soft hyphen that the text already has.
+        const bool beside = previousWasSoftHyphen ||
+                            (j < core.size() && core[j] == static_cast<char>(cp1251::kSoftHyphen));
+        if (c == static_cast<char>(cp1251::kSoftHyphen) && j > 0 && j < core.size() && !beside &&
+            (points.size() == before || points.back() != base + j)) {
+            points.push_back(base + static_cast<std::uint32_t>(j));
+            continue;
+        }
+        points.resize(before);
+        return;
+    }
+    if (j != core.size())
+        points.resize(before);
+}
+
+void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points) {
+    std::size_t lineStart = 0;
+    while (lineStart <= flow.size()) {
+        std::size_t lineEnd = flow.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos)
+            lineEnd = flow.size();
+        // The pass turns a tab into two spaces and a no-break space into one; either way a
+        // separator. One space for a tab keeps the offsets of the line.
+        line_.assign(flow.substr(lineStart, lineEnd - lineStart));
+        for (char& c : line_) {
+            if (c == '\t' || c == static_cast<char>(cp1251::kNoBreakSpace))
+                c = ' ';
+        }
+        line_.push_back(' ');
+        std::string_view rest = line_;
+        std::size_t offset = lineStart;
+        while (rest.size() >= 2) {
+            const std::size_t before = rest.size();
+            SplitWord(rest, core_, lead_, trail_);
+            if (const std::string_view next = NextCore(rest); !next.empty())
+                dictionary_.Prefetch(next);
+            if (!core_.empty()) {
+                answer_ = core_;
+                dictionary_.HyphenateWord(answer_);
+                if (answer_.size() > core_.size())
+                    PointsFromAnswer(core_, answer_, points,
+                                     static_cast<std::uint32_t>(offset + lead_.size()));
+            }
+            offset += before - rest.size();
+        }
+        lineStart = lineEnd + 1;
+    }
+}
+
+}  // namespace softhyph

@@ -1,0 +1,47 @@
+#pragma once
+
+// Where the soft hyphens go in a stretch of running text, found exactly as the hyphenation pass
+// finds them: the text is cut into lines at line feeds, a tab or a no-break space separates
+// words as a space does, each word is split into lead, core and trail by SplitWord, and each
+// non-empty core is looked up with HyphenateWord.
+//
+// The in-place engines never rewrite a word, they only insert: a point is taken from the
+// lookup's answer only where that answer, its soft hyphens removed, is the core itself, the
+// case of letters aside (the list keeps a proper name's capitals: "санкт-петербург" comes back as
+// "санкт-Пе·тер·бург", and only its breaks are used). A core whose answer differs otherwise gives
+// no points.
+//
+//   flow "Абажур и книгами."  ->  points {3, 12, 14}   (Аба·жур и кни·га·ми.)
+//
+// Text is Windows-1251, one byte a character, as the pass holds it; a character the code page
+// lacks stands as 0x98, a non-letter, as it does in the pass. A soft hyphen already in the text
+// stays a part of its word, as in the pass, and no point is given beside one.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace softhyph {
+
+class Dictionary;
+
+class BreakFinder {
+  public:
+    explicit BreakFinder(const Dictionary& dictionary) : dictionary_(dictionary) {}
+
+    // Appends to `points`, in increasing order, each offset in `flow` before which a soft hyphen
+    // goes. Throws what HyphenateWord throws (an empty dictionary).
+    void FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points);
+
+    // The points of one core, offsets within it, from the lookup's answer for it; empty when the
+    // answer is not the core with soft hyphens added.
+    static void PointsFromAnswer(std::string_view core, std::string_view answer,
+                                 std::vector<std::uint32_t>& points, std::uint32_t base);
+
+  private:
+    const Dictionary& dictionary_;
+    std::string line_, core_, lead_, trail_, answer_;
+};
+
+}  // namespace softhyph

@@ -1,0 +1,206 @@
+// HTML pages hyphenated in place: soft hyphens go into the Russian words of the text and nowhere
+// else, and every other byte of the page stays.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dictionary/Dictionary.h"
+#include "dictionary/Error.h"
+#include "editors/TextCodec.h"
+#include "inplace/HtmlInPlace.h"
+#include "tests/support/VisibleText.h"
+
+namespace softhyph {
+namespace {
+
+using testing::WordListText;
+
+const Dictionary& Words() {
+    static const Dictionary dictionary(WordListText({
+        "А", "аба·жур", "К", "кни·га·ми", "ком·пью·тер", "П", "про·грам·ма", "С", "сло·во", "",
+    }));
+    return dictionary;
+}
+
+// A page written with · for each &shy; that the engine is to put in.
+std::string Shy(std::string_view visible) {
+    std::string out;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (visible.substr(i, 2) == "\u00B7") {
+            out += "&shy;";
+            ++i;
+        } else {
+            out += visible[i];
+        }
+    }
+    return out;
+}
+
+std::string Without(std::string text, std::string_view inserted) {
+    for (std::size_t at = text.find(inserted); at != std::string::npos; at = text.find(inserted, at))
+        text.erase(at, inserted.size());
+    return text;
+}
+
+struct PageCase {
+    const char* name;
+    const char* page;
+    const char* expected;  // · marks an inserted &shy;
+};
+
+class Pages : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Pages, GetSoftHyphensInTheirWordsOnly) {
+    const std::string output = HyphenateHtml(Words(), GetParam().page);
+    EXPECT_EQ(output, Shy(GetParam().expected));
+    if (std::string_view(GetParam().page).find("&shy;") == std::string_view::npos) {
+        EXPECT_EQ(Without(output, "&shy;"), GetParam().page);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HtmlInPlace, Pages,
+    ::testing::Values(
+        PageCase{"Paragraph", "<!DOCTYPE html><p>Абажур и книгами.</p>",
+                 "<!DOCTYPE html><p>Аба·жур и кни·га·ми.</p>"},
+        PageCase{"WordAcrossInlineElements", "<p>Ком<b>пью</b>тер и <i>про</i>грамма</p>",
+                 "<p>Ком·<b>пью·</b>тер и <i>про·</i>грам·ма</p>"},
+        PageCase{"WordAcrossAComment", "<p>ком<!-- компьютер -->пьютер</p>",
+                 "<p>ком·<!-- компьютер -->пью·тер</p>"},
+        PageCase{"BlocksEndWords", "<div>ком</div><div>пьютер</div><p>ком<br>пьютер</p>",
+                 "<div>ком</div><div>пьютер</div><p>ком<br>пьютер</p>"},
+        PageCase{"LeftAloneElements",
+                 "<html><head><title>Компьютер</title><style>/* компьютер */</style>"
+                 "<script>var s = 'компьютер';</script></head><body><pre>компьютер</pre>"
+                 "<p><code>компьютер</code> <kbd>компьютер</kbd> <samp>компьютер</samp></p>"
+                 "<textarea>компьютер</textarea><p>компьютер</p></body></html>",
+                 "<html><head><title>Компьютер</title><style>/* компьютер */</style>"
+                 "<script>var s = 'компьютер';</script></head><body><pre>компьютер</pre>"
+                 "<p><code>компьютер</code> <kbd>компьютер</kbd> <samp>компьютер</samp></p>"
+                 "<textarea>компьютер</textarea><p>ком·пью·тер</p></body></html>"},
+        PageCase{"TranslateAndLang",
+                 "<p translate=\"no\">компьютер</p><p lang=\"en\">компьютер <span "
+                 "lang=\"ru-RU\">компьютер</span></p><p lang=\"RU\">компьютер</p>"
+                 "<div translate=\"no\"><p translate=\"yes\">компьютер</p></div>",
+                 "<p translate=\"no\">компьютер</p><p lang=\"en\">компьютер <span "
+                 "lang=\"ru-RU\">ком·пью·тер</span></p><p lang=\"RU\">ком·пью·тер</p>"
+                 "<div translate=\"no\"><p translate=\"yes\">компьютер</p></div>"},
+        PageCase{"WholePageInAnotherLanguage", "<html lang=\"de\"><p>компьютер</p></html>",
+                 "<html lang=\"de\"><p>компьютер</p></html>"},
+        PageCase{"Attributes", "<p title=\"компьютер\" data-x='программа'>компьютер</p>",
+                 "<p title=\"компьютер\" data-x='программа'>ком·пью·тер</p>"},
+        PageCase{"CharacterReferences",
+                 "<p>&#1082;омпьютер ко&#x43C;пьютер компьютер&nbsp;программа &amp; "
+                 "&laquo;слово&raquo; &notit; ком&shy;пьютер</p>",
+                 "<p>&#1082;ом·пью·тер ко&#x43C;·пью·тер ком·пью·тер&nbsp;про·грам·ма &amp; "
+                 "&laquo;сло·во&raquo; &notit; ком&shy;пьютер</p>"},
+        PageCase{"LineBreaksInText", "<p>компьютер\r\nпрограмма\rслово\n</p>",
+                 "<p>ком·пью·тер\r\nпро·грам·ма\rсло·во\n</p>"},
+        PageCase{"Unclosed", "<p>компьютер <b>программа<p>слово",
+                 "<p>ком·пью·тер <b>про·грам·ма<p>сло·во"},
+        // The parser moves the text out of the table; its source stays where it was.
+        PageCase{"FosterParentedText", "<table>компьютер<tr><td>программа</td></tr></table>",
+                 "<table>ком·пью·тер<tr><td>про·грам·ма</td></tr></table>"},
+        PageCase{"StrayMarkup", "<p>компьютер</b></i>< программа <>слово</p></html></body>x",
+                 "<p>ком·пью·тер</b></i>< про·грам·ма <>сло·во</p></html></body>x"},
+        PageCase{"SvgAndMath", "<svg><text>компьютер</text></svg><math><mi>слово</mi></math>",
+                 "<svg><text>компьютер</text></svg><math><mi>слово</mi></math>"},
+        PageCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string Cp1251(std::string_view utf8) {
+    return EncodeCp1251(utf8).bytes;
+}
+
+std::string Utf16LE(std::string_view utf8) {
+    std::string out = "\xFF\xFE";
+    for (const char c : EncodeCp1251(utf8).bytes) {
+        const char32_t u = Cp1251ToUnicode(static_cast<unsigned char>(c));
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    }
+    return out;
+}
+
+TEST(HtmlInPlace, KeepsTheEncodingOfThePage) {
+    const std::string meta = "<meta charset=\"windows-1251\"><p>компьютер</p>";
+    EXPECT_EQ(HyphenateHtml(Words(), Cp1251(meta)),
+              Cp1251("<meta charset=\"windows-1251\"><p>ком&shy;пью&shy;тер</p>"));
+    EXPECT_EQ(HyphenateHtml(Words(), Cp1251(meta), SoftHyphenForm::Character),
+              Cp1251("<meta charset=\"windows-1251\"><p>ком\u00ADпью\u00ADтер</p>"));
+
+    const std::string httpEquiv =
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Windows-1251\">компьютер";
+    EXPECT_EQ(HyphenateHtml(Words(), Cp1251(httpEquiv)),
+              Cp1251("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                     "charset=Windows-1251\">ком&shy;пью&shy;тер"));
+
+    // Undeclared: UTF-8 when it is UTF-8, Windows-1251 when it is not.
+    EXPECT_EQ(HyphenateHtml(Words(), Cp1251("<p>компьютер")),
+              Cp1251("<p>ком&shy;пью&shy;тер"));
+    EXPECT_EQ(HyphenateHtml(Words(), "\xEF\xBB\xBF<p>компьютер", SoftHyphenForm::Character),
+              "\xEF\xBB\xBF<p>ком\u00ADпью\u00ADтер");
+    EXPECT_EQ(HyphenateHtml(Words(), Utf16LE("<p>компьютер")),
+              Utf16LE("<p>ком&shy;пью&shy;тер"));
+    EXPECT_EQ(HyphenateHtml(Words(), Utf16LE("<p>компьютер"), SoftHyphenForm::Character),
+              Utf16LE("<p>ком\u00ADпью\u00ADтер"));
+}
+
+TEST(HtmlInPlace, RefusesAnEncodingItCannotKeep) {
+    const std::string koi8 = "<meta charset=\"koi8-r\"><p>\xCB\xCF\xCD</p>";
+    try {
+        HyphenateHtml(Words(), koi8);
+        FAIL() << "a KOI8-R page was hyphenated";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("koi8-r"), std::string::npos) << e.what();
+    }
+    // All ASCII: the Russian comes from references, and "&shy;" is ASCII too.
+    EXPECT_EQ(HyphenateHtml(Words(), "<meta charset=\"iso-8859-1\">&#1082;&#1085;&#1080;&#1075;"
+                                     "&#1072;&#1084;&#1080;",
+                            SoftHyphenForm::Character),
+              "<meta charset=\"iso-8859-1\">&#1082;&#1085;&#1080;&shy;&#1075;&#1072;&shy;&#1084;"
+              "&#1080;");
+}
+
+TEST(HtmlInPlace, WritesANumericReferenceIntoXml) {
+    EXPECT_EQ(HyphenateHtml(Words(), "<?xml version=\"1.0\"?><html><p>слово</p></html>"),
+              "<?xml version=\"1.0\"?><html><p>сло&#173;во</p></html>");
+}
+
+TEST(HtmlInPlace, TellsAPageByItsContent) {
+    for (const char* page : {"<!DOCTYPE html>", "  <!-- x --> <HTML lang=ru>", "\xEF\xBB\xBF<html>",
+                             "<?xml version=\"1.0\"?>\n<html xmlns=\"x\">", "<head><title>"})
+        EXPECT_TRUE(LooksLikeHtml(page)) << page;
+    for (const char* text : {"", "Привет", "<p>Привет</p>", "{\\rtf1", "<htmlx>", "<!-- open"})
+        EXPECT_FALSE(LooksLikeHtml(text)) << text;
+}
+
+// Pages of random pieces, well-formed or not: taking out the inserted &shy; gives the page back.
+TEST(HtmlInPlace, AnyPageComesBackWithOnlySoftHyphensAdded) {
+    static const std::vector<std::string> pieces = {
+        "компьютер", "программа", "книгами", " ", "\n", "\r\n", "<p>", "</p>", "<b>", "</b>",
+        "<i>", "<span lang=\"en\">", "</span>", "<br>", "<table>", "<tr>", "<td>", "</table>",
+        "<!--", "-->", "&amp;", "&nbsp;", "&#1082;", "&#x43E;", "&lt", "&", "<", ">", "\"", "'",
+        "<script>", "</script>", "<pre>", "</pre>", "<textarea>", "<title>", "<svg>", "<![CDATA[",
+        "]]>", "<a href=\"компьютер\">", "</a>", "\xFF", "\0", "é", "слово", "<ul><li>", "=",
+        "<!DOCTYPE html>", "<html>", "<body>", "<select><option>", "<frameset>", "<plaintext>"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), count(0, 60);
+    std::bernoulli_distribution space(0.5);
+    int withSoftHyphens = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string page;
+        for (std::size_t n = count(random); n > 0; --n)
+            page.append(pieces[pick(random)]).append(space(random) ? " " : "");
+        const std::string output = HyphenateHtml(Words(), page);
+        ASSERT_EQ(Without(output, "&shy;"), page);
+        withSoftHyphens += output.size() != page.size();
+    }
+    EXPECT_GT(withSoftHyphens, 500) << "the pages should give the dictionary something to do";
+}
+
+}  // namespace
+}  // namespace softhyph
