@@ -12,6 +12,7 @@
 
 #include "dictionary/Error.h"
 #include "editors/TextCodec.h"
+#include "inplace/Utf8.h"
 #include "inplace/WordBreaks.h"
 
 namespace softhyph {
@@ -253,29 +254,6 @@ std::string WithInsertions(std::string_view page, const PageEncoding& encoding,
 
 // ---- Lining the source up with the parsed text -------------------------------------------------
 
-// Decodes the UTF-8 character at `s[i]`, advancing `i`; a malformed byte is U+FFFD and one byte.
-char32_t NextChar(std::string_view s, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                     : (lead & 0xF8) == 0xF0   ? 4
-                                                               : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    i += static_cast<std::size_t>(length);
-    return c;
-}
-
 bool IsAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -394,8 +372,8 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
         }
         if (raw[r] != '&') {
             const std::size_t rawStart = r, parsedStart = p;
-            const char32_t c = NextChar(raw, r);
-            const char32_t d = NextChar(parsed, p);
+            const char32_t c = utf8::Next(raw, r);
+            const char32_t d = utf8::Next(parsed, p);
             if (c != d || (c == 0xFFFD && r - rawStart != p - parsedStart))
                 return fail();
             add(c, static_cast<std::uint32_t>(rawOffset + r));
@@ -414,7 +392,7 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
                 ++q;
             } else {
                 for (int k = 0; k < reading.produced && q < parsed.size(); ++k)
-                    chars.push_back(NextChar(parsed, q));
+                    chars.push_back(utf8::Next(parsed, q));
                 if (static_cast<int>(chars.size()) < reading.produced)
                     continue;
             }

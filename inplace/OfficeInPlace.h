@@ -1,0 +1,40 @@
+#pragma once
+
+// A .docx or .odt document hyphenated in place: the copy written to `output` differs from the
+// input only in the text parts, and there only by soft hyphens in the words of their
+// paragraphs (XmlInPlace.h); every other entry of the archive, its order, names, times,
+// compression and comments are copied as they were, the compressed bytes unchanged.
+//
+//   HyphenateOfficeDocument(words, "report.docx", "report-hyphenated.docx")
+//
+// The text parts: of a Word document, the main document, headers, footers, footnotes, endnotes
+// and comments, as [Content_Types].xml names them; of an OpenDocument text, content.xml and
+// styles.xml (headers and footers live in its page styles).
+//
+// Refused with an Error, and nothing written: a file that is not a ZIP archive (a document
+// protected with a password is not one), a ZIP that is neither a Word document nor an
+// OpenDocument text, an encrypted entry or an OpenDocument with encryption data, an archive of
+// more than `limits.entries` entries or whose entries unpack to more than
+// `limits.uncompressedBytes` together (an entry that unpacks to more than it declares counts as
+// damaged), a text part that is not well-formed XML, and an output that is the input itself.
+// The output is written to a temporary file beside it and renamed over `output` only when
+// complete.
+
+#include <cstdint>
+#include <string>
+
+namespace softhyph {
+
+class Dictionary;
+
+struct OfficeLimits {
+    std::uint64_t uncompressedBytes = std::uint64_t{1} << 30;
+    std::uint64_t entries = 100000;
+};
+
+enum class OfficeKind { WordDocument, OpenDocumentText };
+
+OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
+                                   const std::string& output, const OfficeLimits& limits = {});
+
+}  // namespace softhyph

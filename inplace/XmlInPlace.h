@@ -1,0 +1,43 @@
+#pragma once
+
+// The text parts of office documents hyphenated in place: an XML part comes out as its own
+// bytes with soft hyphens put in at the breaks of the Russian words of its paragraphs, and
+// nothing else changed.
+//
+// WordprocessingML (.docx: the document, headers, footers, footnotes, endnotes, comments). A
+// paragraph (w:p) is a run of words across its runs, hyperlinks, insertions and the like, so a
+// word split over runs is looked up as one; the text is that of w:t, with w:tab, w:br and w:cr
+// as separators, and deleted text, field codes and properties left out. A soft hyphen is the
+// element w:softHyphen between two pieces of the text element, which keeps its attributes:
+//
+//   <w:r><w:t xml:space="preserve">компьютер </w:t></w:r>
+//   -> <w:r><w:t xml:space="preserve">ком</w:t><w:softHyphen/><w:t xml:space="preserve">пью</w:t>
+//      <w:softHyphen/><w:t xml:space="preserve">тер </w:t></w:r>
+//
+// and, at the end of a text element, w:softHyphen right after it in the run.
+//
+// OpenDocument (.odt: content.xml and styles.xml, whose page styles hold headers and footers).
+// A paragraph or heading (text:p, text:h) is a run of words across its spans and links;
+// text:s, text:tab and text:line-break separate words; notes, annotations and frames inside a
+// paragraph hold paragraphs of their own; note citations and ruby text are left out. The soft
+// hyphen is the character U+00AD.
+//
+// Words are looked up as the hyphenation pass does it (WordBreaks.h). The part must be
+// well-formed UTF-8 XML; otherwise an Error says why (the caller names the part). Prefixes are
+// read from the namespace declarations of the root element, so a part that binds the
+// WordprocessingML or OpenDocument text namespace to another prefix is read correctly.
+
+#include <string>
+#include <string_view>
+
+namespace softhyph {
+
+class Dictionary;
+
+enum class XmlDialect { Wordprocessing, OpenDocument };
+
+// The part with soft hyphens added; the part itself when it has nothing to hyphenate.
+std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml,
+                             XmlDialect dialect);
+
+}  // namespace softhyph

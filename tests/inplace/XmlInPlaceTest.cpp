@@ -1,0 +1,177 @@
+// The text parts of .docx and .odt documents: soft hyphens go into the words of paragraphs, and
+// the rest of each part stays byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dictionary/Dictionary.h"
+#include "dictionary/Error.h"
+#include "inplace/XmlInPlace.h"
+#include "tests/support/VisibleText.h"
+
+namespace softhyph {
+namespace {
+
+using testing::WordListText;
+
+const Dictionary& Words() {
+    static const Dictionary dictionary(WordListText({
+        "А", "аба·жур", "К", "кни·га·ми", "ком·пью·тер", "П", "про·грам·ма", "С", "сло·во", "",
+    }));
+    return dictionary;
+}
+
+constexpr const char* kWordHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+constexpr const char* kWordTail = "</w:body></w:document>";
+
+// `visible` with each · as the soft hyphen of the dialect: in WordprocessingML a w:softHyphen
+// between two pieces of the text element, "|" standing for a close and reopen.
+std::string Word(std::string_view body) {
+    std::string out = kWordHead;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body.substr(i, 2) == "\u00B7") {
+            out += "<w:softHyphen/>";
+            ++i;
+        } else {
+            out += body[i];
+        }
+    }
+    return out + kWordTail;
+}
+
+struct PartCase {
+    const char* name;
+    const char* body;
+    const char* expected;
+};
+
+class WordParts : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(WordParts, GetSoftHyphenElementsInTheirWords) {
+    const std::string input = Word(GetParam().body);
+    EXPECT_EQ(HyphenateXmlPart(Words(), input, XmlDialect::Wordprocessing),
+              Word(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XmlInPlace, WordParts,
+    ::testing::Values(
+        PartCase{"OneRun", "<w:p><w:r><w:t>Абажур и книгами.</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t>Аба</w:t>·<w:t>жур и кни</w:t>·<w:t>га</w:t>·<w:t>ми.</w:t>"
+                 "</w:r></w:p>"},
+        PartCase{"KeepsTheAttributesOfTheText",
+                 "<w:p><w:r><w:t xml:space=\"preserve\"> слово </w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t xml:space=\"preserve\"> сло</w:t>·<w:t xml:space=\"preserve\">во "
+                 "</w:t></w:r></w:p>"},
+        PartCase{"WordAcrossRuns",
+                 "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>ком</w:t></w:r><w:r><w:t>пьютер</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>ком</w:t>·</w:r><w:r><w:t>пью</w:t>·<w:t>тер</w:t>"
+                 "</w:r></w:p>"},
+        PartCase{"ParagraphsEndWords",
+                 "<w:p><w:r><w:t>ком</w:t></w:r></w:p><w:p><w:r><w:t>пьютер</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t>ком</w:t></w:r></w:p><w:p><w:r><w:t>пьютер</w:t></w:r></w:p>"},
+        PartCase{"TabsAndBreaksSeparate",
+                 "<w:p><w:r><w:t>слово</w:t><w:tab/><w:t>слово</w:t><w:br/><w:t>ком</w:t></w:r>"
+                 "<w:r><w:t>пьютер</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t>сло</w:t>·<w:t>во</w:t><w:tab/><w:t>сло</w:t>·<w:t>во</w:t><w:br/>"
+                 "<w:t>ком</w:t>·</w:r><w:r><w:t>пью</w:t>·<w:t>тер</w:t></w:r></w:p>"},
+        PartCase{"LeftOut",
+                 "<w:p><w:pPr><w:rPr><w:t>слово</w:t></w:rPr></w:pPr><w:del><w:r><w:delText>слово"
+                 "</w:delText></w:r></w:del><w:r><w:instrText> слово </w:instrText></w:r></w:p>",
+                 "<w:p><w:pPr><w:rPr><w:t>слово</w:t></w:rPr></w:pPr><w:del><w:r><w:delText>слово"
+                 "</w:delText></w:r></w:del><w:r><w:instrText> слово </w:instrText></w:r></w:p>"},
+        PartCase{"InsertionsAndHyperlinks",
+                 "<w:p><w:ins><w:r><w:t>слово </w:t></w:r></w:ins><w:hyperlink><w:r><w:t>слово"
+                 "</w:t></w:r></w:hyperlink></w:p>",
+                 "<w:p><w:ins><w:r><w:t>сло</w:t>·<w:t>во </w:t></w:r></w:ins><w:hyperlink><w:r>"
+                 "<w:t>сло</w:t>·<w:t>во</w:t></w:r></w:hyperlink></w:p>"},
+        PartCase{"EntitiesAndLineEnds",
+                 "<w:p><w:r><w:t>&#1089;лово &amp; ко&#x43C;пьютер\r\nслово</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t>&#1089;ло</w:t>·<w:t>во &amp; ко&#x43C;</w:t>·<w:t>пью</w:t>·<w:t>тер\r\n"
+                 "сло</w:t>·<w:t>во</w:t></w:r></w:p>"},
+        PartCase{"ExistingSoftHyphen",
+                 "<w:p><w:r><w:t>ком</w:t><w:softHyphen/><w:t>пьютер</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t>ком</w:t><w:softHyphen/><w:t>пьютер</w:t></w:r></w:p>"},
+        PartCase{"TextBoxInsideAParagraph",
+                 "<w:p><w:r><w:t>ком</w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>слово"
+                 "</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r><w:r><w:t>пьютер</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t>ком</w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>сло</w:t>·"
+                 "<w:t>во</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r><w:r><w:t>пьютер</w:t>"
+                 "</w:r></w:p>"},
+        PartCase{"CommentInsideText", "<w:p><w:r><w:t>ком<!-- x -->пьютер</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t>ком</w:t>·<w:t><!-- x -->пью</w:t>·<w:t>тер</w:t></w:r></w:p>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlInPlace, ReadsThePrefixFromTheNamespace) {
+    const std::string part =
+        "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:w=\"other\"><x:body><x:p><x:r><x:t>слово</x:t></x:r></x:p><w:p><w:r><w:t>слово"
+        "</w:t></w:r></w:p></x:body></x:document>";
+    EXPECT_EQ(HyphenateXmlPart(Words(), part, XmlDialect::Wordprocessing),
+              "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+              "xmlns:w=\"other\"><x:body><x:p><x:r><x:t>сло</x:t><x:softHyphen/><x:t>во</x:t></x:r>"
+              "</x:p><w:p><w:r><w:t>слово</w:t></w:r></w:p></x:body></x:document>");
+}
+
+constexpr const char* kOdfHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><office:body><office:text>";
+constexpr const char* kOdfTail = "</office:text></office:body></office:document-content>";
+
+std::string Odf(std::string_view body) {
+    std::string out = kOdfHead;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body.substr(i, 2) == "\u00B7") {
+            out += "\u00AD";
+            ++i;
+        } else {
+            out += body[i];
+        }
+    }
+    return out + kOdfTail;
+}
+
+class OdfParts : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(OdfParts, GetSoftHyphenCharactersInTheirWords) {
+    EXPECT_EQ(HyphenateXmlPart(Words(), Odf(GetParam().body), XmlDialect::OpenDocument),
+              Odf(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XmlInPlace, OdfParts,
+    ::testing::Values(
+        PartCase{"Paragraph", "<text:p text:style-name=\"P1\">Абажур и книгами.</text:p>",
+                 "<text:p text:style-name=\"P1\">Аба·жур и кни·га·ми.</text:p>"},
+        PartCase{"HeadingAndSpans",
+                 "<text:h>ком<text:span text:style-name=\"T1\">пью</text:span>тер</text:h>",
+                 "<text:h>ком·<text:span text:style-name=\"T1\">пью·</text:span>тер</text:h>"},
+        PartCase{"Separators",
+                 "<text:p>слово<text:s/>слово<text:tab/>слово<text:line-break/>слово</text:p>",
+                 "<text:p>сло·во<text:s/>сло·во<text:tab/>сло·во<text:line-break/>сло·во</text:p>"},
+        PartCase{"NotesAndAnnotations",
+                 "<text:p>слово<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+                 "<text:p>слово</text:p></text:note-body></text:note> <office:annotation><dc:creator>"
+                 "Слово</dc:creator><text:p>слово</text:p></office:annotation></text:p>",
+                 "<text:p>сло·во<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+                 "<text:p>сло·во</text:p></text:note-body></text:note> <office:annotation><dc:creator>"
+                 "Слово</dc:creator><text:p>сло·во</text:p></office:annotation></text:p>"},
+        PartCase{"TextOutsideParagraphs",
+                 "<text:sequence-decls>слово</text:sequence-decls><text:p>слово</text:p>",
+                 "<text:sequence-decls>слово</text:sequence-decls><text:p>сло·во</text:p>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlInPlace, RefusesAPartThatIsNotXml) {
+    EXPECT_THROW(HyphenateXmlPart(Words(), "<w:document><w:p>", XmlDialect::Wordprocessing), Error);
+    EXPECT_THROW(HyphenateXmlPart(Words(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
+                                  XmlDialect::OpenDocument),
+                 Error);
+}
+
+}  // namespace
+}  // namespace softhyph
