@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Error.h"
-#include "editors/TextCodec.h"
+#include "base/Error.h"
+#include "formats/TextCodec.h"
 #include "inplace/Utf8.h"
 #include "inplace/WordBreaks.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Error.h"
+#include "base/Error.h"
 #include "inplace/XmlInPlace.h"
 
 namespace softhyph {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/Windows1251.h"
+#include "base/Windows1251.h"
 #include "pass/WordSplitting.h"
 
 namespace softhyph {

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dictionary/Error.h"
-#include "editors/TextCodec.h"
+#include "base/Error.h"
+#include "formats/TextCodec.h"
 #include "inplace/Utf8.h"
 #include "inplace/WordBreaks.h"
 

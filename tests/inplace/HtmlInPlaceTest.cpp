@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
-#include "editors/TextCodec.h"
+#include "base/Error.h"
+#include "formats/TextCodec.h"
 #include "inplace/HtmlInPlace.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {
 namespace {
 
-using testing::WordListText;
+using support::WordListText;
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({

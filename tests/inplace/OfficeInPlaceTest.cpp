@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
+#include "base/Error.h"
 #include "inplace/OfficeInPlace.h"
 #include "tests/inplace/ZipFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -24,13 +24,13 @@ namespace softhyph {
 namespace {
 
 using ::testing::HasSubstr;
-using testing::RawEntry;
-using testing::ReadRawEntries;
-using testing::ReadZipEntry;
-using testing::TempFolder;
-using testing::WordListText;
-using testing::WriteZip;
-using testing::ZipEntry;
+using support::RawEntry;
+using support::ReadRawEntries;
+using support::ReadZipEntry;
+using support::TempFolder;
+using support::WordListText;
+using support::WriteZip;
+using support::ZipEntry;
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({
@@ -154,7 +154,7 @@ TEST(OfficeInPlace, ADocumentWithNothingToHyphenateComesOutAsItWent) {
     entries[3].bytes = entries[4].bytes = WordPart("hdr", "");
     WriteZip(folder.Path() / "in.docx", entries);
     HyphenateOfficeDocument(Words(), folder.Path() / "in.docx", folder.Path() / "out.docx");
-    EXPECT_EQ(testing::ReadFile(folder.Path() / "out.docx"), testing::ReadFile(folder.Path() / "in.docx"));
+    EXPECT_EQ(support::ReadFile(folder.Path() / "out.docx"), support::ReadFile(folder.Path() / "in.docx"));
 }
 
 struct RefusalCase {
@@ -177,7 +177,7 @@ TEST_P(Refusals, SayWhyAndWriteNothing) {
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
     }
-    EXPECT_EQ(testing::FolderEntries(folder.Path()), std::vector<std::string>{"in.docx"});
+    EXPECT_EQ(support::FolderEntries(folder.Path()), std::vector<std::string>{"in.docx"});
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
@@ -242,15 +242,15 @@ TEST(OfficeInPlace, RefusesToWriteOverTheDocument) {
     TempFolder folder;
     const auto input = folder.Path() / "in.docx";
     WriteZip(input, WordDocument());
-    const std::string before = testing::ReadFile(input);
+    const std::string before = support::ReadFile(input);
     for (const auto& output : {input, folder.Path() / "." / "in.docx"}) {
         EXPECT_THROW(HyphenateOfficeDocument(Words(), input, output), Error);
-        EXPECT_EQ(testing::ReadFile(input), before);
+        EXPECT_EQ(support::ReadFile(input), before);
     }
     const auto link = folder.Path() / "link.docx";
     std::filesystem::create_symlink(input, link);
     EXPECT_THROW(HyphenateOfficeDocument(Words(), input, link), Error);
-    EXPECT_EQ(testing::ReadFile(input), before);
+    EXPECT_EQ(support::ReadFile(input), before);
 }
 
 TEST(OfficeInPlace, AMissingDocumentIsNamed) {
@@ -262,7 +262,7 @@ TEST(OfficeInPlace, AMissingDocumentIsNamed) {
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr("missing.docx"));
     }
-    EXPECT_TRUE(testing::FolderEntries(folder.Path()).empty());
+    EXPECT_TRUE(support::FolderEntries(folder.Path()).empty());
 }
 
 }  // namespace

@@ -20,13 +20,13 @@
 
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/Windows1251.h"
-#include "editors/DocumentFormats.h"
+#include "base/Windows1251.h"
+#include "formats/DocumentFormats.h"
 #include "editors/MemoryEditors.h"
-#include "editors/TextCodec.h"
+#include "formats/TextCodec.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/OfficeInPlace.h"
-#include "intake/Process.h"
+#include "intake/office/Process.h"
 #include "pass/HyphenationPass.h"
 #include "tests/inplace/ZipFixtures.h"
 #include "tests/support/OfficeDocuments.h"
@@ -36,7 +36,7 @@ namespace softhyph {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using support::TempFolder;
 
 const Dictionary& BuiltIn() {
     static const Dictionary dictionary{std::string(BuiltInWordList())};
@@ -77,7 +77,7 @@ TEST(RealDocuments, HtmlPagesGainOnlySoftHyphens) {
         GTEST_SKIP() << "debian-faq-ru and maint-guide-ru are not installed";
     std::size_t total = 0;
     for (const fs::path& page : Pages()) {
-        const std::string input = testing::ReadFile(page);
+        const std::string input = support::ReadFile(page);
         ASSERT_EQ(input.find("&shy;"), std::string::npos) << page;
         const std::string output = HyphenateHtml(BuiltIn(), input);
         // XML knows no &shy;: an XHTML page that declares itself XML gets the numeric form.
@@ -144,7 +144,8 @@ TEST(RealDocuments, HtmlWordsGetThePassesBreaks) {
     // The pass writes a word in the case of the list's form; in place the text keeps its own.
     const auto lowered = [](const std::string& utf8) {
         Cp1251Text text = EncodeCp1251(utf8);
-        cp1251::LowerInPlace(text.bytes);
+        for (char& c : text.bytes)
+            c = static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c)));
         return DecodeCp1251(text.bytes, text.foreign);
     };
     const auto words = [&](const std::string& text) {
@@ -174,7 +175,7 @@ fs::path Convert(const fs::path& source, const std::string& extension, const std
                  const fs::path& folder) {
     const fs::path profile = folder / "profile";
     const ProcessResult result = RunProcess(
-        *testing::OfficeProgram(),
+        *support::OfficeProgram(),
         {"-env:UserInstallation=file://" + profile.string(), "--headless", "--norestore",
          "--convert-to", extension + ":" + filter, "--outdir", folder.string(), source.string()},
         std::chrono::seconds(180));
@@ -188,7 +189,7 @@ fs::path Convert(const fs::path& source, const std::string& extension, const std
 // The text of a document as LibreOffice reads it, as UTF-8 plain text.
 std::string TextOf(const fs::path& document, const fs::path& folder) {
     fs::create_directories(folder);
-    return testing::ReadFile(Convert(document, "txt", "Text (encoded):UTF8", folder));
+    return support::ReadFile(Convert(document, "txt", "Text (encoded):UTF8", folder));
 }
 
 // A part's tree with the soft hyphens taken out: w:softHyphen elements go, and the pieces of
@@ -236,7 +237,7 @@ struct OfficeCase {
 class LibreOfficeDocuments : public ::testing::TestWithParam<OfficeCase> {};
 
 TEST_P(LibreOfficeDocuments, ChangeOnlyBySoftHyphens) {
-    if (!testing::OfficeProgram())
+    if (!support::OfficeProgram())
         GTEST_SKIP() << "LibreOffice is not installed";
     const fs::path page = GetParam().page;
     if (!fs::exists(page))
@@ -249,8 +250,8 @@ TEST_P(LibreOfficeDocuments, ChangeOnlyBySoftHyphens) {
     const fs::path output = folder.Path() / ("hyphenated." + extension);
     HyphenateOfficeDocument(BuiltIn(), input, output);
 
-    const std::vector<testing::RawEntry> before = testing::ReadRawEntries(input);
-    const std::vector<testing::RawEntry> after = testing::ReadRawEntries(output);
+    const std::vector<support::RawEntry> before = support::ReadRawEntries(input);
+    const std::vector<support::RawEntry> after = support::ReadRawEntries(output);
     ASSERT_EQ(after.size(), before.size());
     std::size_t changed = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -261,8 +262,8 @@ TEST_P(LibreOfficeDocuments, ChangeOnlyBySoftHyphens) {
         const std::string& name = before[i].name;
         EXPECT_TRUE(name == "content.xml" || name == "styles.xml" || name.starts_with("word/"))
             << name << " changed";
-        EXPECT_EQ(NormalisedPart(testing::ReadZipEntry(output, name)),
-                  NormalisedPart(testing::ReadZipEntry(input, name)))
+        EXPECT_EQ(NormalisedPart(support::ReadZipEntry(output, name)),
+                  NormalisedPart(support::ReadZipEntry(input, name)))
             << name;
     }
     EXPECT_GE(changed, 1u);

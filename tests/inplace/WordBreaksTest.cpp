@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
+#include "base/Error.h"
 #include "inplace/WordBreaks.h"
 #include "tests/support/VisibleText.h"
 
@@ -10,8 +10,8 @@ namespace softhyph {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::Cp;
-using testing::WordListText;
+using support::Cp;
+using support::WordListText;
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({
@@ -33,7 +33,7 @@ std::string Marked(std::string_view visible) {
         at = point;
     }
     marked.append(flow, at);
-    return testing::Show(marked);
+    return support::Show(marked);
 }
 
 struct BreakCase {

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/Error.h"
+#include "base/Error.h"
 #include "inplace/XmlInPlace.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {
 namespace {
 
-using testing::WordListText;
+using support::WordListText;
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({

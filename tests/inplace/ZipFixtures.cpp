@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string ReadZipEntry(const std::filesystem::path& path, const std::string& n
     return bytes;
 }
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace softhyph::testing {
+namespace softhyph::support {
 
 struct ZipEntry {
     std::string name;
@@ -36,4 +36,4 @@ std::vector<RawEntry> ReadRawEntries(const std::filesystem::path& path);
 // One entry's bytes, unpacked; throws when it is missing.
 std::string ReadZipEntry(const std::filesystem::path& path, const std::string& name);
 
-}  // namespace softhyph::testing
+}  // namespace softhyph::support
