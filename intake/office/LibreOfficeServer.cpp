@@ -1,5 +1,6 @@
 #include "intake/office/LibreOfficeServer.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -246,21 +247,48 @@ class ApplicationObject final : public ServerObject {
 LibreOfficeServer::LibreOfficeServer(Clipboard& clipboard, LibreOfficeOptions options)
     : clipboard_(clipboard), options_(std::move(options)) {}
 
-Automation LibreOfficeServer::CreateObject(std::string_view programId) {
-    if (programId != kProgramId)
-        throw Error("There is no automation server for " + Quoted(programId) + ".");
-    const std::optional<std::string> program = FindProgram(options_.program);
+namespace {
+
+// soffice's path; `what` begins the message that says it is missing.
+std::string OfficeProgram(const LibreOfficeOptions& options, const std::string& what) {
+    const std::optional<std::string> program = FindProgram(options.program);
     if (!program) {
         const std::string which =
-            options_.program == "soffice"
+            options.program == "soffice"
                 ? "LibreOffice's soffice was not found"
-                : "LibreOffice's soffice (" + Quoted(options_.program) + ") was not found";
-        throw Error(Quoted(kProgramId) + " cannot be created: " + which +
+                : "LibreOffice's soffice (" + Quoted(options.program) + ") was not found";
+        throw Error(what + which +
                     ". Install LibreOffice Writer (on Debian and Ubuntu: sudo apt install "
                     "libreoffice-writer-nogui) and try again.");
     }
-    return std::make_shared<ApplicationObject>(
-        std::make_shared<Session>(*program, options_.timeLimit, clipboard_));
+    return *program;
+}
+
+}  // namespace
+
+Automation LibreOfficeServer::CreateObject(std::string_view programId) {
+    if (programId != kProgramId)
+        throw Error("There is no automation server for " + Quoted(programId) + ".");
+    return std::make_shared<ApplicationObject>(std::make_shared<Session>(
+        OfficeProgram(options_, Quoted(kProgramId) + " cannot be created: "), options_.timeLimit,
+        clipboard_));
+}
+
+void ConvertDocument(const std::string& source, DocumentFormat format, const std::string& target,
+                     const LibreOfficeOptions& options) {
+    static constexpr struct {
+        std::string_view filter, extension;
+    } kFilters[] = {{"docx:MS Word 2007 XML", ".docx"}, {"odt:writer8", ".odt"},
+                    {"doc:MS Word 97", ".doc"}};
+    const auto& [filter, extension] = kFilters[static_cast<int>(format)];
+    OfficeConversion conversion(OfficeProgram(options, Quoted(source) + " cannot be converted: "),
+                                options.timeLimit);
+    const std::string converted = conversion.Export(source, filter, extension);
+    std::error_code error;
+    std::filesystem::copy_file(converted, target, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error)
+        throw Error("Cannot write " + Quoted(target) + ". " + error.message() + ".");
 }
 
 }  // namespace softhyph

@@ -39,6 +39,16 @@ struct LibreOfficeOptions {
     std::chrono::milliseconds timeLimit = std::chrono::seconds(120);
 };
 
+// A document converted by LibreOffice as "Open" converts one (a private copy and profile,
+// macros off, no shell, the time limit), to one of the office formats, written to `target`:
+//
+//   ConvertDocument("report.doc", DocumentFormat::Docx, "/tmp/x/report.docx")
+//
+// The same failures as "Open", as Errors for the user.
+enum class DocumentFormat { Docx, Odt, Doc };
+void ConvertDocument(const std::string& source, DocumentFormat format, const std::string& target,
+                     const LibreOfficeOptions& options = {});
+
 class LibreOfficeServer final : public AutomationServer {
   public:
     explicit LibreOfficeServer(Clipboard& clipboard, LibreOfficeOptions options = {});

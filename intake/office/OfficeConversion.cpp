@@ -142,16 +142,17 @@ std::string ReasonGiven(const std::string& output) {
 
 // The document LibreOffice converted: the .rtf it wrote into `folder`, document.rtf when there
 // are several. An empty file counts as none.
-std::optional<std::string> ConvertedFile(const std::string& folder) {
+std::optional<std::string> ConvertedFile(const std::string& folder, std::string_view extension) {
     std::error_code error;
     std::optional<std::string> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const fs::path& path = entry.path();
-        if (path.extension() != ".rtf" || !entry.is_regular_file(error) || entry.is_symlink(error))
+        if (path.extension() != extension || !entry.is_regular_file(error) ||
+            entry.is_symlink(error))
             continue;
         if (entry.file_size(error) == 0 || error)
             continue;
-        if (!found || path.filename() == "document.rtf")
+        if (!found || path.stem() == "document")
             found = path.string();
     }
     return found;
@@ -179,17 +180,33 @@ OfficeConversion::~OfficeConversion() {
 const OfficeConversion::Document& OfficeConversion::Open(const std::string& name) {
     Close();
     try {
-        const std::string source = ReadWholeFile(name);
-        MakeFolder(folder_ + "/in");
-        MakeFolder(folder_ + "/out");
-        const std::string input = folder_ + "/in/document" + CopyExtension(name);
-        WriteNewFile(input, source);
-        document_ = Document{++lastId_, name, Convert(name, input)};
+        document_ = Document{++lastId_, name, ConvertCopy(name, "rtf", ".rtf")};
         return *document_;
     } catch (...) {
         Close();
         throw;
     }
+}
+
+std::string OfficeConversion::Export(const std::string& name, std::string_view filter,
+                                     std::string_view extension) {
+    Close();
+    try {
+        return ConvertCopy(name, filter, extension);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+std::string OfficeConversion::ConvertCopy(const std::string& name, std::string_view filter,
+                                          std::string_view extension) {
+    const std::string source = ReadWholeFile(name);
+    MakeFolder(folder_ + "/in");
+    MakeFolder(folder_ + "/out");
+    const std::string input = folder_ + "/in/document" + CopyExtension(name);
+    WriteNewFile(input, source);
+    return Convert(name, input, filter, extension);
 }
 
 const OfficeConversion::Document& OfficeConversion::Active() const {
@@ -247,21 +264,22 @@ void OfficeConversion::MakePrivateFolder() {
     ::chmod(folder_.c_str(), 0700);
 }
 
-// Runs LibreOffice on the private copy `input`; returns the RTF it wrote.
-std::string OfficeConversion::Convert(const std::string& name, const std::string& input) {
+// Runs LibreOffice on the private copy `input`; returns the file it wrote.
+std::string OfficeConversion::Convert(const std::string& name, const std::string& input,
+                                      std::string_view filter, std::string_view extension) {
     const std::string out = folder_ + "/out";
     const ProcessResult result =
         RunProcess(program_,
                    {"-env:UserInstallation=" + FileUrl(folder_ + "/profile"), "--headless",
                     "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
-                    "--convert-to", "rtf", "--outdir", out, input},
+                    "--convert-to", std::string(filter), "--outdir", out, input},
                    timeLimit_);
     if (result.timedOut)
         throw Error("LibreOffice did not finish converting " + Quoted(name) + " within " +
                     Seconds(timeLimit_) + " and was stopped.");
     // LibreOffice's exit status says little: it ends with 0 after a document it could not
     // load. What it wrote, and what it said, tell.
-    if (std::optional<std::string> converted = ConvertedFile(out))
+    if (std::optional<std::string> converted = ConvertedFile(out, extension))
         return *converted;
     if (const std::string reason = ReasonGiven(result.output); !reason.empty())
         throw Error("LibreOffice cannot open " + Quoted(name) + ": " + reason);

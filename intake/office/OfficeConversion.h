@@ -23,6 +23,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "intake/Clipboard.h"
 
@@ -45,6 +46,11 @@ class OfficeConversion {
 
     // Converts the file `name` to RTF and makes it the open document, in place of any other.
     const Document& Open(const std::string& name);
+    // Converts the file `name` with LibreOffice's export filter `filter` ("docx:MS Word 2007
+    // XML") and gives the path of what it wrote, which ends in `extension` (".docx"); the file
+    // lasts until the next Open, Export or Close. Closes the open document first.
+    std::string Export(const std::string& name, std::string_view filter,
+                       std::string_view extension);
     // The open document; an Error when there is none.
     const Document& Active() const;
     // The open document when `id` names it; an Error that names `name` when it has been closed.
@@ -59,7 +65,10 @@ class OfficeConversion {
 
   private:
     void MakePrivateFolder();
-    std::string Convert(const std::string& name, const std::string& input);
+    std::string ConvertCopy(const std::string& name, std::string_view filter,
+                            std::string_view extension);
+    std::string Convert(const std::string& name, const std::string& input,
+                        std::string_view filter, std::string_view extension);
     void RemoveFolder() noexcept;
 
     std::string program_;
