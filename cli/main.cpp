@@ -27,8 +27,11 @@
 #include "dictionary/WordListCheck.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
+#include "inplace/HtmlInPlace.h"
+#include "inplace/InPlaceRoute.h"
 #include "intake/Clipboard.h"
 #include "intake/Intake.h"
+#include "intake/Routing.h"
 #include "intake/office/LibreOfficeServer.h"
 #include "pass/HyphenationPass.h"
 
@@ -37,7 +40,8 @@ namespace {
 using softhyph::Error;
 
 constexpr std::string_view kUsage =
-    "usage: softhyph-cli [--dictionary FILE] [--to text|rtf|html] [--output FILE] [INPUT]\n";
+    "usage: softhyph-cli [--dictionary FILE] [--to text|rtf|html] [--shy entity|char]\n"
+    "                    [--output FILE] [INPUT]\n";
 
 constexpr std::string_view kHelp =
     "Puts soft hyphens at the break points of the Russian words of a document.\n"
@@ -49,7 +53,16 @@ constexpr std::string_view kHelp =
     "  --dictionary FILE  use FILE, a word list in the built-in list's format, instead of\n"
     "                     the built-in Russian word list\n"
     "  --to FORMAT        text (UTF-8, the default), rtf or html\n"
+    "  --shy FORM         how an HTML page hyphenated in place writes soft hyphens:\n"
+    "                     entity (&shy;, the default) or char (U+00AD)\n"
     "  --output FILE      write to FILE instead of standard output\n"
+    "\n"
+    "In place: an HTML page (.html, .htm, .xhtml, or by its content) comes out as itself\n"
+    "with soft hyphens added, unless --to text or --to rtf asks otherwise. With --output\n"
+    "naming a .docx, .odt or .doc, a .docx, .odt or .doc document comes out in that format\n"
+    "with soft hyphens added to its text and all else kept (LibreOffice converts between\n"
+    "the formats where they differ).\n"
+    "\n"
     "  --help             show this help\n"
     "  --version          show the version\n";
 
@@ -60,6 +73,8 @@ struct UsageError {
 struct Options {
     std::optional<std::string> dictionary;
     softhyph::OutputFormat format = softhyph::OutputFormat::Text;
+    bool formatGiven = false;
+    softhyph::SoftHyphenForm shy = softhyph::SoftHyphenForm::Entity;
     std::optional<std::string> output;
     std::string input = "-";
 };
@@ -152,6 +167,13 @@ Options ParseOptions(int argc, char** argv) {
             if (!format)
                 throw UsageError{"unknown output format \"" + name + "\" (text, rtf or html)"};
             options.format = *format;
+            options.formatGiven = true;
+        } else if (arg == "--shy") {
+            const std::string form = value();
+            if (form != "entity" && form != "char")
+                throw UsageError{"unknown soft hyphen form \"" + form + "\" (entity or char)"};
+            options.shy = form == "char" ? softhyph::SoftHyphenForm::Character
+                                         : softhyph::SoftHyphenForm::Entity;
         } else if (arg == "--output" || arg == "-o") {
             options.output = value();
         } else if (arg == "--") {
@@ -186,10 +208,44 @@ void WriteOutput(const std::optional<std::string>& path, const std::string& byte
 
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
+// A document hyphenated in place, when it is one: an office output, or an HTML page written as
+// HTML. Otherwise false; `read` then holds the input's bytes when they had to be looked at.
+bool HyphenateInPlace(const Options& options, std::future<softhyph::Dictionary>& building,
+                      std::optional<std::string>& read) {
+    if (options.output && softhyph::OfficeFormatOf(*options.output)) {
+        if (options.formatGiven)
+            throw UsageError{"--to does not apply to an office output: its format comes from "
+                             "the extension of --output"};
+        const auto convert = [](const std::string& source, softhyph::OfficeFormat format,
+                                const std::string& target) {
+            softhyph::ConvertDocument(source,
+                                      format == softhyph::OfficeFormat::Docx ? softhyph::DocumentFormat::Docx
+                                      : format == softhyph::OfficeFormat::Odt ? softhyph::DocumentFormat::Odt
+                                                                              : softhyph::DocumentFormat::Doc,
+                                      target);
+        };
+        softhyph::HyphenateOfficeFile(building.get(), options.input, *options.output, convert);
+        return true;
+    }
+    if (options.formatGiven && options.format != softhyph::OutputFormat::Html)
+        return false;
+    if (options.input != "-" &&
+        softhyph::CommandLineRoute(options.input) == softhyph::Route::Office)
+        return false;
+    read = ReadFile(options.input);
+    if (!softhyph::IsHtmlName(options.input) && !softhyph::LooksLikeHtml(*read))
+        return false;
+    WriteOutput(options.output, softhyph::HyphenateHtml(building.get(), *read, options.shy));
+    return true;
+}
+
 int Run(const Options& options) {
     // The dictionary builds while the document is read.
     auto building =
         std::async(std::launch::async, [&] { return LoadDictionary(options.dictionary); });
+    std::optional<std::string> alreadyRead;
+    if (HyphenateInPlace(options, building, alreadyRead))
+        return 0;
     softhyph::MemoryClipboard clipboard;
     softhyph::LibreOfficeServer server(clipboard);
     softhyph::MemoryFormattedSource R1;
@@ -197,7 +253,7 @@ int Run(const Options& options) {
     softhyph::MemoryOutputEditor Rx2;
     std::size_t inputSize = 0;
     const auto read = [&](const std::string& name) {
-        std::string bytes = ReadFile(name);
+        std::string bytes = alreadyRead ? std::move(*alreadyRead) : ReadFile(name);
         inputSize = bytes.size();
         return bytes;
     };

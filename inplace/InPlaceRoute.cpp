@@ -1,0 +1,146 @@
+#include "inplace/InPlaceRoute.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "base/Error.h"
+#include "inplace/OfficeInPlace.h"
+
+namespace softhyph {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The extension after the last dot of the file name, lowered (ASCII only); empty when none.
+std::string LoweredExtension(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string extension(file.substr(dot + 1));
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return extension;
+}
+
+// A private folder (mode 0700) under $TMPDIR or /tmp, removed with all it holds.
+class PrivateFolder {
+  public:
+    PrivateFolder() {
+        const char* tmpdir = ::getenv("TMPDIR");
+        std::string name = (tmpdir && *tmpdir ? std::string(tmpdir) : std::string("/tmp")) +
+                           "/softhyph-inplace-XXXXXX";
+        if (::mkdtemp(name.data()) == nullptr)
+            throw Error("cannot make a temporary folder: " + std::string(std::strerror(errno)));
+        ::chmod(name.c_str(), 0700);
+        path_ = name;
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    ~PrivateFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    std::string File(std::string_view name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return a == b || fs::equivalent(a, b, error);
+}
+
+}  // namespace
+
+bool IsHtmlName(std::string_view name) {
+    const std::string extension = LoweredExtension(name);
+    return extension == "html" || extension == "htm" || extension == "xhtml";
+}
+
+std::optional<OfficeFormat> OfficeFormatOf(std::string_view name) {
+    const std::string extension = LoweredExtension(name);
+    if (extension == "docx")
+        return OfficeFormat::Docx;
+    if (extension == "odt")
+        return OfficeFormat::Odt;
+    if (extension == "doc")
+        return OfficeFormat::Doc;
+    return std::nullopt;
+}
+
+std::string_view ExtensionFor(OfficeFormat format) {
+    switch (format) {
+    case OfficeFormat::Docx:
+        return "docx";
+    case OfficeFormat::Odt:
+        return "odt";
+    case OfficeFormat::Doc:
+        return "doc";
+    }
+    return {};
+}
+
+void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
+                         const std::string& output, const DocumentConverter& convert) {
+    const std::optional<OfficeFormat> from = OfficeFormatOf(input);
+    const std::optional<OfficeFormat> to = OfficeFormatOf(output);
+    if (!from)
+        throw Error("\"" + input + "\" is not a .doc, .docx or .odt document; an office output "
+                    "needs one to come in");
+    if (!to)
+        throw Error("\"" + output + "\" is not a .doc, .docx or .odt file name");
+    if (SameFile(input, output))
+        throw Error("the output would overwrite the document \"" + input +
+                    "\"; name another file with --output");
+    // The engine works on .docx and .odt; a .doc goes out as a .docx converted back.
+    const OfficeFormat worked = *to == OfficeFormat::Doc ? OfficeFormat::Docx : *to;
+    if (*from == worked && *to != OfficeFormat::Doc) {
+        HyphenateOfficeDocument(dictionary, input, output);
+        return;
+    }
+    PrivateFolder folder;
+    std::string source = input;
+    if (*from != worked) {
+        source = folder.File("in." + std::string(ExtensionFor(worked)));
+        convert(input, worked, source);
+    }
+    if (*to != OfficeFormat::Doc) {
+        HyphenateOfficeDocument(dictionary, source, output);
+        return;
+    }
+    const std::string hyphenated = folder.File("hyphenated.docx");
+    HyphenateOfficeDocument(dictionary, source, hyphenated);
+    const std::string converted = folder.File("out.doc");
+    convert(hyphenated, OfficeFormat::Doc, converted);
+    // Copied beside the output first, so that a failure leaves no half-written output.
+    const fs::path target(output);
+    std::string name = ".";
+    name.append(target.filename().string()).append(".XXXXXX");
+    std::string beside =
+        ((target.parent_path().empty() ? fs::path(".") : target.parent_path()) / name).string();
+    const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw Error("cannot write \"" + output + "\": " + std::strerror(errno));
+    ::close(fd);
+    std::error_code error;
+    fs::copy_file(converted, beside, fs::copy_options::overwrite_existing, error);
+    if (error || ::rename(beside.c_str(), output.c_str()) != 0) {
+        const std::string reason = error ? error.message() : std::strerror(errno);
+        ::unlink(beside.c_str());
+        throw Error("cannot write \"" + output + "\": " + reason);
+    }
+}
+
+}  // namespace softhyph

@@ -1,0 +1,163 @@
+// softhyph-cli hyphenating documents in place: HTML pages, and .docx, .odt and .doc through
+// --output, run as a user runs it.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "intake/office/Process.h"
+#include "tests/inplace/ZipFixtures.h"
+#include "tests/support/OfficeDocuments.h"
+#include "tests/support/TempFolder.h"
+
+namespace softhyph {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using support::ReadFile;
+using support::TempFolder;
+
+ProcessResult Cli(const std::vector<std::string>& arguments) {
+    return RunProcess(SOFTHYPH_CLI, arguments, std::chrono::seconds(240));
+}
+
+constexpr std::string_view kPage = "<!DOCTYPE html><p title=\"Компьютерная\">Компьютерная <b>про</b>грамма</p>";
+
+TEST(InPlaceCli, WritesAnHtmlPageBackWithSoftHyphens) {
+    TempFolder folder;
+    const fs::path page = folder.WriteFile("page.html", kPage);
+    const fs::path out = folder.Path() / "out.html";
+    ASSERT_EQ(Cli({page, "--output", out}).exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), "<!DOCTYPE html><p title=\"Компьютерная\">Ком&shy;пью&shy;тер&shy;ная "
+                             "<b>про&shy;</b>грам&shy;ма</p>");
+    ASSERT_EQ(Cli({"--shy", "char", "--to", "html", page, "--output", out}).exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), "<!DOCTYPE html><p title=\"Компьютерная\">Ком\u00ADпью\u00ADтер\u00ADная "
+                             "<b>про\u00AD</b>грам\u00ADма</p>");
+}
+
+TEST(InPlaceCli, TellsAPageByItsContent) {
+    TempFolder folder;
+    const fs::path page = folder.WriteFile("page.txt", kPage);
+    const ProcessResult result = Cli({page});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("<b>про&shy;</b>"));
+}
+
+TEST(InPlaceCli, ToTextStillReadsThePageAsText) {
+    TempFolder folder;
+    const fs::path page = folder.WriteFile("page.html", kPage);
+    const ProcessResult result = Cli({"--to", "text", page});
+    ASSERT_EQ(result.exitStatus, 0);
+    EXPECT_THAT(result.output, Not(HasSubstr("&shy;")));
+}
+
+std::string WordPart(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+           body + "</w:body></w:document>";
+}
+
+void WriteWordDocument(const fs::path& path) {
+    // The least that LibreOffice opens as a Word document.
+    support::WriteZip(
+        path,
+        {{"[Content_Types].xml",
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+         {"_rels/.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+          "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+         {"word/document.xml", WordPart("<w:p><w:r><w:t>Программа</w:t></w:r></w:p>")}});
+}
+
+TEST(InPlaceCli, WritesAWordDocumentWithSoftHyphens) {
+    TempFolder folder;
+    const fs::path input = folder.Path() / "report.docx";
+    WriteWordDocument(input);
+    const fs::path output = folder.Path() / "report-hyphenated.DOCX";
+    const ProcessResult result = Cli({input, "--output", output});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(support::ReadZipEntry(output, "word/document.xml"),
+              WordPart("<w:p><w:r><w:t>Про</w:t><w:softHyphen/><w:t>грам</w:t><w:softHyphen/>"
+                       "<w:t>ма</w:t></w:r></w:p>"));
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;  // "IN" is the .docx, "DIR" the folder
+    int status;
+    const char* message;
+};
+
+class InPlaceCliRefusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(InPlaceCliRefusals, SayWhyAndWriteNothing) {
+    TempFolder folder;
+    const fs::path input = folder.Path() / "in.docx";
+    WriteWordDocument(input);
+    folder.WriteFile("page.html", kPage);
+    std::vector<std::string> arguments;
+    for (std::string argument : GetParam().arguments) {
+        if (argument == "IN")
+            argument = input;
+        else if (argument.starts_with("DIR/"))
+            argument = (folder.Path() / argument.substr(4)).string();
+        arguments.push_back(argument);
+    }
+    const std::string before = ReadFile(input);
+    const ProcessResult result = Cli(arguments);
+    EXPECT_EQ(result.exitStatus, GetParam().status);
+    EXPECT_THAT(result.output, HasSubstr(GetParam().message));
+    EXPECT_EQ(support::FolderEntries(folder.Path()), (std::vector<std::string>{"in.docx", "page.html"}));
+    EXPECT_EQ(ReadFile(input), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InPlaceCli, InPlaceCliRefusals,
+    ::testing::Values(
+        Refusal{"OutputIsTheInput", {"IN", "--output", "IN"}, 1, "would overwrite the document"},
+        Refusal{"OutputIsTheInputByAnotherName", {"IN", "--output", "DIR/./in.docx"}, 1,
+                "would overwrite the document"},
+        Refusal{"ToWithAnOfficeOutput", {"IN", "--to", "rtf", "--output", "DIR/out.docx"}, 2,
+                "--to does not apply to an office output"},
+        Refusal{"HtmlToAnOfficeOutput", {"DIR/page.html", "--output", "DIR/out.odt"}, 1,
+                "is not a .doc, .docx or .odt document"},
+        Refusal{"UnknownSoftHyphenForm", {"--shy", "dash", "DIR/page.html"}, 2,
+                "unknown soft hyphen form \"dash\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Through LibreOffice: a .doc comes in as a .docx, and a .docx goes out as a .doc.
+TEST(InPlaceCli, ConvertsThroughLibreOfficeWhereTheFormatsDiffer) {
+    if (!support::OfficeProgram())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    TempFolder folder;
+    const fs::path docx = folder.Path() / "report.docx";
+    WriteWordDocument(docx);
+    const fs::path doc = folder.Path() / "report.doc";
+    ProcessResult result = Cli({docx, "--output", doc});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    const fs::path back = folder.Path() / "back.docx";
+    result = Cli({doc, "--output", back});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_THAT(support::ReadZipEntry(back, "word/document.xml"), HasSubstr("<w:softHyphen/>"));
+    const fs::path odt = folder.Path() / "report.odt";
+    result = Cli({doc, "--output", odt});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_THAT(support::ReadZipEntry(odt, "content.xml"), HasSubstr("Про\u00ADграм\u00ADма"));
+    EXPECT_EQ(support::FolderEntries(folder.Path()),
+              (std::vector<std::string>{"back.docx", "report.doc", "report.docx", "report.odt"}));
+}
+
+}  // namespace
+}  // namespace softhyph
