@@ -589,11 +589,7 @@ class HtmlHyphenator {
     void EndFlow() {
         if (flow_.empty())
             return;
-        bytes_.resize(flow_.size());
-        for (std::size_t i = 0; i < flow_.size(); ++i)
-            bytes_[i] = flow_[i].byte;
-        found_.clear();
-        finder_.FindBreaks(bytes_, found_);
+        finder_.FindBreaksIn(flow_, found_);
         for (const std::uint32_t at : found_) {
             // The soft hyphen goes right after the character before the break.
             if (const std::uint32_t point = flow_[at - 1].end; point != kNoPosition)
@@ -605,7 +601,6 @@ class HtmlHyphenator {
     BreakFinder finder_;
     std::string_view text_;
     std::vector<FlowChar> flow_;
-    std::string bytes_;
     std::vector<std::uint32_t> found_;
     std::vector<std::uint32_t> points_;
 };

@@ -34,6 +34,18 @@ class BreakFinder {
     // goes. Throws what HyphenateWord throws (an empty dictionary).
     void FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points);
 
+    // The same for a flow of characters held with where each stands in its document, as
+    // records with a `byte` member: `found` gets the indexes in `flow` before which a soft
+    // hyphen goes (cleared first).
+    template <typename Character>
+    void FindBreaksIn(const std::vector<Character>& flow, std::vector<std::uint32_t>& found) {
+        flowBytes_.resize(flow.size());
+        for (std::size_t i = 0; i < flow.size(); ++i)
+            flowBytes_[i] = flow[i].byte;
+        found.clear();
+        FindBreaks(flowBytes_, found);
+    }
+
     // The points of one core, offsets within it, from the lookup's answer for it; empty when the
     // answer is not the core with soft hyphens added.
     static void PointsFromAnswer(std::string_view core, std::string_view answer,
@@ -41,7 +53,7 @@ class BreakFinder {
 
   private:
     const Dictionary& dictionary_;
-    std::string line_, core_, lead_, trail_, answer_;
+    std::string line_, core_, lead_, trail_, answer_, flowBytes_;
 };
 
 }  // namespace softhyph

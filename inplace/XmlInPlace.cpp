@@ -344,11 +344,7 @@ class XmlHyphenator {
     void EndFlow() {
         if (flow_.empty())
             return;
-        bytes_.resize(flow_.size());
-        for (std::size_t i = 0; i < flow_.size(); ++i)
-            bytes_[i] = flow_[i].byte;
-        found_.clear();
-        finder_.FindBreaks(bytes_, found_);
+        finder_.FindBreaksIn(flow_, found_);
         for (const std::uint32_t at : found_) {
             const FlowChar& before = flow_[at - 1];
             if (before.end == kNoPosition)
@@ -403,7 +399,6 @@ class XmlHyphenator {
     std::uint32_t currentElement_ = kNoPosition;
     std::vector<TextElement> elements_;
     std::vector<FlowChar> flow_;
-    std::string bytes_;
     std::vector<std::uint32_t> found_;
     std::vector<Insertion> insertions_;
 };
