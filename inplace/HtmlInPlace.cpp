@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Error.h"
@@ -329,25 +330,34 @@ std::size_t MarkupLength(std::string_view s) {
     return 0;
 }
 
-// One character of the parsed text, as the pass sees it, and where in the parser's text a soft
-// hyphen after it would go (kNoPosition: nowhere, inside a reference).
-struct FlowChar {
-    char byte;
-    std::uint32_t end;
+// The text of the page's words, as the pass sees it, one byte a character, the runs of words
+// apart from each other by line feeds; and for each character, where in the parser's text a
+// soft hyphen after it would go (kNoPosition: nowhere, inside a reference).
+struct Flow {
+    std::string bytes;
+    std::vector<std::uint32_t> ends;
+
+    void Add(char byte, std::uint32_t end) {
+        bytes.push_back(byte);
+        ends.push_back(end);
+    }
+    void CutTo(std::size_t size) {
+        bytes.resize(size);
+        ends.resize(size);
+    }
 };
 
 // Lines the source text `raw` (at `rawOffset` in the parser's text) up with its parsed text
-// `parsed`, appending a FlowChar for each parsed character. False, with nothing appended, when
-// they do not line up.
-bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed,
-            std::vector<FlowChar>& out) {
-    const std::size_t before = out.size();
+// `parsed`, adding each parsed character to `out`. False, with nothing added, when they do not
+// line up.
+bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed, Flow& out) {
+    const std::size_t before = out.bytes.size();
     const auto fail = [&] {
-        out.resize(before);
+        out.CutTo(before);
         return false;
     };
     const auto add = [&](char32_t c, std::uint32_t end) {
-        out.push_back({static_cast<char>(UnicodeToCp1251(c)), end});
+        out.Add(static_cast<char>(UnicodeToCp1251(c)), end);
     };
     std::size_t r = 0, p = 0;
     while (r < raw.size()) {
@@ -514,12 +524,12 @@ std::optional<bool> OwnSay(const GumboElement& element) {
     return say;
 }
 
-class HtmlHyphenator {
+// Collects the words of the page's text, run by run, as a Flow.
+class HtmlWalk {
   public:
-    HtmlHyphenator(const Dictionary& dictionary, std::string_view text)
-        : finder_(dictionary), text_(text) {}
+    explicit HtmlWalk(std::string_view text) : text_(text) {}
 
-    std::vector<std::uint32_t> Points(const GumboNode* root) {
+    Flow Words(const GumboNode* root) {
         struct Frame {
             const GumboNode* node;
             std::size_t nextChild;
@@ -571,9 +581,7 @@ class HtmlHyphenator {
             }
         }
         EndFlow();
-        std::sort(points_.begin(), points_.end());
-        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
-        return std::move(points_);
+        return std::move(flow_);
     }
 
   private:
@@ -586,23 +594,14 @@ class HtmlHyphenator {
         }
     }
 
+    // A line feed ends the words before it, as the end of a paragraph does.
     void EndFlow() {
-        if (flow_.empty())
-            return;
-        finder_.FindBreaksIn(flow_, found_);
-        for (const std::uint32_t at : found_) {
-            // The soft hyphen goes right after the character before the break.
-            if (const std::uint32_t point = flow_[at - 1].end; point != kNoPosition)
-                points_.push_back(point);
-        }
-        flow_.clear();
+        if (!flow_.bytes.empty() && flow_.bytes.back() != '\n')
+            flow_.Add('\n', kNoPosition);
     }
 
-    BreakFinder finder_;
     std::string_view text_;
-    std::vector<FlowChar> flow_;
-    std::vector<std::uint32_t> found_;
-    std::vector<std::uint32_t> points_;
+    Flow flow_;
 };
 
 struct OutputDeleter {
@@ -610,6 +609,19 @@ struct OutputDeleter {
         gumbo_destroy_output(&kGumboDefaultOptions, output);
     }
 };
+
+// Where the soft hyphens go, as offsets in the parser's text, in increasing order.
+std::vector<std::uint32_t> Points(const Dictionary& dictionary, const Flow& flow) {
+    std::vector<std::uint32_t> points;
+    for (const std::uint32_t at : FindBreaksInParallel(dictionary, flow.bytes)) {
+        // The soft hyphen goes right after the character before the break.
+        if (const std::uint32_t point = flow.ends[at - 1]; point != kNoPosition)
+            points.push_back(point);
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
 
 }  // namespace
 
@@ -623,12 +635,25 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
 
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
-    const std::unique_ptr<GumboOutput, OutputDeleter> output(
+    std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&options, text.data(), text.size()));
     if (!output)
         throw Error("the page could not be parsed");
-    const std::vector<std::uint32_t> points =
-        HtmlHyphenator(dictionary, text).Points(output->document);
+    const Flow flow = HtmlWalk(text).Words(output->document);
+    // The tree of a large page goes on a thread of its own meanwhile; it is not needed any more.
+    std::thread destroying;
+    if (text.size() > (1 << 20))
+        destroying = std::thread([tree = std::move(output)]() mutable { tree.reset(); });
+    std::vector<std::uint32_t> points;
+    try {
+        points = Points(dictionary, flow);
+    } catch (...) {
+        if (destroying.joinable())
+            destroying.join();
+        throw;
+    }
+    if (destroying.joinable())
+        destroying.join();
     return WithInsertions(page, encoding, points,
                           SoftHyphenBytes(encoding.encoding, form, xml));
 }

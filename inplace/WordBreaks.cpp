@@ -1,7 +1,9 @@
 #include "inplace/WordBreaks.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "dictionary/Dictionary.h"
 #include "base/Windows1251.h"
@@ -70,6 +72,52 @@ void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& 
         }
         lineStart = lineEnd + 1;
     }
+}
+
+std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
+                                                std::string_view text, unsigned threads) {
+    constexpr std::size_t kPieceAtLeast = 1 << 18;
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(
+        std::min<std::size_t>(threads, std::max<std::size_t>(1, text.size() / kPieceAtLeast)));
+    std::vector<std::uint32_t> points;
+    if (threads <= 1) {
+        BreakFinder(dictionary).FindBreaks(text, points);
+        return points;
+    }
+    // Piece k runs from starts[k] to starts[k + 1], each start just after a line feed.
+    std::vector<std::size_t> starts{0};
+    for (unsigned k = 1; k < threads; ++k) {
+        const std::size_t at = text.find('\n', std::max(starts.back(), text.size() * k / threads));
+        if (at == std::string_view::npos)
+            break;
+        starts.push_back(at + 1);
+    }
+    starts.push_back(text.size());
+    std::vector<std::vector<std::uint32_t>> found(starts.size() - 1);
+    std::vector<std::exception_ptr> failures(found.size());
+    std::vector<std::thread> workers;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        workers.emplace_back([&, k] {
+            try {
+                BreakFinder(dictionary).FindBreaks(text.substr(starts[k], starts[k + 1] - starts[k]),
+                                                   found[k]);
+                for (std::uint32_t& point : found[k])
+                    point += static_cast<std::uint32_t>(starts[k]);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        if (failures[k])
+            std::rethrow_exception(failures[k]);
+        points.insert(points.end(), found[k].begin(), found[k].end());
+    }
+    return points;
 }
 
 }  // namespace softhyph

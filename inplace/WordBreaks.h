@@ -56,4 +56,10 @@ class BreakFinder {
     std::string line_, core_, lead_, trail_, answer_, flowBytes_;
 };
 
+// The breaks of a long text, as FindBreaks gives them, found on up to `threads` threads at
+// once (0: one per core): the text is cut at line feeds, which end words anyway, into pieces of
+// about equal length. A short text is done on the calling thread.
+std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
+                                                std::string_view text, unsigned threads = 0);
+
 }  // namespace softhyph
