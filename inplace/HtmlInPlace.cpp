@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Stop.h"
 #include "formats/TextCodec.h"
 #include "inplace/Utf8.h"
 #include "inplace/WordBreaks.h"
@@ -639,6 +640,7 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
         gumbo_parse_with_options(&options, text.data(), text.size()));
     if (!output)
         throw Error("the page could not be parsed");
+    ThrowIfStopped();
     const Flow flow = HtmlWalk(text).Words(output->document);
     // The tree of a large page goes on a thread of its own meanwhile; it is not needed any more.
     std::thread destroying;

@@ -10,7 +10,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/AtomicFile.h"
 #include "base/Error.h"
+#include "base/Posix.h"
+#include "base/Stop.h"
 #include "inplace/OfficeInPlace.h"
 
 namespace softhyph {
@@ -124,23 +127,17 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
     HyphenateOfficeDocument(dictionary, source, hyphenated);
     const std::string converted = folder.File("out.doc");
     convert(hyphenated, OfficeFormat::Doc, converted);
-    // Copied beside the output first, so that a failure leaves no half-written output.
-    const fs::path target(output);
-    std::string name = ".";
-    name.append(target.filename().string()).append(".XXXXXX");
-    std::string beside =
-        ((target.parent_path().empty() ? fs::path(".") : target.parent_path()) / name).string();
-    const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw Error("cannot write \"" + output + "\": " + std::strerror(errno));
-    ::close(fd);
-    std::error_code error;
-    fs::copy_file(converted, beside, fs::copy_options::overwrite_existing, error);
-    if (error || ::rename(beside.c_str(), output.c_str()) != 0) {
-        const std::string reason = error ? error.message() : std::strerror(errno);
-        ::unlink(beside.c_str());
-        throw Error("cannot write \"" + output + "\": " + reason);
+    // Replaced whole or not at all.
+    std::string bytes;
+    {
+        const UniqueFd file(::open(converted.c_str(), O_RDONLY | O_CLOEXEC));
+        if (const int error = file.Get() < 0 ? errno : ReadToEnd(file.Get(), bytes))
+            throw Error("cannot read LibreOffice's conversion of \"" + input + "\": " +
+                        ErrnoReason(error));
     }
+    AtomicFile out(output);
+    out.Write(bytes);
+    out.Commit();
 }
 
 }  // namespace softhyph

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Stop.h"
 #include "inplace/XmlInPlace.h"
 
 namespace softhyph {
@@ -316,10 +317,13 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
         zip_file_set_mtime(archive.get(), part.index, entry.mtime, 0);
     }
 
+    // A stop asked for meanwhile ends here, the temporary file removed on the way out.
+    ThrowIfStopped();
     // A failed close leaves the archive open, for the guard to discard.
     if (zip_close(archive.get()) != 0)
         throw Error("cannot write \"" + output + "\": " + ArchiveError(archive.get()));
     archive.release();
+    ThrowIfStopped();
     if (::chmod(temporary.Path().c_str(), NewFileMode()) != 0)
         throw Error("cannot write \"" + output + "\": " + Reason());
     if (::rename(temporary.Path().c_str(), output.c_str()) != 0)
