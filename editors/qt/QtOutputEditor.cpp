@@ -24,6 +24,19 @@ bool NeedsStandIn(char32_t c) {
 
 }  // namespace
 
+// Marks the editor's own changes to its document, which its bookkeeping makes as it goes, apart
+// from the user's, which it follows afterwards.
+class OwnEdit {
+  public:
+    explicit OwnEdit(QtOutputEditor& editor) : editor_(editor) { ++editor_.ownEdits_; }
+    ~OwnEdit() { --editor_.ownEdits_; }
+    OwnEdit(const OwnEdit&) = delete;
+    OwnEdit& operator=(const OwnEdit&) = delete;
+
+  private:
+    QtOutputEditor& editor_;
+};
+
 QtOutputEditor::QtOutputEditor() : QtOutputEditor(new QTextEdit) {
     ownView_.reset(view_);
 }
@@ -49,6 +62,11 @@ QtOutputEditor::QtOutputEditor(QTextEdit* view)
     // Select all with the cursor already at the end moves no cursor, but changes the selection.
     userSelected_ = QObject::connect(view_, &QTextEdit::selectionChanged,
                                      [this] { viewHoldsSelection_ = true; });
+    userEdited_ = QObject::connect(document_, &QTextDocument::contentsChange,
+                                   [this](int position, int removed, int added) {
+                                       if (ownEdits_ == 0)
+                                           FollowEdit(position, removed, added);
+                                   });
 
     view_->setAcceptRichText(false);
     view_->setAutoFormatting(QTextEdit::AutoNone);
@@ -67,6 +85,7 @@ QtOutputEditor::QtOutputEditor(QTextEdit* view)
 QtOutputEditor::~QtOutputEditor() {
     QObject::disconnect(userMovedCursor_);
     QObject::disconnect(userSelected_);
+    QObject::disconnect(userEdited_);
     CloseBatch();
 }
 
@@ -77,9 +96,89 @@ void QtOutputEditor::OpenBatch() {
 }
 
 void QtOutputEditor::CloseBatch() {
+    const OwnEdit own(*this);
     if (batch_)
         end_.endEditBlock();
     batch_ = false;
+}
+
+void QtOutputEditor::FollowEdit(int position, int removed, int added) {
+    const std::int64_t textStart = TextPosition(position);
+    const std::int64_t textRemoved = TextPosition(position + removed) - textStart;
+
+    // The wide characters: those in the removed stretch go, those after it move, and those in
+    // the added stretch come in.
+    const auto firstGone = std::lower_bound(wideCursor_.begin(), wideCursor_.end(), position);
+    const auto firstKept =
+        std::lower_bound(firstGone, wideCursor_.end(), std::int64_t{position} + removed);
+    const auto gone = firstGone - wideCursor_.begin();
+    const auto goneCount = firstKept - firstGone;
+    wideCursor_.erase(firstGone, firstKept);
+    wide_.erase(wide_.begin() + gone, wide_.begin() + gone + goneCount);
+
+    QTextCursor stretch(document_);
+    stretch.setPosition(position);
+    stretch.setPosition(std::min(position + added, document_->characterCount() - 1),
+                        QTextCursor::KeepAnchor);
+    const QString text = stretch.selectedText();
+    std::vector<std::int64_t> newWide;
+    std::vector<std::int64_t> newWideCursor;
+    std::int64_t textAdded = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++textAdded) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            newWide.push_back(textStart + textAdded);
+            newWideCursor.push_back(position + i);
+            ++i;
+        }
+    }
+    const std::int64_t cursorShift = std::int64_t{added} - removed;
+    const std::int64_t textShift = textAdded - textRemoved;
+    for (auto i = static_cast<std::size_t>(gone); i < wide_.size(); ++i) {
+        wide_[i] += textShift;
+        wideCursor_[i] += cursorShift;
+    }
+    wide_.insert(wide_.begin() + gone, newWide.begin(), newWide.end());
+    wideCursor_.insert(wideCursor_.begin() + gone, newWideCursor.begin(), newWideCursor.end());
+
+    // The stand-ins in the removed stretch are gone; what the user typed stands as itself.
+    std::erase_if(standIns_, [&](const auto& standIn) {
+        return standIn.first >= textStart && standIn.first < textStart + textRemoved;
+    });
+    for (auto& standIn : standIns_) {
+        if (standIn.first >= textStart + textRemoved)
+            standIn.first += textShift;
+    }
+    length_ += textShift;
+
+    // Qt may report a stretch larger than the one changed; the counts must still add up to the
+    // document's, and are made afresh when they do not.
+    if (length_ + static_cast<std::int64_t>(wide_.size()) != document_->characterCount() - 1)
+        Recount();
+}
+
+void QtOutputEditor::Recount() {
+    wide_.clear();
+    wideCursor_.clear();
+    std::int64_t position = 0;
+    std::int64_t cursor = 0;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (qsizetype i = 0; i < text.size(); ++i, ++position, ++cursor) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                wide_.push_back(position);
+                wideCursor_.push_back(cursor);
+                ++i;
+                ++cursor;
+            }
+        }
+        if (block.next().isValid()) {
+            ++position;
+            ++cursor;
+        }
+    }
+    // Where the stand-ins went cannot be told: their places show what they hold, U+FFFD.
+    standIns_.clear();
+    length_ = position;
 }
 
 bool QtOutputEditor::Shown() const {
@@ -119,6 +218,7 @@ void QtOutputEditor::Select(std::int64_t start, std::int64_t end) {
 }
 
 void QtOutputEditor::Clear() {
+    const OwnEdit own(*this);
     // The edit block is closed around clear(), so that no change it holds back refers to text
     // that is gone.
     const bool batch = batch_;
@@ -134,6 +234,7 @@ void QtOutputEditor::Clear() {
 }
 
 void QtOutputEditor::AppendLine(std::string_view line, const ForeignCharacters& foreign) {
+    const OwnEdit own(*this);
     // A selection that reaches the end stays where it was set; Qt would move its anchor (and,
     // without keepPositionOnInsert, its position) past the new line.
     const Range kept = Selection();
@@ -185,6 +286,7 @@ void QtOutputEditor::SetSelLength(std::int64_t length) {
 }
 
 void QtOutputEditor::SetSelectionStyle(TFontStyles styles) {
+    const OwnEdit own(*this);
     const QTextCursor selection = CurrentSelection();
     const int from = selection.selectionStart();
     const int to = selection.selectionEnd();
@@ -219,6 +321,7 @@ void QtOutputEditor::SetVisible(bool visible) {
 void QtOutputEditor::Attach() {
     if (Shown())
         return;
+    const OwnEdit own(*this);
     CloseBatch();
     // The view's font reached only the document it held; no layout exists yet to redo.
     if (document_->defaultFont() != view_->font())
@@ -259,10 +362,12 @@ StyledDocument QtOutputEditor::Snapshot() const {
     StyledDocument lines;
     std::int64_t position = 0;
     auto standIn = standIns_.begin();
-    // The last block, after the last line's break, holds no line.
-    for (QTextBlock block = document_->begin(); block.isValid() && block.next().isValid();
-         block = block.next()) {
+    // The last block, after the last line's break, holds no line, unless the user typed there.
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
+        const bool last = !block.next().isValid();
+        if (last && text.isEmpty())
+            break;
         std::vector<TFontStyles> unitStyles(static_cast<std::size_t>(text.size()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -288,7 +393,8 @@ StyledDocument QtOutputEditor::Snapshot() const {
             line.text.push_back(static_cast<char>(byte));
             line.styles.push_back(style);
         }
-        line.breakStyle = StylesOf(block.next().charFormat());
+        if (!last)
+            line.breakStyle = StylesOf(block.next().charFormat());
         lines.push_back(std::move(line));
         ++position;
     }

@@ -17,8 +17,10 @@
 // hidden is kept and reported, but not shown until the program sets another or the user moves
 // the view's cursor, since showing it would lay out all the text before it at once.
 //
-// The editor's own bookkeeping (those characters, the stand-ins below) describes the text it put
-// in: the view is read-only outside the pass, so no one else writes to the document.
+// The editor follows every change to its document, its own and the user's (Rx2 stays writable
+// after a failed intake, and what is typed there is copied with the rest): positions, the
+// selection and Snapshot() always describe the text the view shows. Typed into the empty last
+// block, text is a last line without a break.
 
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -95,6 +97,10 @@ class QtOutputEditor final : public OutputEditor {
     // the document back, and a cursor skips working out its on-screen place after each move.
     void OpenBatch();
     void CloseBatch();
+    // A change the editor did not make: `removed` and `added` cursor positions at `position`.
+    void FollowEdit(int position, int removed, int added);
+    // The bookkeeping made afresh from the document, when a reported change does not add up.
+    void Recount();
 
     std::unique_ptr<QTextEdit> ownView_;  // the view, when the editor made it
     QTextEdit* view_;
@@ -119,6 +125,10 @@ class QtOutputEditor final : public OutputEditor {
     bool viewHoldsSelection_ = true;
     QMetaObject::Connection userMovedCursor_;
     QMetaObject::Connection userSelected_;
+    QMetaObject::Connection userEdited_;
+    // Above 0 while the editor changes its document itself.
+    int ownEdits_ = 0;
+    friend class OwnEdit;
 };
 
 }  // namespace softhyph

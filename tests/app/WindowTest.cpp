@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -48,6 +49,15 @@ void PutOnClipboard(std::initializer_list<std::pair<const char*, std::string>> f
             data->setData(type, QByteArray::fromStdString(content));
     }
     QApplication::clipboard()->setMimeData(data);
+}
+
+// A key that types `c`, as a keyboard layout or an input method delivers it.
+void TypeCharacter(QWidget* widget, char32_t c) {
+    const QString text = QString::fromUcs4(&c, 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
 }
 
 class Window : public ::testing::Test {
@@ -174,6 +184,60 @@ TEST_F(Window, TypingChangesNothing) {
     QTest::keyClick(window.Rx2, Qt::Key_Backspace);
     QTest::keyClick(window.Rx2, Qt::Key_Delete);
     EXPECT_THAT(OutputText(), ElementsAre("мир "));
+}
+
+// After a failed intake the view stays writable; what the user types there is copied with the
+// rest, and positions and the selection count it.
+TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
+    struct Case {
+        const char* name;
+        const char* pasted;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> moves;  // before the typing
+        const char* typed;
+        int backspaces;  // after the typing
+        const char* copied;
+    };
+    const auto home = std::pair{Qt::Key_Home, Qt::ControlModifier};
+    const auto end = std::pair{Qt::Key_End, Qt::ControlModifier};
+    const auto right = std::pair{Qt::Key_Right, Qt::NoModifier};
+    for (const Case& c : {
+             Case{"BeforeACharacterTheViewCannotHold", "x\u2029y мир", {home}, "ab", 0,
+                  "abx\u2029y мир "},
+             Case{"AfterACharacterBeyondUFFFF", "x\U0001F600y мир", {home, right, right}, "ab", 0,
+                  "x\U0001F600aby мир "},
+             Case{"ACharacterBeyondUFFFFTypedAndRemoved", "мир", {home}, "\U0001F600\U0001F600", 1,
+                  "\U0001F600мир "},
+             Case{"DeletingACharacterBeyondUFFFF", "x\U0001F600y", {home, right, right}, "", 1,
+                  "xy "},
+             Case{"ALineBreakTyped", "мир мир", {home, right, right, right}, "\n", 0,
+                  "мир\n мир "},
+             Case{"AfterTheLastLineBreak", "мир", {end}, "ab", 0, "мир \nab"},
+         }) {
+        SCOPED_TRACE(c.name);
+        PutOnClipboard({{"text/plain", c.pasted}});
+        window.N1Click();
+        window.FilenameEdit1->SetText("");
+        window.FilenameEdit1->SetText("/no/such/file.txt");
+        ASSERT_FALSE(window.Rx2->isReadOnly());
+        for (const auto& [key, modifiers] : c.moves)
+            QTest::keyClick(window.Rx2, key, modifiers);
+        for (const char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
+            if (ch == U'\n')
+                QTest::keyClick(window.Rx2, Qt::Key_Return);
+            else
+                TypeCharacter(window.Rx2, ch);
+        }
+        for (int i = 0; i < c.backspaces; ++i)
+            QTest::keyClick(window.Rx2, Qt::Key_Backspace);
+        window.N3Click();
+        const QString copied = QString::fromUtf8(c.copied);
+        // The whole text: what is copied, and the last line's break unless the user typed after it.
+        const auto length = copied.toUcs4().size() + (copied.endsWith(u' ') ? 1 : 0);
+        EXPECT_EQ(window.Rx2Editor().TextLength(), length);
+        EXPECT_EQ(window.Rx2Editor().Selection().length, length);
+        window.N2Click();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied);
+    }
 }
 
 TEST_F(Window, TheMenuHoldsItsThreeCommands) {
