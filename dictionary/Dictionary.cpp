@@ -307,7 +307,8 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
     return word;
 }
 
-std::string& Dictionary::HyphenateWord(std::string& word) const {
+std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
+    found = false;
     if (word.empty())
         return word;
     // Every search range holds at least one line, so a scan of an empty list reads line 0.
@@ -347,6 +348,7 @@ std::string& Dictionary::HyphenateWord(std::string& word) const {
     const KeyIndex* const linesByKeyLessTwo = k != 0 ? &index_->linesByKeyLessTwo : nullptr;
     if (firstLine(linesByKey, kWhole, w, probe.hashOfWord, form) >= 0) {
         w.assign(form);
+        found = true;
     } else if (range.last >= range.first) {
         struct Candidate {
             std::int64_t line;
@@ -366,6 +368,7 @@ std::string& Dictionary::HyphenateWord(std::string& word) const {
                 best = test;
         }
         if (best >= 0) {
+            found = true;
             // The word's own ending, at most two bytes, outlives the reuse of w.
             const std::string ending(best == 0 ? e.last1 : e.last2);
             form = byTest[best].form;

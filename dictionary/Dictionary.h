@@ -76,7 +76,14 @@ class Dictionary {
     // though the lookup gives a defined answer for any string. The result is left in `word` and
     // returned. This is the indexed lookup, with the same answer as HyphenateWordByScan for every
     // input.
-    std::string& HyphenateWord(std::string& word) const;
+    std::string& HyphenateWord(std::string& word) const {
+        bool found;
+        return HyphenateWord(word, found);
+    }
+    // The same, and whether the list knows the word: `found` is set when a line has an equal key
+    // or passes one of the ending tests, false when the word comes back as it was for want of
+    // one. A known word may have no break: жизнь is found, and comes back as it went in.
+    std::string& HyphenateWord(std::string& word, bool& found) const;
 
     // Starts the memory reads that HyphenateWord(word) will need, and returns at once: a caller
     // that knows the next word can look it up while it finishes with this one. Only a hint.

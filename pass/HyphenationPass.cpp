@@ -28,7 +28,7 @@ void At(OutputEditor& Rx2, std::int64_t start, std::int64_t length, TFontStyles 
 }
 
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
-                  OutputEditor& Rx2) {
+                  OutputEditor& Rx2, WordObserver* observer) {
     StyleCarryOver carryOver(R1, Rx2);
     carryOver.Prepare();
     std::int64_t OutPos = 0;
@@ -65,7 +65,11 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                 dictionary.Prefetch(next);
             if (!core.empty()) {
                 carryOver.WordStep(core, static_cast<std::int64_t>(OutLine.size()));
-                dictionary.HyphenateWord(core);
+                bool found = false;
+                dictionary.HyphenateWord(core, found);
+                if (observer != nullptr)
+                    observer->Word(OutPos + static_cast<std::int64_t>(OutLine.size() + lead.size()),
+                                   core, found);
             }
             // Words split at the prepared spaces; the output keeps the source's tabs and
             // no-break spaces.

@@ -30,13 +30,15 @@
 
 #include "editors/Editors.h"
 #include "formats/FontStyles.h"
+#include "pass/WordReport.h"
 
 namespace softhyph {
 
 class Dictionary;
 
+// `observer`, when given, hears of every core looked up (WordReport.h).
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
-                  OutputEditor& Rx2);
+                  OutputEditor& Rx2, WordObserver* observer = nullptr);
 
 // Clears Rx2, hides the three editors, and sets the three counters to 0.
 void ResetPass(FormattedSource& R1, PlainSource& R2, OutputEditor& Rx2, std::int64_t& SrcLine,

@@ -258,3 +258,39 @@ TEST(CarryOver, ALineKeepsEveryOneOfItsStyleChanges) {
 
 }  // namespace
 }  // namespace softhyph
+
+// ---- what the pass reports about its words ----------------------------------------------
+
+namespace softhyph {
+namespace {
+
+TEST(WordReport, CountsTheWordsAndPlacesTheUnknownOnes) {
+    // Шекспир and Лондон are not in the list; да, мир and два are, without a break; 42 and "ok"
+    // have no core. The third line starts at 29 (27 characters and a break on the first, then
+    // the empty line's break), and Лондон, after its bracket, at 30.
+    StyledDocument plain;
+    for (const char* line : {"Абажур да Шекспир, 42 ok.", "", "(Лондон) книгами, два мир"})
+        plain.push_back(StyledLine::Plain(Cp(line)));
+    MemoryFormattedSource R1(plain);
+    MemoryPlainSource R2(plain);
+    RecordingOutput Rx2;
+    WordFigures figures;
+    Button5Click(Words(), R1, R2, Rx2, &figures);
+    EXPECT_EQ(figures.words, 7);
+    EXPECT_EQ(figures.hyphenated, 2);
+    EXPECT_EQ(figures.unknown, 2);
+    EXPECT_THAT(figures.unknownWords,
+                ElementsAre(WordFigures::Span{11, 7}, WordFigures::Span{30, 6}));
+    EXPECT_THAT(TextOf(Rx2.editor),
+                ElementsAre("Аба·жур да Шекспир, 42 ok. ", "", "(Лондон) кни·га·ми, два мир "));
+
+    // The same output without an observer.
+    RecordingOutput alone;
+    MemoryFormattedSource R1again(plain);
+    MemoryPlainSource R2again(plain);
+    Button5Click(Words(), R1again, R2again, alone);
+    EXPECT_EQ(TextOf(alone.editor), TextOf(Rx2.editor));
+}
+
+}  // namespace
+}  // namespace softhyph
