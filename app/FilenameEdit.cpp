@@ -1,6 +1,12 @@
 #include "app/FilenameEdit.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <memory>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -92,7 +98,19 @@ FilenameEdit::FilenameEdit(QWidget* parent)
     edit_->setAcceptDrops(false);
     button_->setAcceptDrops(false);
 
-    connect(edit_, &QLineEdit::textChanged, this, &FilenameEdit::changed);
+    // QLineEdit reports a user's edit first as edited, then as changed.
+    connect(edit_, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    connect(edit_, &QLineEdit::textChanged, this, [this] {
+        const bool typing = edited_ && !pasting_;
+        edited_ = false;
+        const bool outer = typing_;
+        typing_ = typing;
+        emit changed();
+        typing_ = outer;
+    });
+    connect(edit_, &QLineEdit::returnPressed, this, &FilenameEdit::entered);
+    edit_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit_, &QLineEdit::customContextMenuRequested, this, &FilenameEdit::ShowContextMenu);
     connect(button_, &QToolButton::clicked, this, &FilenameEdit::Browse);
     edit_->installEventFilter(this);
     installEventFilter(this);
@@ -148,7 +166,11 @@ FilenameEdit::BrowseRequest FilenameEdit::RequestForBrowse() const {
 
     const QString name = FileName();
     const QFileInfo info(name);
-    if (!name.isEmpty() && QFileInfo(info.absolutePath()).isDir())
+    // A bare name ("*.doc", as at start) stands in the current folder, which gives way to the
+    // last folder used.
+    const bool bare = !name.contains(u'/');
+    if (!name.isEmpty() && (!bare || lastFolder_.isEmpty()) &&
+        QFileInfo(info.absolutePath()).isDir())
         request.folder = info.absolutePath();
     else
         request.folder = lastFolder_;
@@ -164,17 +186,51 @@ void FilenameEdit::Browse() {
     if (!chosen)
         return;
     lastFolder_ = QFileInfo(*chosen).absolutePath();
+    emit folderChosen();
     SetText(AsShown(*chosen));
+}
+
+void FilenameEdit::Paste(const QString& text) {
+    if (text.isEmpty() || edit_->isReadOnly())
+        return;
+    pasting_ = true;
+    edit_->insert(text);
+    pasting_ = false;
+}
+
+void FilenameEdit::ShowContextMenu(const QPoint& position) {
+    std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu());
+    // The menu's own paste goes through Paste(), as a whole name given.
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this,
+                [this] { Paste(QGuiApplication::clipboard()->text()); });
+    }
+    menu->exec(edit_->mapToGlobal(position));
 }
 
 bool FilenameEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            Paste(QGuiApplication::clipboard()->text());
+            return true;
+        }
         if (key->key() == Qt::Key_Down &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
             Browse();
             return true;
         }
+    }
+    // The middle button pastes the X selection where it is released.
+    if (watched == edit_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        edit_->deselect();
+        edit_->setCursorPosition(edit_->cursorPositionAt(mouse->position().toPoint()));
+        Paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
     }
     if (watched == this && event->type() == QEvent::Resize)
         button_->setFixedWidth(height());  // a square button; the same width changes nothing

@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QScreen>
+#include <QSettings>
 #include <QTextEdit>
 #include <algorithm>
 #include <exception>
@@ -67,6 +69,8 @@ class BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+constexpr const char* kLastFolderKey = "browse/last-folder";
+
 // A file name in the system's encoding.
 std::string LocalName(const QString& name) {
     return QFile::encodeName(name).toStdString();
@@ -90,7 +94,9 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
       server_(services.officeServer
                   ? services.officeServer(conversionClipboard_)
                   : std::make_unique<softhyph::LibreOfficeServer>(conversionClipboard_)),
-      report_(std::move(services.reportError)) {
+      report_(std::move(services.reportError)),
+      settings_(services.settings ? std::move(services.settings)
+                                  : std::make_unique<QSettings>("softhyph", "softhyph")) {
     Form1 = this;
     ui_->setupUi(this);
     // The layout gives the client area, 329 by 534; the frame stands at 690, 99, or as near as
@@ -112,8 +118,30 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // Files dropped on the view or on the chooser go to the window.
     Rx2->setAcceptDrops(false);
     Rx2->viewport()->setAcceptDrops(false);
-    connect(FilenameEdit1, &FilenameEdit::changed, this,
+    // While a name is typed, one that does not open is said in the strip, not in a box that
+    // would take the next keystrokes; Enter, a paste and the dialog give the box.
+    connect(FilenameEdit1, &FilenameEdit::changed, this, [this] {
+        Guarded([this] { FilenameEdit1Change(); },
+                FilenameEdit1->Typing() ? ErrorShown::InStrip : ErrorShown::InBox);
+    });
+    connect(FilenameEdit1, &FilenameEdit::entered, this,
             [this] { Guarded([this] { FilenameEdit1Change(); }); });
+    // The four entries of the layout, then one for every kind of document taken in.
+    FilenameEdit1->SetFilter(FilenameEdit1->Filter() +
+                             QString::fromUtf8("|Документы (*.doc *.docx *.odt *.rtf *.txt)|"
+                                               "*.doc;*.docx;*.odt;*.rtf;*.txt"));
+    FilenameEdit1->SetLastFolder(settings_->value(kLastFolderKey).toString());
+    connect(FilenameEdit1, &FilenameEdit::folderChosen, this, [this] {
+        settings_->setValue(kLastFolderKey, FilenameEdit1->LastFolder());
+        settings_->sync();
+    });
+
+    // The strip right of the box: the figures of the last pass, or a typed name's failure.
+    Status = new QLabel(Panel1);
+    Status->setObjectName("Status");
+    Status->setTextFormat(Qt::PlainText);
+    Panel1->installEventFilter(this);
+    PlaceStatus();
     // The menu opens on the right button's release and from the keyboard, never on the press
     // as well: one right click, one menu.
     Rx2->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -157,12 +185,45 @@ void TForm1::FormCreate() {
     dictionary_ = std::make_unique<softhyph::Dictionary>(softhyph::BuiltInDictionary());
 }
 
-void TForm1::Guarded(const std::function<void()>& handler) {
+void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
     try {
         handler();
     } catch (const std::exception& e) {
-        report_(WithFullStop(QString::fromUtf8(e.what())));
+        const QString message = WithFullStop(QString::fromUtf8(e.what()));
+        if (shown == ErrorShown::InStrip)
+            ShowMessage(message);
+        else
+            report_(message);
     }
+}
+
+void TForm1::PlaceStatus() {
+    const int left = FilenameEdit1->geometry().right() + 1 + 6;
+    Status->setGeometry(left, FilenameEdit1->y(), std::max(0, Panel1->width() - left - 4),
+                        FilenameEdit1->height());
+    ShowStatus();
+}
+
+void TForm1::ShowMessage(const QString& message) {
+    message_ = message;
+    ShowStatus();
+}
+
+void TForm1::ShowStatus() {
+    QPalette palette = Status->palette();
+    palette.setColor(QPalette::WindowText, message_.isEmpty()
+                                               ? Panel1->palette().color(QPalette::WindowText)
+                                               : QColor(Qt::red));
+    Status->setPalette(palette);
+    const QString text = message_.isEmpty() ? figuresText_ : message_;
+    Status->setText(Status->fontMetrics().elidedText(text, Qt::ElideRight, Status->width()));
+    Status->setToolTip(text);
+}
+
+QString TForm1::FiguresText(const softhyph::WordFigures& figures) {
+    return tr("%Ln word(s)", nullptr, static_cast<int>(figures.words)) + QString::fromUtf8(" · ") +
+           tr("%Ln hyphenated", nullptr, static_cast<int>(figures.hyphenated)) +
+           QString::fromUtf8(" · ") + tr("%Ln unknown", nullptr, static_cast<int>(figures.unknown));
 }
 
 void TForm1::N1Click() {
@@ -182,6 +243,11 @@ softhyph::OfficeIntake TForm1::Intake() {
 }
 
 void TForm1::FilenameEdit1Change() {
+    // An empty box names nothing: nothing comes in, and that is no failure.
+    if (FilenameEdit1->FileName().isEmpty()) {
+        ShowMessage({});
+        return;
+    }
     const BusyCursor busy;
     const std::string name = LocalName(FilenameEdit1->FileName());
     // A conversion writes the name back as the office program left it.
@@ -246,7 +312,12 @@ void TForm1::N3Click() {
 }
 
 void TForm1::Button5Click() {
-    softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_);
+    softhyph::WordFigures figures;
+    softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_, &figures);
+    figures_ = std::move(figures);
+    figuresText_ = FiguresText(figures_);
+    message_.clear();
+    ShowStatus();
 }
 
 QRect KeptOnScreen(const QRect& frame, const QRect& screen) {
@@ -330,6 +401,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         return Rx2KeyDown(key->key(), key->modifiers());
     }
+    if (watched == Panel1 && event->type() == QEvent::Resize)
+        PlaceStatus();
     if (watched == Rx2->viewport() && event->type() == QEvent::MouseButtonRelease) {
         Rx2MouseUp(static_cast<QMouseEvent*>(event)->button());
         return false;

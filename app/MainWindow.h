@@ -16,6 +16,14 @@
 // window's own, so the user's clipboard stays as it was; every other file is read directly. A
 // busy cursor shows while a conversion or a pass runs.
 //
+// While a name is typed into the box, each change still runs the intake and a name that opens
+// comes in at once, but one that does not is said in red in the strip Status, right of the box
+// (the whole message as its tip), not in an error box; an empty name is no failure and brings
+// nothing in. Enter in the box, a paste into it, the browse dialog and a drop give the error
+// box. After each pass the strip shows its figures: the words looked up, those that got soft
+// hyphens, those the dictionary did not know. The browse dialog offers the layout's four
+// entries, then "Документы (...)", and opens in the folder last used, kept in the settings.
+//
 // The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
 // it copy as "Копировать" does. The window opens at its designed place, or, where that is off
 // the screen (a small screen, a large scale factor), moved just enough to stand wholly on it.
@@ -30,11 +38,14 @@
 
 #include "editors/MemoryEditors.h"
 #include "intake/Clipboard.h"
+#include "pass/WordReport.h"
 
 class FilenameEdit;
 class QAction;
 class QFrame;
+class QLabel;
 class QMenu;
+class QSettings;
 class QTextEdit;
 
 namespace Ui {
@@ -66,6 +77,8 @@ struct WindowServices {
     std::function<std::unique_ptr<softhyph::AutomationServer>(softhyph::Clipboard&)> officeServer;
     // Where error messages go.
     std::function<void(const QString&)> reportError;
+    // Where the window keeps its options; null: the user's settings of the program.
+    std::unique_ptr<QSettings> settings;
 };
 
 class TForm1 : public QWidget {
@@ -101,6 +114,8 @@ class TForm1 : public QWidget {
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
+    QLabel* Status = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,8 +133,15 @@ class TForm1 : public QWidget {
     // Moves the window just enough to stand wholly on its screen, and shrinks it where it is
     // larger; a window that fits stays where it is.
     void KeepOnScreen();
-    // Runs a handler; an error that escapes it is reported, not passed on.
-    void Guarded(const std::function<void()>& handler);
+    enum class ErrorShown { InBox, InStrip };
+    // Runs a handler; an error that escapes it is reported (in an error box, or in red in the
+    // strip), not passed on.
+    void Guarded(const std::function<void()>& handler, ErrorShown shown = ErrorShown::InBox);
+    void PlaceStatus();
+    // A failure's message in the strip, in place of the figures; empty: the figures again.
+    void ShowMessage(const QString& message);
+    void ShowStatus();
+    static QString FiguresText(const softhyph::WordFigures& figures);
     softhyph::OfficeIntake Intake();
 
     std::unique_ptr<Ui::TForm1> ui_;
@@ -129,6 +151,10 @@ class TForm1 : public QWidget {
     softhyph::MemoryClipboard conversionClipboard_;
     std::unique_ptr<softhyph::AutomationServer> server_;
     std::function<void(const QString&)> report_;
+    std::unique_ptr<QSettings> settings_;
+    softhyph::WordFigures figures_;
+    QString figuresText_;
+    QString message_;
     bool shownOnce_ = false;
 };
 

@@ -284,6 +284,23 @@ TEST_F(Browse, StartsInTheFolderOfTheLastChoiceWhenTheNamedFolderIsMissing) {
     EXPECT_EQ(S(box.RequestForBrowse().folder), S(In("{dir}/x")));
 }
 
+TEST_F(Browse, ABareNameStartsInTheLastFolderUsed) {
+    box.SetLastFolder(In("{dir}/x"));
+    for (const char* text : {"*.doc", "letter.txt"}) {
+        box.SetText(text);
+        EXPECT_EQ(S(box.RequestForBrowse().folder), S(In("{dir}/x"))) << text;
+    }
+    // A name with a folder of its own still starts there.
+    box.SetText(In("{dir}/my letter.doc"));
+    EXPECT_EQ(S(box.RequestForBrowse().folder), S(In("{dir}")));
+
+    std::vector<QString> chosen;
+    QObject::connect(&box, &FilenameEdit::folderChosen, [&] { chosen.push_back(box.LastFolder()); });
+    answers = {In("{dir}/my letter.doc")};
+    box.Browse();
+    EXPECT_EQ(chosen, std::vector<QString>{In("{dir}")});
+}
+
 TEST_F(Browse, ReadsTheEntriesOfTheFilterInPairs) {
     struct Case {
         const char* filter;

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -193,25 +195,75 @@ TEST_F(Intake, NothingComesInAtStart) {
     EXPECT_THAT(OutputText(), IsEmpty());
 }
 
-TEST_F(Intake, TypingANameRunsTheIntakeAtEachKeystroke) {
+TEST_F(Intake, TypingANameRunsTheIntakeAtEachKeystrokeAndSaysInTheStripWhatDoesNotOpen) {
     const std::string path = Write("letter.txt");
     window.FilenameEdit1->SetText("");
     errors.clear();
-    QTest::keyClicks(window.FilenameEdit1->LineEdit(), Q(path));
-    // Every shorter name is a folder or names nothing; the whole name loads the file.
-    EXPECT_THAT(errors, SizeIs(Q(path).size() - 1));
-    EXPECT_THAT(errors.front(), HasSubstr("Cannot open file \"/\". Is a directory"));
+    std::vector<std::string> strip;
+    const QString typed = Q(path);
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        QTest::keyClick(window.FilenameEdit1->LineEdit(), typed[i].toLatin1());
+        strip.push_back(window.Status->toolTip().toStdString());
+    }
+    // No box at all; every shorter name is a folder or names nothing, and says so in the strip.
+    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_EQ(strip.front(), "Cannot open file \"/\". Is a directory.");
+    EXPECT_EQ(strip[strip.size() - 2],
+              "Cannot open file \"" + path.substr(0, path.size() - 1) + "\". No such file or directory.");
+    // The whole name opens at once: the figures of its pass take the strip's place.
     EXPECT_EQ(OutputText(), kRead);
     EXPECT_TRUE(window.Rx2->isReadOnly());
+    EXPECT_EQ(strip.back(), "1 word(s) · 0 hyphenated · 0 unknown");
+    EXPECT_EQ(window.Status->palette().color(QPalette::WindowText),
+              window.Panel1->palette().color(QPalette::WindowText));
+
+    // Typing on past the name: the failure in red, its full text as the tip.
+    QTest::keyClick(window.FilenameEdit1->LineEdit(), 'x');
+    EXPECT_EQ(window.Status->toolTip(),
+              Q("Cannot open file \"" + path + "x\". No such file or directory."));
+    EXPECT_EQ(window.Status->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_THAT(errors, IsEmpty());
+    // Enter asks for the name as it stands: a box.
+    QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Return);
+    EXPECT_THAT(errors, ElementsAre("Cannot open file \"" + path + "x\". No such file or directory."));
+    // Deleting the x brings the file in again.
+    QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
+    EXPECT_EQ(OutputText(), kRead);
 }
 
-TEST_F(Intake, AnEmptyNameFailsAndKeepsThePreviousOutput) {
-    window.FilenameEdit1->SetText(Q(Write("a.txt")));
+TEST_F(Intake, APastedNameThatDoesNotOpenGetsTheBox) {
     window.FilenameEdit1->SetText("");
-    EXPECT_THAT(errors, ElementsAre("Cannot open file \"\". No such file or directory."));
+    QApplication::clipboard()->setText(Q(folder + "/missing.txt"));
+    QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.FilenameEdit1->Text(), Q(folder + "/missing.txt"));
+    EXPECT_THAT(errors, ElementsAre("Cannot open file \"" + folder +
+                                    "/missing.txt\". No such file or directory."));
+    // A pasted name that opens comes in as well.
+    window.FilenameEdit1->SetText("");
+    QApplication::clipboard()->setText(Q(Write("a.txt")));
+    QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(OutputText(), kRead);
-    EXPECT_FALSE(window.Rx2->isReadOnly()) << "writable until an intake completes";
-    EXPECT_EQ(window.R1.LineCount(), 1);
+    EXPECT_THAT(errors, SizeIs(1));
+}
+
+TEST_F(Intake, AnEmptyNameIsNoFailureAndKeepsThePreviousOutput) {
+    window.FilenameEdit1->SetText(Q(Write("a.txt")));
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "emptied by typing" : "emptied by the program");
+        if (typed) {
+            window.FilenameEdit1->SetText("x");
+            errors.clear();
+            QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Backspace);
+        } else {
+            window.FilenameEdit1->SetText("");
+        }
+        EXPECT_THAT(errors, IsEmpty());
+        EXPECT_EQ(OutputText(), kRead);
+        // Writable still after the failure of "x", until an intake completes.
+        EXPECT_EQ(window.Rx2->isReadOnly(), !typed);
+        EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
+    }
 }
 
 TEST_F(Intake, ATypedNameWithASpaceIsConvertedTwiceAndEndsInQuotes) {

@@ -8,12 +8,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QLabel>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -82,6 +86,64 @@ class Window : public ::testing::Test {
     softhyph::Dictionary* dictionary = nullptr;  // the window's
     TForm1 window{Services()};
 };
+
+// What the window keeps for the next time, in a settings file of the test's own.
+class WindowSettings : public ::testing::Test {
+  protected:
+    std::unique_ptr<TForm1> MakeWindow() {
+        WindowServices services;
+        services.dictionary = Words();
+        services.settings = std::make_unique<QSettings>(config.filePath("softhyph.conf"),
+                                                        QSettings::IniFormat);
+        services.reportError = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
+        return std::make_unique<TForm1>(std::move(services));
+    }
+
+    QTemporaryDir config;
+};
+
+TEST_F(WindowSettings, TheBrowseDialogOffersTheDocumentsAndOpensInTheFolderLastUsed) {
+    const QTemporaryDir documents;
+    {
+        const auto window = MakeWindow();
+        const FilenameEdit::BrowseRequest request = window->FilenameEdit1->RequestForBrowse();
+        EXPECT_EQ(request.labels,
+                  QStringList({"All files (*.*)", "*.rtf", "*.txt", "*.doc",
+                               QString::fromUtf8("Документы (*.doc *.docx *.odt *.rtf *.txt)")}));
+        EXPECT_EQ(request.patterns, QStringList({"*.*", "*.rtf", "*.txt", "*.doc",
+                                                 "*.doc;*.docx;*.odt;*.rtf;*.txt"}));
+        EXPECT_EQ(request.selectedEntry, 0);
+        QFile chosen(documents.filePath("a.txt"));
+        ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+        chosen.write("мир\n");
+        chosen.close();
+        window->FilenameEdit1->SetDialog([&](const FilenameEdit::BrowseRequest&) {
+            return std::optional<QString>(chosen.fileName());
+        });
+        window->FilenameEdit1->Browse();
+    }
+    const auto window = MakeWindow();
+    EXPECT_EQ(window->FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_EQ(window->FilenameEdit1->RequestForBrowse().folder, documents.path());
+}
+
+TEST_F(Window, TheStripShowsTheFiguresOfEachPass) {
+    EXPECT_EQ(window.Status->text().toStdString(), "");
+    // и and Шекспир are not in the list; абажур and книгами get soft hyphens.
+    PutOnClipboard({{"text/plain", "Абажур и книгами,\n42 Шекспир"}});
+    window.N1Click();
+    // The whole text as the tip; the strip shows as much as fits.
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "4 word(s) · 2 hyphenated · 2 unknown");
+    EXPECT_TRUE(window.Status->toolTip().startsWith(window.Status->text().chopped(1)));
+    window.resize(700, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(window.Status->text().toStdString(), "4 word(s) · 2 hyphenated · 2 unknown");
+    EXPECT_GT(window.Status->x(), window.FilenameEdit1->geometry().right());
+    EXPECT_LE(window.Status->geometry().right(), window.Panel1->width());
+    PutOnClipboard({{"text/plain", "мир"}});
+    window.N1Click();
+    EXPECT_EQ(window.Status->text().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
+}
 
 TEST_F(Window, PastesRtfWithItsStyles) {
     PutOnClipboard(
