@@ -63,17 +63,16 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
             // The next word's lookup reads memory that this word's work then hides.
             if (const std::string_view next = NextCore(rest); !next.empty())
                 dictionary.Prefetch(next);
+            bool found = false;
             if (!core.empty()) {
                 carryOver.WordStep(core, static_cast<std::int64_t>(OutLine.size()));
-                bool found = false;
                 dictionary.HyphenateWord(core, found);
-                if (observer != nullptr)
-                    observer->Word(OutPos + static_cast<std::int64_t>(OutLine.size() + lead.size()),
-                                   core, found);
             }
             // Words split at the prepared spaces; the output keeps the source's tabs and
             // no-break spaces.
             spacing.Restore(OutLine, lead, wordStart);
+            if (!core.empty() && observer != nullptr)
+                observer->Word(OutPos + static_cast<std::int64_t>(OutLine.size()), core, found);
             OutLine.append(core);
             spacing.Restore(OutLine, trail, trailStart);
         }

@@ -267,9 +267,10 @@ namespace {
 TEST(WordReport, CountsTheWordsAndPlacesTheUnknownOnes) {
     // Шекспир and Лондон are not in the list; да, мир and два are, without a break; 42 and "ok"
     // have no core. The third line starts at 29 (27 characters and a break on the first, then
-    // the empty line's break), and Лондон, after its bracket, at 30.
+    // the empty line's break), and Лондон, after its bracket, at 30. The tabs stay one
+    // character each in the output.
     StyledDocument plain;
-    for (const char* line : {"Абажур да Шекспир, 42 ok.", "", "(Лондон) книгами, два мир"})
+    for (const char* line : {"Абажур да Шекспир, 42 ok.", "", "(Лондон)\tкнигами, два\tмир"})
         plain.push_back(StyledLine::Plain(Cp(line)));
     MemoryFormattedSource R1(plain);
     MemoryPlainSource R2(plain);
@@ -281,8 +282,22 @@ TEST(WordReport, CountsTheWordsAndPlacesTheUnknownOnes) {
     EXPECT_EQ(figures.unknown, 2);
     EXPECT_THAT(figures.unknownWords,
                 ElementsAre(WordFigures::Span{11, 7}, WordFigures::Span{30, 6}));
+    // Every word, read back from the output at the place reported.
+    struct Recorder final : WordObserver {
+        void Word(std::int64_t position, std::string_view core, bool) override {
+            words.emplace_back(position, std::string(core));
+        }
+        std::vector<std::pair<std::int64_t, std::string>> words;
+    } recorder;
+    Button5Click(Words(), R1, R2, Rx2, &recorder);
+    std::string text;
+    for (const StyledLine& line : Rx2.editor.Document())
+        text += line.text + '\n';
+    ASSERT_EQ(recorder.words.size(), 7u);
+    for (const auto& [position, core] : recorder.words)
+        EXPECT_EQ(text.substr(static_cast<std::size_t>(position), core.size()), core) << position;
     EXPECT_THAT(TextOf(Rx2.editor),
-                ElementsAre("Аба·жур да Шекспир, 42 ok. ", "", "(Лондон) кни·га·ми, два мир "));
+                ElementsAre("Аба·жур да Шекспир, 42 ok. ", "", "(Лондон)\tкни·га·ми, два\tмир "));
 
     // The same output without an observer.
     RecordingOutput alone;
