@@ -18,10 +18,13 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 
+#include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
+#include "base/Wait.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "editors/Slice.h"
@@ -188,6 +191,8 @@ void TForm1::FormCreate() {
 void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
     try {
         handler();
+    } catch (const softhyph::Cancelled&) {
+        // The user called the work off; the editors stay as a failure leaves them.
     } catch (const std::exception& e) {
         const QString message = WithFullStop(QString::fromUtf8(e.what()));
         if (shown == ErrorShown::InStrip)
@@ -249,10 +254,23 @@ void TForm1::FilenameEdit1Change() {
         return;
     }
     const BusyCursor busy;
-    const std::string name = LocalName(FilenameEdit1->FileName());
+    const QString shown = FilenameEdit1->FileName();
     // A conversion writes the name back as the office program left it.
-    if (const auto opened = softhyph::TakeInFile(name, softhyph::Origin::Chooser, Intake()))
+    if (const auto opened = TakeIn(shown, softhyph::Origin::Chooser))
         FilenameEdit1->SetFileName(QFile::decodeName(QByteArray::fromStdString(*opened)));
+}
+
+std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin origin) {
+    // The window goes on painting while the office program converts, and after a moment shows
+    // how long it takes, with a way out.
+    ConversionProgress progress(this, name);
+    const softhyph::WaitHook hook([&] { progress.Tick(); });
+    intakeRunning_ = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{intakeRunning_};
+    return softhyph::TakeInFile(LocalName(name), origin, Intake());
 }
 
 void TForm1::WMDropFiles(const QStringList& names) {
@@ -264,7 +282,7 @@ void TForm1::WMDropFiles(const QStringList& names) {
         return;
     }
     // The whole name, however long: a name cut short would open another file, or none.
-    softhyph::TakeInFile(LocalName(names.front()), softhyph::Origin::Drop, Intake());
+    TakeIn(names.front(), softhyph::Origin::Drop);
 }
 
 namespace {
@@ -296,7 +314,15 @@ void TForm1::dropEvent(QDropEvent* event) {
     // The drop is handled once the drag has ended, so that the program the files came from is
     // not kept waiting by a conversion or an error box.
     QMetaObject::invokeMethod(
-        this, [this, names] { Guarded([&] { WMDropFiles(names); }); }, Qt::QueuedConnection);
+        this,
+        [this, names] {
+            // A drop that reaches the window while a file comes in waits for its end.
+            if (intakeRunning_)
+                QTimer::singleShot(100, this, [this, names] { Guarded([&] { WMDropFiles(names); }); });
+            else
+                Guarded([&] { WMDropFiles(names); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::N2Click() {

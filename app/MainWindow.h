@@ -14,7 +14,10 @@
 // the window (the first dropped file). Word documents, rich-text files and OpenDocument text go
 // through the office program behind "Word.Application" (LibreOffice) and a clipboard of the
 // window's own, so the user's clipboard stays as it was; every other file is read directly. A
-// busy cursor shows while a conversion or a pass runs.
+// busy cursor shows while a conversion or a pass runs. While LibreOffice converts, the window
+// repaints, and after half a second a modal dialog names the file and counts the seconds; its
+// Cancel stops LibreOffice with everything it started and removes its private folder, leaving
+// the editors as a failed conversion does, with no error box (ConversionProgress.h).
 //
 // While a name is typed into the box, each change still runs the intake and a name that opens
 // comes in at once, but one that does not is said in red in the strip Status, right of the box
@@ -35,9 +38,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "editors/MemoryEditors.h"
 #include "intake/Clipboard.h"
+#include "intake/Intake.h"
 #include "pass/WordReport.h"
 
 class FilenameEdit;
@@ -143,6 +149,8 @@ class TForm1 : public QWidget {
     void ShowStatus();
     static QString FiguresText(const softhyph::WordFigures& figures);
     softhyph::OfficeIntake Intake();
+    // The file `name` comes in by TakeInFile, with the conversion's progress shown.
+    std::optional<std::string> TakeIn(const QString& name, softhyph::Origin origin);
 
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<softhyph::QtOutputEditor> rx2Editor_;
@@ -156,6 +164,7 @@ class TForm1 : public QWidget {
     QString figuresText_;
     QString message_;
     bool shownOnce_ = false;
+    bool intakeRunning_ = false;
 };
 
 // The one window, valid from inside its creation on.

@@ -19,6 +19,7 @@
 #include "base/Error.h"
 #include "base/Posix.h"
 #include "base/Stop.h"
+#include "base/Wait.h"
 
 extern char** environ;
 
@@ -231,8 +232,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     bool pipeOpen = true;
     const StopWatch watch;
     for (;;) {
-        // A stop signal unwinds from here: the child's destructor kills the group.
+        // A stop signal, or what the wait's hook throws (Wait.h), unwinds from here: the child's
+        // destructor kills the group.
         ThrowIfStopped();
+        WhileWaiting();
         if (child.HasEnded())
             break;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -248,7 +251,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             watched[count++] = {ended.Get(), POLLIN, 0};
         // Capped so that the count fits poll's int however long the limit.
         const std::chrono::milliseconds wait =
-            std::min({left, ended.Get() >= 0 ? left : kTick, std::chrono::milliseconds(60'000)});
+            std::min({left, ended.Get() >= 0 ? left : kTick, std::chrono::milliseconds(60'000),
+                      HasWaitHook() ? kWaitTick : left});
         const int ready = ::poll(watched, count, static_cast<int>(wait.count()));
         if (ready < 0 && errno != EINTR && errno != ENOMEM)
             break;  // cannot happen with valid descriptors; the group is killed below

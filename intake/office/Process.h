@@ -9,7 +9,9 @@
 // whole group is killed (SIGKILL), so nothing it started lives on, and the result says so. When
 // it ends by itself, whatever it left running in its group is killed as well (an office suite's
 // helpers would otherwise hold on to files its caller is about to remove), and the call returns
-// even while such a helper still holds the output open.
+// even while such a helper still holds the output open. While it waits, it runs the thread's
+// wait hook (base/Wait.h) about every 50 ms; what the hook throws ends the call the same way,
+// with the group killed.
 
 #include <chrono>
 #include <optional>

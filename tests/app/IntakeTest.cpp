@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -13,7 +15,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QProgressDialog>
 #include <QTextEdit>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <QToolButton>
 #include <QUrl>
 
@@ -47,6 +53,17 @@ const std::vector<std::string> kConverted = {"Аба·жур кни·га·ми 
 // What the files read directly hold.
 constexpr const char* kFileText = "мир\n";
 const std::vector<std::string> kRead = {"мир "};
+
+// Whether process `pid` is gone: no longer there, or a zombie that only its reaper still holds.
+bool IsGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return ::kill(pid, 0) != 0;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() &&
+           (line[close + 2] == 'Z' || line[close + 2] == 'X');
+}
 
 // The office server the window is given: the recording stand-in, until a test puts another in
 // its place.
@@ -426,4 +443,87 @@ TEST_F(OfficeProgram, OneThatHangsIsStoppedAtTheTimeLimit) {
     EXPECT_EQ(OutputText(), kRead);
 }
 
+// A conversion that takes long: after a moment a modal dialog names the file and counts the
+// seconds, the window repaints meanwhile, and Cancel stops the office program and everything
+// it started, removes the private folder and leaves the editors as a failed conversion does,
+// with no error box.
+TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
+    const std::string pids = folder + "/pids";
+    const std::string program =
+        Write("bin/soffice", "#!/bin/sh\nsleep 120 & echo $! >" + pids + ".tmp\necho $$ >>" + pids +
+                                 ".tmp\nmv " + pids + ".tmp " + pids + "\nsleep 120\n",
+              0755);
+    UseProgram(program, std::chrono::seconds(100));
+    const std::string privateFolders = folder + "/tmp";
+    temp.MakeFolder("tmp");
+    const softhyph::support::ScopedEnvironment tmpdir("TMPDIR", privateFolders.c_str());
+    DropOnWindow({Write("a.txt")});
+
+    QString label;
+    bool folderWhileWaiting = false;
+    bool windowBlocked = false;
+    int paints = 0;
+    struct PaintCounter final : QObject {
+        int& paints;
+        explicit PaintCounter(int& count) : paints(count) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    window.Rx2->viewport()->installEventFilter(&counter);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !std::filesystem::exists(pids))
+            return;
+        label = dialog->labelText();
+        folderWhileWaiting = !softhyph::support::FolderEntries(privateFolders).empty();
+        windowBlocked = dialog->parentWidget() == &window &&
+                        dialog->windowModality() != Qt::NonModal && dialog->isVisible();
+        window.Rx2->viewport()->update();
+        dialog->cancel();
+    });
+    poll.start(50);
+    DropOnWindow({Write("report.docx")});
+    poll.stop();
+
+    EXPECT_THAT(label.toStdString(), HasSubstr("\"report.docx\""));
+    EXPECT_TRUE(folderWhileWaiting);
+    EXPECT_TRUE(windowBlocked);
+    EXPECT_GT(paints, 0) << "the window repaints while it waits";
+    EXPECT_THAT(errors, IsEmpty()) << "a cancel is no failure";
+    EXPECT_THAT(OutputText(), IsEmpty());
+    EXPECT_FALSE(window.Rx2->isReadOnly());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_THAT(softhyph::support::FolderEntries(privateFolders), IsEmpty());
+    std::ifstream written(pids);
+    pid_t child = 0, shell = 0;
+    ASSERT_TRUE(written >> child >> shell);
+    for (const pid_t pid : {child, shell}) {
+        bool gone = false;
+        for (int i = 0; i < 250 && !gone; ++i) {
+            gone = IsGone(pid);
+            if (!gone)
+                QTest::qWait(20);
+        }
+        EXPECT_TRUE(gone) << pid;
+    }
+
+    // The window goes on: the next file comes in.
+    window.FilenameEdit1->SetText(Q(Write("b.txt")));
+    EXPECT_EQ(OutputText(), kRead);
+}
+
+// A conversion that ends before the moment has passed shows no dialog.
+TEST_F(Intake, AQuickConversionShowsNoDialog) {
+    bool dialog = false;
+    office->onCall = [&] { dialog = dialog || QApplication::activeModalWidget() != nullptr; };
+    DropOnWindow({Write("report.doc")});
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_FALSE(dialog);
+}
+
 }  // namespace
+

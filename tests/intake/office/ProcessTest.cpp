@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Wait.h"
 #include "intake/office/Process.h"
 #include "tests/support/TempFolder.h"
 
@@ -139,6 +140,55 @@ TEST(RunProcess, EndsWhenTheProgramEndsAndStopsWhatItLeftBehind) {
     EXPECT_EQ(result.exitStatus, 4);
     ASSERT_THAT(result.output, ::testing::MatchesRegex("[0-9]+\n"));
     EXPECT_TRUE(BecomesGone(std::stoi(result.output)));
+}
+
+// The wait's hook runs while the program runs; what it throws ends the call, and the program and
+// the child it started go with it.
+TEST(RunProcess, RunsTheWaitHookAndStopsTheGroupWhenItThrows) {
+    const TempFolder folder;
+    const std::string pids = (folder.Path() / "pids").string();
+    int ticks = 0;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const WaitHook hook([&] {
+            ++ticks;
+            std::ifstream written(pids);
+            std::string first, second;
+            if (written >> first >> second)
+                throw Cancelled();
+        });
+        EXPECT_THROW(Shell("sleep 120 & echo $! >" + pids + ".tmp; echo $$ >>" + pids +
+                           ".tmp; mv " + pids + ".tmp " + pids + "; sleep 120"),
+                     Cancelled);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+    EXPECT_GE(ticks, 1);
+    std::ifstream written(pids);
+    pid_t child = 0, shell = 0;
+    ASSERT_TRUE(written >> child >> shell);
+    EXPECT_TRUE(BecomesGone(child));
+    EXPECT_TRUE(BecomesGone(shell));
+
+    // Without the hook, the next call runs to its end.
+    EXPECT_EQ(Shell("exit 3").exitStatus, 3);
+}
+
+TEST(WaitHook, TheInnermostRunsAndTheOuterComesBack) {
+    std::vector<int> ran;
+    WhileWaiting();
+    EXPECT_FALSE(HasWaitHook());
+    {
+        const WaitHook outer([&] { ran.push_back(1); });
+        {
+            const WaitHook inner([&] { ran.push_back(2); });
+            WhileWaiting();
+        }
+        WhileWaiting();
+        EXPECT_TRUE(HasWaitHook());
+    }
+    WhileWaiting();
+    EXPECT_EQ(ran, (std::vector<int>{2, 1}));
+    EXPECT_FALSE(HasWaitHook());
 }
 
 class FindProgramTest : public ::testing::Test {
