@@ -238,6 +238,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "unpacks to more than 2 MB", OfficeLimits{2 << 20, 100000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A text part whose headers say it unpacks to a few bytes, while it unpacks to a megabyte: the
+// shape of a zip bomb that slips past the limits on declared sizes.
+TEST(OfficeInPlace, RefusesATextPartThatUnpacksToMoreThanItSays) {
+    TempFolder folder;
+    const auto input = folder.Path() / "in.docx";
+    std::vector<ZipEntry> entries = WordDocument();
+    entries[2].bytes = WordPart("document", ("<w:body><w:p><w:r><w:t>" + std::string(1 << 20, ' ') +
+                                             "</w:t></w:r></w:p></w:body>")
+                                                .c_str());
+    WriteZip(input, entries);
+    std::string zip = support::ReadFile(input);
+    const auto patch = [&](std::string_view signature, std::size_t sizeAt, std::size_t nameLengthAt,
+                           std::size_t nameAt) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos;
+             at = zip.find(signature, at + 1)) {
+            const auto length = static_cast<unsigned char>(zip[at + nameLengthAt]) |
+                                static_cast<unsigned char>(zip[at + nameLengthAt + 1]) << 8;
+            if (zip.compare(at + nameAt, length, "word/document.xml") == 0)
+                zip.replace(at + sizeAt, 4, std::string("\x10\0\0\0", 4));
+        }
+    };
+    patch("PK\x03\x04", 22, 26, 30);  // local headers
+    patch("PK\x01\x02", 24, 28, 46);  // the central directory
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << zip;
+    const auto output = folder.Path() / "out.docx";
+    try {
+        HyphenateOfficeDocument(Words(), input, output);
+        ADD_FAILURE() << "the document was taken";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("word/document.xml")) << e.what();
+    }
+    EXPECT_EQ(support::FolderEntries(folder.Path()), std::vector<std::string>{"in.docx"});
+}
+
 TEST(OfficeInPlace, RefusesToWriteOverTheDocument) {
     TempFolder folder;
     const auto input = folder.Path() / "in.docx";
