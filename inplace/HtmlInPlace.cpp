@@ -500,6 +500,11 @@ bool IsLeftAlone(GumboTag tag) {
     case GUMBO_TAG_TEMPLATE:
     case GUMBO_TAG_SVG:
     case GUMBO_TAG_MATH:
+    // A form sends an option's text as its value when it has no value attribute.
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_OPTION:
+    case GUMBO_TAG_OPTGROUP:
+    case GUMBO_TAG_DATALIST:
         return true;
     default:
         return false;

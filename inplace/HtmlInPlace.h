@@ -4,7 +4,8 @@
 // hyphen put in at each break of the Russian words of its text. Markup, attributes, comments,
 // character references, and the text of script, style, pre, code, kbd, samp, textarea, title
 // (and of other elements whose text is not running prose: noscript, xmp, listing, plaintext,
-// iframe, noembed, noframes, template, svg, math) are never touched, nor is the text of an
+// iframe, noembed, noframes, template, svg, math, and the options of a form's lists, whose text
+// a form may send as their value) are never touched, nor is the text of an
 // element with translate="no" or with a lang (or xml:lang) that is not Russian; the nearest
 // element that says either decides, so lang="ru" inside lang="en" is hyphenated again.
 //

@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "<table>ком·пью·тер<tr><td>про·грам·ма</td></tr></table>"},
         PageCase{"StrayMarkup", "<p>компьютер</b></i>< программа <>слово</p></html></body>x",
                  "<p>ком·пью·тер</b></i>< про·грам·ма <>сло·во</p></html></body>x"},
+        PageCase{"FormOptions",
+                 "<select><option>компьютер</option></select><datalist><option>слово</datalist>"
+                 "<button>слово</button>",
+                 "<select><option>компьютер</option></select><datalist><option>слово</datalist>"
+                 "<button>сло·во</button>"},
         PageCase{"SvgAndMath", "<svg><text>компьютер</text></svg><math><mi>слово</mi></math>",
                  "<svg><text>компьютер</text></svg><math><mi>слово</mi></math>"},
         PageCase{"Empty", "", ""}),
