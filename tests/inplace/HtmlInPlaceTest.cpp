@@ -11,38 +11,20 @@
 #include "base/Error.h"
 #include "formats/TextCodec.h"
 #include "inplace/HtmlInPlace.h"
-#include "tests/support/VisibleText.h"
+#include "tests/inplace/InPlaceFixtures.h"
 
 namespace softhyph {
 namespace {
 
-using support::WordListText;
+using support::Without;
 
 const Dictionary& Words() {
-    static const Dictionary dictionary(WordListText({
-        "А", "аба·жур", "К", "кни·га·ми", "ком·пью·тер", "П", "про·грам·ма", "С", "сло·во", "",
-    }));
-    return dictionary;
+    return support::InPlaceWords();
 }
 
 // A page written with · for each &shy; that the engine is to put in.
 std::string Shy(std::string_view visible) {
-    std::string out;
-    for (std::size_t i = 0; i < visible.size(); ++i) {
-        if (visible.substr(i, 2) == "\u00B7") {
-            out += "&shy;";
-            ++i;
-        } else {
-            out += visible[i];
-        }
-    }
-    return out;
-}
-
-std::string Without(std::string text, std::string_view inserted) {
-    for (std::size_t at = text.find(inserted); at != std::string::npos; at = text.find(inserted, at))
-        text.erase(at, inserted.size());
-    return text;
+    return support::Marked(visible, "&shy;");
 }
 
 struct PageCase {

@@ -28,6 +28,7 @@
 #include "inplace/OfficeInPlace.h"
 #include "intake/office/Process.h"
 #include "pass/HyphenationPass.h"
+#include "tests/inplace/InPlaceFixtures.h"
 #include "tests/inplace/ZipFixtures.h"
 #include "tests/support/OfficeDocuments.h"
 #include "tests/support/TempFolder.h"
@@ -37,16 +38,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using support::TempFolder;
+using support::Without;
 
 const Dictionary& BuiltIn() {
     static const Dictionary dictionary{std::string(BuiltInWordList())};
     return dictionary;
-}
-
-std::string Without(std::string text, std::string_view inserted) {
-    for (std::size_t at = text.find(inserted); at != std::string::npos; at = text.find(inserted, at))
-        text.erase(at, inserted.size());
-    return text;
 }
 
 std::size_t Count(std::string_view text, std::string_view what) {

@@ -8,18 +8,13 @@
 #include "dictionary/Dictionary.h"
 #include "base/Error.h"
 #include "inplace/XmlInPlace.h"
-#include "tests/support/VisibleText.h"
+#include "tests/inplace/InPlaceFixtures.h"
 
 namespace softhyph {
 namespace {
 
-using support::WordListText;
-
 const Dictionary& Words() {
-    static const Dictionary dictionary(WordListText({
-        "А", "аба·жур", "К", "кни·га·ми", "ком·пью·тер", "П", "про·грам·ма", "С", "сло·во", "",
-    }));
-    return dictionary;
+    return support::InPlaceWords();
 }
 
 constexpr const char* kWordHead =
@@ -30,16 +25,7 @@ constexpr const char* kWordTail = "</w:body></w:document>";
 // `visible` with each · as the soft hyphen of the dialect: in WordprocessingML a w:softHyphen
 // between two pieces of the text element, "|" standing for a close and reopen.
 std::string Word(std::string_view body) {
-    std::string out = kWordHead;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (body.substr(i, 2) == "\u00B7") {
-            out += "<w:softHyphen/>";
-            ++i;
-        } else {
-            out += body[i];
-        }
-    }
-    return out + kWordTail;
+    return kWordHead + support::Marked(body, "<w:softHyphen/>") + kWordTail;
 }
 
 struct PartCase {
@@ -124,16 +110,7 @@ constexpr const char* kOdfHead =
 constexpr const char* kOdfTail = "</office:text></office:body></office:document-content>";
 
 std::string Odf(std::string_view body) {
-    std::string out = kOdfHead;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (body.substr(i, 2) == "\u00B7") {
-            out += "\u00AD";
-            ++i;
-        } else {
-            out += body[i];
-        }
-    }
-    return out + kOdfTail;
+    return kOdfHead + support::Marked(body, "\u00AD") + kOdfTail;
 }
 
 class OdfParts : public ::testing::TestWithParam<PartCase> {};
