@@ -56,15 +56,14 @@ constexpr std::string_view kHelp =
     "  --shy FORM         how an HTML page hyphenated in place writes soft hyphens:\n"
     "                     entity (&shy;, the default) or char (U+00AD)\n"
     "  --output FILE      write to FILE instead of standard output\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n"
     "\n"
     "In place: an HTML page (.html, .htm, .xhtml, or by its content) comes out as itself\n"
     "with soft hyphens added, unless --to text or --to rtf asks otherwise. With --output\n"
     "naming a .docx, .odt or .doc, a .docx, .odt or .doc document comes out in that format\n"
     "with soft hyphens added to its text and all else kept (LibreOffice converts between\n"
-    "the formats where they differ).\n"
-    "\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n";
+    "the formats where they differ).\n";
 
 struct UsageError {
     std::string message;
