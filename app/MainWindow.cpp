@@ -73,6 +73,7 @@ class BusyCursor {
 };
 
 constexpr const char* kLastFolderKey = "browse/last-folder";
+constexpr const char* kShowSoftHyphensKey = "view/show-soft-hyphens";
 
 // A file name in the system's encoding.
 std::string LocalName(const QString& name) {
@@ -163,6 +164,18 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     connect(N1, &QAction::triggered, this, [this] { Guarded([this] { N1Click(); }); });
     connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
     connect(N3, &QAction::triggered, this, [this] { Guarded([this] { N3Click(); }); });
+    // After a separator, how the view looks: the soft hyphens as "·" and the unknown words
+    // underlined. Ctrl+H works whether the menu is open or not.
+    Mn1->addSeparator();
+    ShowSoftHyphens = Mn1->addAction(QString::fromUtf8("Показывать переносы"));
+    ShowSoftHyphens->setCheckable(true);
+    ShowSoftHyphens->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    ShowSoftHyphens->setShortcutContext(Qt::WindowShortcut);
+    addAction(ShowSoftHyphens);
+    ShowSoftHyphens->setChecked(settings_->value(kShowSoftHyphensKey, false).toBool());
+    rx2Editor_->ShowMarks(ShowSoftHyphens->isChecked());
+    connect(ShowSoftHyphens, &QAction::toggled, this,
+            [this] { Guarded([this] { ShowSoftHyphensClick(); }); });
 
     if (!report_) {
         report_ = [this](const QString& message) {
@@ -337,9 +350,21 @@ void TForm1::N3Click() {
     Rx2->selectAll();
 }
 
+void TForm1::ShowSoftHyphensClick() {
+    settings_->setValue(kShowSoftHyphensKey, ShowSoftHyphens->isChecked());
+    settings_->sync();
+    const BusyCursor busy;
+    rx2Editor_->ShowMarks(ShowSoftHyphens->isChecked());
+}
+
 void TForm1::Button5Click() {
     softhyph::WordFigures figures;
     softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_, &figures);
+    std::vector<softhyph::QtOutputEditor::Range> unknown;
+    unknown.reserve(figures.unknownWords.size());
+    for (const auto& word : figures.unknownWords)
+        unknown.push_back({word.start, word.length});
+    rx2Editor_->SetUnknownWords(std::move(unknown));
     figures_ = std::move(figures);
     figuresText_ = FiguresText(figures_);
     message_.clear();

@@ -27,6 +27,11 @@
 // hyphens, those the dictionary did not know. The browse dialog offers the layout's four
 // entries, then "Документы (...)", and opens in the folder last used, kept in the settings.
 //
+// After a separator at the end of the menu, the checkable "Показывать переносы" (Ctrl+H as well)
+// shows each soft hyphen as a muted "·" and puts a wavy underline under the words the dictionary
+// did not know; only the look changes, and copying gives the soft hyphens as ever. It is kept in
+// the settings.
+//
 // The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
 // it copy as "Копировать" does. The window opens at its designed place, or, where that is off
 // the screen (a small screen, a large scale factor), moved just enough to stand wholly on it.
@@ -101,6 +106,8 @@ class TForm1 : public QWidget {
     void N1Click();  // paste-and-run
     void N2Click();  // copy the selection
     void N3Click();  // select all
+    // "Показывать переносы" was checked or cleared.
+    void ShowSoftHyphensClick();
     void Button5Click();
     // The chooser's text changed: the file it names comes in; a conversion writes the name
     // back, quoted when it holds a space, which can run this once more.
@@ -120,6 +127,7 @@ class TForm1 : public QWidget {
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    QAction* ShowSoftHyphens = nullptr;  // "Показывать переносы", Ctrl+H
     // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
     QLabel* Status = nullptr;
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QTextBlock>
+#include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <algorithm>
@@ -140,9 +141,15 @@ void QtOutputEditor::FollowEdit(int position, int removed, int added) {
     wide_.insert(wide_.begin() + gone, newWide.begin(), newWide.end());
     wideCursor_.insert(wideCursor_.begin() + gone, newWideCursor.begin(), newWideCursor.end());
 
-    // The stand-ins in the removed stretch are gone; what the user typed stands as itself.
+    // The stand-ins in the removed stretch are gone; what the user typed stands as itself. A
+    // stretch that keeps its length may only have changed its look (the marks of the unknown
+    // words are laid over the text so): a stand-in whose place still holds U+FFFD stays.
+    const bool sameLength = textAdded == textRemoved;
     std::erase_if(standIns_, [&](const auto& standIn) {
-        return standIn.first >= textStart && standIn.first < textStart + textRemoved;
+        if (standIn.first < textStart || standIn.first >= textStart + textRemoved)
+            return false;
+        return !sameLength ||
+               document_->characterAt(CursorPosition(standIn.first)) != QChar(kReplacement);
     });
     for (auto& standIn : standIns_) {
         if (standIn.first >= textStart + textRemoved)
@@ -229,6 +236,8 @@ void QtOutputEditor::Clear() {
     wide_.clear();
     wideCursor_.clear();
     standIns_.clear();
+    unknownWords_.clear();
+    marks_.reset();  // while the edit is the editor's own
     length_ = 0;
     Select(0, 0);
 }
@@ -263,7 +272,9 @@ void QtOutputEditor::AppendLine(std::string_view line, const ForeignCharacters& 
         }
         ++position;
     }
-    if (!text.isEmpty())
+    if (softHyphensShown_)
+        InsertShowingSoftHyphens(text);
+    else if (!text.isEmpty())
         end_.insertText(text, QTextCharFormat());
     end_.insertBlock(QTextBlockFormat(), QTextCharFormat());
     length_ = position + 1;
@@ -273,6 +284,122 @@ void QtOutputEditor::AppendLine(std::string_view line, const ForeignCharacters& 
         if (Shown() && viewHoldsSelection_)
             view_->setTextCursor(selection_);
     }
+}
+
+namespace {
+
+constexpr QChar kSoftHyphen(0x00AD);
+constexpr QChar kShownSoftHyphen(0x00B7);  // MIDDLE DOT
+// The character format property that marks a middle dot as a soft hyphen shown.
+constexpr int kShownSoftHyphenProperty = QTextFormat::UserProperty + 1;
+
+}  // namespace
+
+// Shows the unknown words of the text with a wavy underline, over the characters' own formats:
+// as additional formats of the blocks' layouts, which the document's text and formats never see.
+class UnknownWordMarks final : public QSyntaxHighlighter {
+  public:
+    explicit UnknownWordMarks(QtOutputEditor& editor) : QSyntaxHighlighter(static_cast<QObject*>(nullptr)), editor_(editor) {
+        mark_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        mark_.setUnderlineColor(QColor(Qt::red));
+    }
+
+  protected:
+    void highlightBlock(const QString& text) override {
+        const QTextBlock block = currentBlock();
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + static_cast<int>(text.size());
+        const std::int64_t from = editor_.TextPosition(blockStart);
+        const std::int64_t to = editor_.TextPosition(blockEnd);
+        const auto& words = editor_.unknownWords_;
+        auto word = std::lower_bound(words.begin(), words.end(), from, [](const auto& w, std::int64_t at) {
+            return w.start + w.length <= at;
+        });
+        for (; word != words.end() && word->start < to; ++word) {
+            const int start = std::max(editor_.CursorPosition(word->start), blockStart);
+            const int end = std::min(editor_.CursorPosition(word->start + word->length), blockEnd);
+            if (start < end)
+                setFormat(start - blockStart, end - start, mark_);
+        }
+    }
+
+  private:
+    QtOutputEditor& editor_;
+    QTextCharFormat mark_;
+};
+
+void QtOutputEditor::InsertShowingSoftHyphens(const QString& text) {
+    QTextCharFormat shown;
+    shown.setProperty(kShownSoftHyphenProperty, true);
+    shown.setForeground(view_->palette().brush(QPalette::PlaceholderText));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != kSoftHyphen)
+            continue;
+        if (i > start)
+            end_.insertText(text.mid(start, i - start), QTextCharFormat());
+        if (i < text.size())
+            end_.insertText(QString(kShownSoftHyphen), shown);
+        start = i + 1;
+    }
+}
+
+void QtOutputEditor::ShowMarks(bool shown) {
+    if (shown == softHyphensShown_)
+        return;
+    const OwnEdit own(*this);
+    softHyphensShown_ = shown;
+    // Each soft hyphen, and each dot that shows one, keeps its place and its styles: only the
+    // character and the mark change, one for one.
+    std::vector<std::pair<int, int>> stretches;  // cursor positions, lengths
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        if (shown) {
+            const QString text = block.text();
+            for (qsizetype i = text.indexOf(kSoftHyphen); i >= 0; i = text.indexOf(kSoftHyphen, i + 1))
+                stretches.emplace_back(block.position() + static_cast<int>(i), 1);
+        } else {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.charFormat().hasProperty(kShownSoftHyphenProperty))
+                    stretches.emplace_back(fragment.position(), fragment.length());
+            }
+        }
+    }
+    QTextCursor cursor(document_);
+    cursor.beginEditBlock();
+    for (const auto& [position, length] : stretches) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        if (shown) {
+            format.setProperty(kShownSoftHyphenProperty, true);
+            format.setForeground(view_->palette().brush(QPalette::PlaceholderText));
+        } else {
+            format.clearProperty(kShownSoftHyphenProperty);
+            format.clearForeground();
+        }
+        cursor.insertText(QString(length, shown ? kShownSoftHyphen : kSoftHyphen), format);
+    }
+    cursor.endEditBlock();
+    RefreshUnknownWordMarks();
+}
+
+void QtOutputEditor::SetUnknownWords(std::vector<Range> words) {
+    unknownWords_ = std::move(words);
+    RefreshUnknownWordMarks();
+}
+
+void QtOutputEditor::RefreshUnknownWordMarks() {
+    const OwnEdit own(*this);
+    if (!softHyphensShown_ || unknownWords_.empty()) {
+        marks_.reset();
+        return;
+    }
+    if (!marks_) {
+        marks_ = std::make_unique<UnknownWordMarks>(*this);
+        marks_->setDocument(document_);
+    }
+    marks_->rehighlight();
 }
 
 void QtOutputEditor::SetSelStart(std::int64_t position) {
@@ -369,11 +496,15 @@ StyledDocument QtOutputEditor::Snapshot() const {
         if (last && text.isEmpty())
             break;
         std::vector<TFontStyles> unitStyles(static_cast<std::size_t>(text.size()));
+        std::vector<bool> shownSoftHyphen(static_cast<std::size_t>(text.size()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const auto first = static_cast<std::size_t>(fragment.position() - block.position());
             std::fill_n(unitStyles.begin() + static_cast<std::ptrdiff_t>(first), fragment.length(),
                         StylesOf(fragment.charFormat()));
+            if (fragment.charFormat().hasProperty(kShownSoftHyphenProperty))
+                std::fill_n(shownSoftHyphen.begin() + static_cast<std::ptrdiff_t>(first),
+                            fragment.length(), true);
         }
         StyledLine line;
         line.text.reserve(unitStyles.size());
@@ -387,6 +518,8 @@ StyledDocument QtOutputEditor::Snapshot() const {
             }
             if (standIn != standIns_.end() && standIn->first == position)
                 c = (standIn++)->second;
+            else if (shownSoftHyphen[static_cast<std::size_t>(i)] && c == kShownSoftHyphen.unicode())
+                c = kSoftHyphen.unicode();
             const unsigned char byte = UnicodeToCp1251(c);
             if (byte == kForeignByte)
                 line.foreign.push_back(c);

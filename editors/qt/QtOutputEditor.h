@@ -34,6 +34,7 @@
 #include "editors/Editors.h"
 #include "formats/StyledText.h"
 
+class QSyntaxHighlighter;
 class QTextDocument;
 
 namespace softhyph {
@@ -85,6 +86,15 @@ class QtOutputEditor final : public OutputEditor {
     // that Windows-1251 has no byte for (as EncodeCp1251 gives them).
     StyledDocument Snapshot() const;
 
+    // Whether the view shows its work: each soft hyphen as a muted "·" and a wavy underline
+    // under the unknown words. Only the look changes: the text, its styles, the positions, the
+    // selection and Snapshot() stay as they are, and lines appended meanwhile show the same.
+    void ShowMarks(bool shown);
+    bool MarksShown() const { return softHyphensShown_; }
+    // The words the dictionary did not know, in text positions, rising and apart; Clear()
+    // forgets them.
+    void SetUnknownWords(std::vector<Range> words);
+
   private:
     int CursorPosition(std::int64_t position) const;
     std::int64_t TextPosition(int cursorPosition) const;
@@ -101,6 +111,8 @@ class QtOutputEditor final : public OutputEditor {
     void FollowEdit(int position, int removed, int added);
     // The bookkeeping made afresh from the document, when a reported change does not add up.
     void Recount();
+    void InsertShowingSoftHyphens(const QString& text);
+    void RefreshUnknownWordMarks();
 
     std::unique_ptr<QTextEdit> ownView_;  // the view, when the editor made it
     QTextEdit* view_;
@@ -128,7 +140,11 @@ class QtOutputEditor final : public OutputEditor {
     QMetaObject::Connection userEdited_;
     // Above 0 while the editor changes its document itself.
     int ownEdits_ = 0;
+    bool softHyphensShown_ = false;
+    std::vector<Range> unknownWords_;
+    std::unique_ptr<QSyntaxHighlighter> marks_;
     friend class OwnEdit;
+    friend class UnknownWordMarks;
 };
 
 }  // namespace softhyph

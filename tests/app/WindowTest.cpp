@@ -19,7 +19,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 
 #include "app/FilenameEdit.h"
@@ -125,6 +128,89 @@ TEST_F(WindowSettings, TheBrowseDialogOffersTheDocumentsAndOpensInTheFolderLastU
     const auto window = MakeWindow();
     EXPECT_EQ(window->FilenameEdit1->Text().toStdString(), "*.doc");
     EXPECT_EQ(window->FilenameEdit1->RequestForBrowse().folder, documents.path());
+}
+
+// The clipboard's content, format by format.
+std::map<std::string, QByteArray> Copied() {
+    std::map<std::string, QByteArray> copied;
+    if (const QMimeData* data = QApplication::clipboard()->mimeData()) {
+        for (const QString& format : data->formats())
+            copied[format.toStdString()] = data->data(format);
+    }
+    return copied;
+}
+
+// Each line of a document as its style runs.
+std::vector<std::vector<std::pair<std::string, std::string>>> Runs(
+    const softhyph::StyledDocument& document) {
+    std::vector<std::vector<std::pair<std::string, std::string>>> lines;
+    for (const softhyph::StyledLine& line : document)
+        lines.push_back(RunsOf(line));
+    return lines;
+}
+
+// The stretches of the view's document that a wavy underline marks, as text.
+std::vector<std::string> WavyUnderlined(const QTextDocument& document) {
+    std::vector<std::string> marked;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                marked.push_back(block.text().mid(range.start, range.length).toStdString());
+        }
+    }
+    return marked;
+}
+
+TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
+    const std::string rtf =
+        R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0\'e6\'f3\'f0} \'e8 \'ca\'ed\'e8\'e3\'e0\'ec\'e8\par \'d8\'e5\'ea\'f1\'ef\'e8\'f0\par})";
+    {
+        const auto window = MakeWindow();
+        EXPECT_FALSE(window->ShowSoftHyphens->isChecked());
+        PutOnClipboard({{"text/rtf", rtf}});
+        window->N1Click();
+        window->N3Click();
+        window->N2Click();
+        const auto plainCopy = Copied();
+        const auto plainSnapshot = Runs(window->Rx2Editor().Snapshot());
+        const auto length = window->Rx2Editor().TextLength();
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
+        EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ::testing::IsEmpty());
+
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window->Rx2, Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(window->ShowSoftHyphens->isChecked());
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба·жур и Кни·га·ми \nШекспир \n");
+        EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("и", "Шекспир"));
+        QTextCursor dot(window->Rx2->document());
+        dot.setPosition(4);  // after Аба·
+        EXPECT_EQ(dot.charFormat().foreground().color(),
+                  window->Rx2->palette().color(QPalette::PlaceholderText));
+        EXPECT_TRUE(dot.charFormat().font().bold()) << "the dot keeps the word's style";
+        // The copy, the positions and the text read back are as before.
+        EXPECT_EQ(window->Rx2Editor().TextLength(), length);
+        EXPECT_EQ(Runs(window->Rx2Editor().Snapshot()), plainSnapshot);
+        window->N3Click();
+        window->N2Click();
+        EXPECT_EQ(Copied(), plainCopy);
+        // A new pass shows its marks at once.
+        window->N1Click();
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба·жур и Кни·га·ми \nШекспир \n");
+        EXPECT_EQ(Runs(window->Rx2Editor().Snapshot()), plainSnapshot);
+    }
+    const auto window = MakeWindow();
+    EXPECT_TRUE(window->ShowSoftHyphens->isChecked()) << "kept in the settings";
+    PutOnClipboard({{"text/rtf", rtf}});
+    window->N1Click();
+    EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("и", "Шекспир"));
+    window->ShowSoftHyphens->trigger();
+    EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
+    EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ::testing::IsEmpty());
+    QTextCursor hyphen(window->Rx2->document());
+    hyphen.setPosition(4);
+    EXPECT_FALSE(hyphen.charFormat().hasProperty(QTextFormat::ForegroundBrush));
 }
 
 TEST_F(Window, TheStripShowsTheFiguresOfEachPass) {
@@ -262,6 +348,7 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
     const auto home = std::pair{Qt::Key_Home, Qt::ControlModifier};
     const auto end = std::pair{Qt::Key_End, Qt::ControlModifier};
     const auto right = std::pair{Qt::Key_Right, Qt::NoModifier};
+    for (const bool marks : {false, true})
     for (const Case& c : {
              Case{"BeforeACharacterTheViewCannotHold", "x\u2029y мир", {home}, "ab", 0,
                   "abx\u2029y мир "},
@@ -274,8 +361,12 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
              Case{"ALineBreakTyped", "мир мир", {home, right, right, right}, "\n", 0,
                   "мир\n мир "},
              Case{"AfterTheLastLineBreak", "мир", {end}, "ab", 0, "мир \nab"},
+             Case{"BeforeASoftHyphen", "книгами x\u2029y", {home, right, right}, "ab", 0,
+                  "кнabи\u00ADга\u00ADми x\u2029y "},
          }) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(marks ? "soft hyphens shown" : "soft hyphens hidden");
+        window.Rx2Editor().ShowMarks(marks);
         PutOnClipboard({{"text/plain", c.pasted}});
         window.N1Click();
         window.FilenameEdit1->SetText("");
@@ -302,11 +393,18 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
     }
 }
 
-TEST_F(Window, TheMenuHoldsItsThreeCommands) {
-    ASSERT_EQ(window.Mn1->actions().size(), 3);
+TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheViewsOptionAfterASeparator) {
+    const QList<QAction*> items = window.Mn1->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0], window.N1);
     EXPECT_EQ(window.N1->text().toStdString(), "Вставить");
     EXPECT_EQ(window.N2->text().toStdString(), "Копировать");
     EXPECT_EQ(window.N3->text().toStdString(), "Выделить всё");
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4], window.ShowSoftHyphens);
+    EXPECT_EQ(window.ShowSoftHyphens->text().toStdString(), "Показывать переносы");
+    EXPECT_TRUE(window.ShowSoftHyphens->isCheckable());
+    EXPECT_EQ(window.ShowSoftHyphens->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
     PutOnClipboard({{"text/plain", "Абажур и мир"}});
     window.N1->trigger();
     EXPECT_THAT(OutputText(), ElementsAre("Аба·жур и мир "));
