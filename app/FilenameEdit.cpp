@@ -78,7 +78,9 @@ FilenameEdit::FilenameEdit(QWidget* parent)
     : QWidget(parent),
       edit_(new QLineEdit(this)),
       button_(new QToolButton(this)),
-      filter_(QStringLiteral("All files (*.*)|*.*|*.rtf|*.rtf|*.txt|*.txt|*.doc|*.doc")) {
+      // The label is marked for translation; RequestForBrowse looks it up.
+      filter_(QStringLiteral("%1|*.*|*.rtf|*.rtf|*.txt|*.txt|*.doc|*.doc")
+                  .arg(QLatin1String(QT_TR_NOOP("All files (*.*)")))) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -88,7 +90,7 @@ FilenameEdit::FilenameEdit(QWidget* parent)
     button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     button_->setText(QStringLiteral("…"));
     button_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    button_->setToolTip(QStringLiteral("Browse"));
+    button_->setToolTip(tr("Browse"));
     // Alt+Down reaches the dialog from the keyboard; Tab need not stop at the button.
     button_->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(edit_);
@@ -156,10 +158,11 @@ void FilenameEdit::SetFileName(const QString& name) {
 
 FilenameEdit::BrowseRequest FilenameEdit::RequestForBrowse() const {
     BrowseRequest request;
-    request.title = QStringLiteral("Browse");
+    request.title = tr("Browse");
     const QStringList parts = filter_.split(u'|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        request.labels << parts[i];
+        // A label with a translation shows it: "All files (*.*)" -> "Все файлы (*.*)".
+        request.labels << tr(parts[i].toUtf8().constData());
         request.patterns << parts[i + 1];
     }
     request.selectedEntry = 0;

@@ -24,6 +24,7 @@
 
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
+#include "app/Messages.h"
 #include "base/Wait.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
@@ -207,7 +208,7 @@ void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
     } catch (const softhyph::Cancelled&) {
         // The user called the work off; the editors stay as a failure leaves them.
     } catch (const std::exception& e) {
-        const QString message = WithFullStop(QString::fromUtf8(e.what()));
+        const QString message = WithFullStop(TranslatedMessage(QString::fromUtf8(e.what())));
         if (shown == ErrorShown::InStrip)
             ShowMessage(message);
         else

@@ -25,7 +25,10 @@
 #include <QTextLayout>
 #include <QTextEdit>
 
+#include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
+#include "app/Messages.h"
+#include "app/Translations.h"
 #include "app/MainWindow.h"
 #include "base/Error.h"
 #include "dictionary/Dictionary.h"
@@ -574,6 +577,59 @@ TEST(WithFullStop, AddsAStopAfterACharacterBeyondTheStop) {
     EXPECT_EQ(WithFullStop("Готово.").toStdString(), "Готово.");
     EXPECT_EQ(WithFullStop("Стоп!").toStdString(), "Стоп!");
     EXPECT_EQ(WithFullStop("").toStdString(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The window in Russian, and back to the source texts afterwards.
+class Russian : public Window {
+  protected:
+    Russian() { loaded = InstallTranslations(QLocale(QLocale::Russian, QLocale::Russia)); }
+    ~Russian() override { InstallTranslations(QLocale::c()); }
+    bool loaded = false;
+};
+
+TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
+    ASSERT_TRUE(loaded);
+    // The figures, with Russian plurals.
+    PutOnClipboard({{"text/plain", "Абажур и книгами Шекспир мир"}});
+    window.N1Click();
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "5 слов · 2 с переносами · 2 незнакомых");
+    PutOnClipboard({{"text/plain", "мир"}});
+    window.N1Click();
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "1 слово · 0 с переносами · 0 незнакомых");
+    // A failure from the core, in the strip and in the box.
+    window.FilenameEdit1->SetText("/no/such/file.txt");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Не удаётся открыть файл «/no/such/file.txt». ", 0), 0u) << errors[0];
+    const QString message = TranslatedMessage(
+        QString::fromUtf8("Cannot open file \"/dev/zero\". It is not a regular file"));
+    EXPECT_EQ(message.toStdString(), "Не удаётся открыть файл «/dev/zero». Это не обычный файл");
+    EXPECT_EQ(TranslatedMessage("Invalid file name - a|b.doc").toStdString(),
+              "Недопустимое имя файла - a|b.doc");
+    // The box's dialog, and Qt's own texts for its dialogs and menus.
+    EXPECT_EQ(window.FilenameEdit1->RequestForBrowse().title.toStdString(), "Обзор");
+    EXPECT_EQ(window.FilenameEdit1->RequestForBrowse().labels.front().toStdString(),
+              "Все файлы (*.*)");
+    EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Paste"), "&Paste");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), "Open");
+    EXPECT_EQ(ConversionProgress::Label("report.docx", 3).toStdString(),
+              "Преобразование «report.docx»… 3 с");
+}
+
+TEST(Messages, KeepWhatTheyDoNotKnowAndTheSourceTextsWithoutATranslation) {
+    EXPECT_EQ(TranslatedMessage("Something else went wrong").toStdString(),
+              "Something else went wrong");
+    EXPECT_EQ(TranslatedMessage("Cannot open file \"a %1 b\". It is not a regular file").toStdString(),
+              "Cannot open file \"a %1 b\". It is not a regular file");
+    ASSERT_TRUE(InstallTranslations(QLocale(QLocale::Russian)));
+    EXPECT_EQ(TranslatedMessage("Cannot open file \"a %1 b\". No such file").toStdString(),
+              "Не удаётся открыть файл «a %1 b». No such file");
+    InstallTranslations(QLocale::c());
+    EXPECT_EQ(ConversionProgress::Label("report.docx", 3).toStdString(),
+              "Converting \"report.docx\"… 3 s");
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+// The messages of the core, which has no Qt and writes them in English, in the user's language:
+// each message is matched against the message templates it is written from, and the template's
+// translation (context "Messages") is filled with the parts read from the message, each of them
+// translated in turn when it is itself a known message.
+//
+//   under Russian:  Cannot open file "/home/anna/a.txt". It is not a regular file
+//              ->   Не удаётся открыть файл «/home/anna/a.txt». Это не обычный файл
+//
+// A message that no template matches, and any message without a translation loaded, comes back
+// as it is.
+
+#include <QString>
+
+QString TranslatedMessage(const QString& message);
