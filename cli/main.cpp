@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <future>
@@ -32,6 +33,7 @@
 #include "intake/Clipboard.h"
 #include "intake/Intake.h"
 #include "intake/Routing.h"
+#include "intake/TextStream.h"
 #include "intake/office/LibreOfficeServer.h"
 #include "pass/HyphenationPass.h"
 
@@ -41,7 +43,7 @@ using softhyph::Error;
 
 constexpr std::string_view kUsage =
     "usage: softhyph-cli [--dictionary FILE] [--to text|rtf|html] [--shy entity|char]\n"
-    "                    [--output FILE] [INPUT]\n";
+    "                    [--output FILE] [--jobs N] [INPUT]\n";
 
 constexpr std::string_view kHelp =
     "Puts soft hyphens at the break points of the Russian words of a document.\n"
@@ -55,7 +57,9 @@ constexpr std::string_view kHelp =
     "  --to FORMAT        text (UTF-8, the default), rtf or html\n"
     "  --shy FORM         how an HTML page hyphenated in place writes soft hyphens:\n"
     "                     entity (&shy;, the default) or char (U+00AD)\n"
-    "  --output FILE      write to FILE instead of standard output\n"
+    "  --output FILE      write to FILE instead of standard output; FILE is replaced only\n"
+    "                     once the whole result is written\n"
+    "  --jobs N           hyphenate a text file on N cores (default: all; 1: on one)\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -76,6 +80,7 @@ struct Options {
     softhyph::SoftHyphenForm shy = softhyph::SoftHyphenForm::Entity;
     std::optional<std::string> output;
     std::string input = "-";
+    int jobs = 0;  // all cores
 };
 
 // The whole input: standard input for "-", else the named file, whatever kind of file it is (a
@@ -175,6 +180,15 @@ Options ParseOptions(int argc, char** argv) {
                                          : softhyph::SoftHyphenForm::Entity;
         } else if (arg == "--output" || arg == "-o") {
             options.output = value();
+        } else if (arg == "--jobs" || arg == "-j") {
+            const std::string number = value();
+            char* end = nullptr;
+            errno = 0;
+            const long jobs = std::strtol(number.c_str(), &end, 10);
+            if (number.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > 1024)
+                throw UsageError{"--jobs needs a number of cores from 1 to 1024, not \"" +
+                                 number + "\""};
+            options.jobs = static_cast<int>(jobs);
         } else if (arg == "--") {
             if (i + 1 < argc)
                 options.input = argv[++i], inputGiven = true;
@@ -190,19 +204,34 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
-void WriteOutput(const std::optional<std::string>& path, const std::string& bytes) {
-    if (!path || *path == "-") {
-        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::cout.flush();
-        if (!std::cout)
-            throw Error("cannot write to standard output");
-        return;
+// Standard output, or the output file, replaced whole or not at all: a full disk or an
+// interruption leaves the file as it was, the input too when it is named as the output.
+class Output {
+  public:
+    explicit Output(const std::optional<std::string>& path) {
+        if (path && *path != "-")
+            file_.emplace(*path);
     }
-    // Replaced whole or not at all: a full disk or an interruption leaves the file as it was,
-    // the input too when it is named as the output.
-    softhyph::AtomicFile out(*path);
-    out.Write(bytes);
-    out.Commit();
+    void Write(std::string_view bytes) {
+        if (file_) {
+            file_->Write(bytes);
+        } else if (const int error = softhyph::WriteAll(STDOUT_FILENO, bytes)) {
+            throw Error("cannot write to standard output: " + softhyph::ErrnoReason(error));
+        }
+    }
+    void Commit() {
+        if (file_)
+            file_->Commit();
+    }
+
+  private:
+    std::optional<softhyph::AtomicFile> file_;
+};
+
+void WriteOutput(const std::optional<std::string>& path, const std::string& bytes) {
+    Output output(path);
+    output.Write(bytes);
+    output.Commit();
 }
 
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
@@ -231,11 +260,75 @@ bool HyphenateInPlace(const Options& options, std::future<softhyph::Dictionary>&
     if (options.input != "-" &&
         softhyph::CommandLineRoute(options.input) == softhyph::Route::Office)
         return false;
-    read = ReadFile(options.input);
+    if (!read)
+        read = ReadFile(options.input);
     if (!softhyph::IsHtmlName(options.input) && !softhyph::LooksLikeHtml(*read))
         return false;
     WriteOutput(options.output, softhyph::HyphenateHtml(building.get(), *read, options.shy));
     return true;
+}
+
+// How far the streaming pass has read, on standard error once a percent, for a large file
+// when standard error is a terminal.
+class StreamProgress {
+  public:
+    explicit StreamProgress(const softhyph::TextStream& stream)
+        : stream_(stream),
+          shown_(stream.Size() > static_cast<std::int64_t>(kLargeInput) && isatty(STDERR_FILENO)
+                     ? -1
+                     : kNever) {}
+    ~StreamProgress() {
+        if (shown_ >= 0)
+            std::fputs("\r\033[K", stderr);
+    }
+    void Show() {
+        if (shown_ == kNever)
+            return;
+        const auto percent = static_cast<int>(100 * stream_.Done() / stream_.Size());
+        if (percent != shown_)
+            std::fprintf(stderr, "\rsofthyph-cli: %d%%", shown_ = percent);
+    }
+
+  private:
+    static constexpr int kNever = -2;
+    const softhyph::TextStream& stream_;
+    int shown_;
+};
+
+// A text file streams through the pass, in pieces, on all cores, with memory bounded whatever
+// its size. Otherwise (an office output, an HTML page, RTF, a document the office program
+// converts) false; `read` then holds the input's bytes when they had to be looked at.
+bool StreamText(const Options& options, std::future<softhyph::Dictionary>& building,
+                std::optional<std::string>& read) {
+    if (options.output && softhyph::OfficeFormatOf(*options.output))
+        return false;
+    if (options.input != "-" &&
+        softhyph::CommandLineRoute(options.input) == softhyph::Route::Office)
+        return false;
+    const bool htmlOut = !options.formatGiven || options.format == softhyph::OutputFormat::Html;
+    if (htmlOut && softhyph::IsHtmlName(options.input))
+        return false;
+    const softhyph::UniqueFd input = softhyph::OpenForStreaming(options.input);
+    const auto stream = softhyph::TextStream::Open(input.Get());
+    if (stream && !(htmlOut && softhyph::LooksLikeHtml(stream->Head()))) {
+        const softhyph::Dictionary dictionary = building.get();
+        Output output(options.output);
+        StreamProgress progress(*stream);
+        softhyph::HyphenateText(
+            dictionary, *stream, options.format,
+            [&](std::string_view bytes) {
+                output.Write(bytes);
+                progress.Show();
+            },
+            options.jobs);
+        output.Commit();
+        return true;
+    }
+    read.emplace();
+    ::lseek(input.Get(), 0, SEEK_SET);
+    if (const int error = softhyph::ReadToEnd(input.Get(), *read))
+        throw Error("cannot read \"" + options.input + "\": " + softhyph::ErrnoReason(error));
+    return false;
 }
 
 int Run(const Options& options) {
@@ -243,6 +336,8 @@ int Run(const Options& options) {
     auto building =
         std::async(std::launch::async, [&] { return LoadDictionary(options.dictionary); });
     std::optional<std::string> alreadyRead;
+    if (StreamText(options, building, alreadyRead))
+        return 0;
     if (HyphenateInPlace(options, building, alreadyRead))
         return 0;
     softhyph::MemoryClipboard clipboard;

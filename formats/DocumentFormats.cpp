@@ -22,6 +22,48 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+struct DocumentWriter::Rtf {
+    RtfPieceWriter writer;
+};
+
+DocumentWriter::DocumentWriter(OutputFormat format, At at) : format_(format) {
+    if (format_ == OutputFormat::Rtf) {
+        rtf_ = std::make_unique<Rtf>();
+        if (at == At::AfterPlainLine)
+            rtf_->writer.GoOnAfterPlainLine();
+    }
+}
+
+void DocumentWriter::Begin(std::string& out) {
+    if (format_ == OutputFormat::Rtf)
+        rtf_->writer.Begin(out);
+    else if (format_ == OutputFormat::Html)
+        BeginHtml(out);
+}
+
+DocumentWriter::~DocumentWriter() = default;
+
+void DocumentWriter::Add(const StyledDocument& lines, std::string& out) {
+    switch (format_) {
+        case OutputFormat::Rtf:
+            rtf_->writer.Add(lines, out);
+            return;
+        case OutputFormat::Html:
+            AddHtml(lines, out);
+            return;
+        case OutputFormat::Text:
+            AppendText(lines, out);
+            return;
+    }
+}
+
+void DocumentWriter::End(std::string& out) {
+    if (format_ == OutputFormat::Rtf)
+        rtf_->writer.End(out);
+    else if (format_ == OutputFormat::Html)
+        EndHtml(out);
+}
+
 std::string WriteDocument(const StyledDocument& lines, OutputFormat format) {
     switch (format) {
         case OutputFormat::Rtf:

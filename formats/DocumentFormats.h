@@ -11,6 +11,7 @@
 // or HTML (soft hyphens as &shy;), each with the lines' bold, italic, underline and strikeout
 // where the format has them.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,33 @@ enum class OutputFormat { Text, Rtf, Html };
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
 
 std::string WriteDocument(const StyledDocument& lines, OutputFormat format);
+
+// A document written in pieces as it is made: Begin (the prologue), Add for each run of lines in
+// order, End (the epilogue); the pieces joined are what WriteDocument gives for all the lines.
+//
+//   DocumentWriter writer(OutputFormat::Rtf);
+//   writer.Begin(out);                               // out: "{\rtf1..."
+//   writer.Add(firstLines, out); writer.Add(moreLines, out); writer.End(out);
+//
+// Runs of lines can also be written apart, each by a writer of its own, and joined: the first
+// by a writer at the start, each later one by a writer made to go on after a line whose
+// paragraph mark is plain, given that the run before ended with such a line (as every run of
+// plain lines does).
+class DocumentWriter {
+  public:
+    enum class At { Start, AfterPlainLine };
+    explicit DocumentWriter(OutputFormat format, At at = At::Start);
+    void Begin(std::string& out);
+    ~DocumentWriter();
+    DocumentWriter(const DocumentWriter&) = delete;
+    DocumentWriter& operator=(const DocumentWriter&) = delete;
+    void Add(const StyledDocument& lines, std::string& out);
+    void End(std::string& out);
+
+  private:
+    struct Rtf;
+    OutputFormat format_;
+    std::unique_ptr<Rtf> rtf_;
+};
 
 }  // namespace softhyph

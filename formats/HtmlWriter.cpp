@@ -100,7 +100,22 @@ void AppendCharacter(std::string& out, char32_t c) {
 }  // namespace
 
 std::string WriteHtml(const StyledDocument& lines) {
-    std::string out(kHead);
+    std::string out;
+    BeginHtml(out);
+    AddHtml(lines, out);
+    EndHtml(out);
+    return out;
+}
+
+void BeginHtml(std::string& out) {
+    out += kHead;
+}
+
+void EndHtml(std::string& out) {
+    out += kTail;
+}
+
+void AddHtml(const StyledDocument& lines, std::string& out) {
     for (const StyledLine& line : lines) {
         out += "<p>";
         if (line.text.empty())
@@ -118,8 +133,6 @@ std::string WriteHtml(const StyledDocument& lines) {
         tags.Change(out, {});
         out += "</p>\n";
     }
-    out += kTail;
-    return out;
 }
 
 }  // namespace softhyph

@@ -17,4 +17,10 @@ namespace softhyph {
 
 std::string WriteHtml(const StyledDocument& lines);
 
+// The same page written in pieces: Begin, Add for each run of lines, End give together exactly
+// what WriteHtml gives for all the lines.
+void BeginHtml(std::string& out);
+void AddHtml(const StyledDocument& lines, std::string& out);
+void EndHtml(std::string& out);
+
 }  // namespace softhyph

@@ -18,7 +18,7 @@ constexpr char kHex[] = "0123456789abcdef";
 
 class RtfOutput {
   public:
-    RtfOutput() : out_(kHeader) {}
+    RtfOutput(std::string& out, bool& delimit) : out_(out), delimit_(delimit) {}
 
     // A control word; text after it needs a delimiting space.
     void Word(std::string_view word) {
@@ -75,21 +75,35 @@ class RtfOutput {
         delimit_ = false;
     }
 
-    std::string Finish() && {
-        out_ += '}';
-        return std::move(out_);
-    }
-
   private:
-    std::string out_;
-    bool delimit_ = true;  // the header ends in a control word
+    std::string& out_;
+    bool& delimit_;  // text after the last control word needs a delimiting space
 };
 
 }  // namespace
 
 std::string WriteRtf(const StyledDocument& lines) {
-    RtfOutput out;
-    TFontStyles current;
+    std::string out;
+    RtfPieceWriter writer;
+    writer.Begin(out);
+    writer.Add(lines, out);
+    writer.End(out);
+    return out;
+}
+
+void RtfPieceWriter::Begin(std::string& out) {
+    out += kHeader;
+    delimit_ = true;
+    current_ = {};
+}
+
+void RtfPieceWriter::End(std::string& out) {
+    out += '}';
+}
+
+void RtfPieceWriter::Add(const StyledDocument& lines, std::string& text) {
+    RtfOutput out(text, delimit_);
+    TFontStyles& current = current_;
     for (const StyledLine& line : lines) {
         std::size_t nextForeign = 0;
         for (std::size_t i = 0; i < line.text.size(); ++i) {
@@ -130,7 +144,6 @@ std::string WriteRtf(const StyledDocument& lines) {
         current = line.breakStyle;
         out.EndParagraph();
     }
-    return std::move(out).Finish();
 }
 
 }  // namespace softhyph

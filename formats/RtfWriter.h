@@ -18,4 +18,23 @@ namespace softhyph {
 
 std::string WriteRtf(const StyledDocument& lines);
 
+// The same document written in pieces, for a document that comes in pieces: Begin, then Add for
+// each run of lines, then End give together exactly what WriteRtf gives for all the lines.
+class RtfPieceWriter {
+  public:
+    void Begin(std::string& out);
+    void Add(const StyledDocument& lines, std::string& out);
+    void End(std::string& out);
+    // Without writing anything, as Add leaves the writer after a line whose paragraph mark is
+    // plain: lines added now are written as they would be after such a line.
+    void GoOnAfterPlainLine() {
+        current_ = {};
+        delimit_ = false;
+    }
+
+  private:
+    TFontStyles current_;
+    bool delimit_ = true;  // the header ends in a control word
+};
+
 }  // namespace softhyph

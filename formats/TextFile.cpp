@@ -1,6 +1,7 @@
 #include "formats/TextFile.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "formats/TextCodec.h"
 #include "formats/TextDecoder.h"
@@ -11,18 +12,19 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The lines of Windows-1251 bytes cut at CR LF, LF and CR; `foreign` gives the characters of
-// the 0x98 bytes in order (none: each stands for U+FFFD).
-StyledDocument CutLines(std::string_view bytes, const ForeignCharacters& foreign) {
-    StyledDocument lines;
+// Calls onLine(line, foreign) for each line of the Windows-1251 bytes cut at CR LF, LF and CR;
+// `foreign` gives the characters of the 0x98 bytes in order (none left: U+FFFD).
+template <typename OnLine>
+void CutLines(std::string_view bytes, const ForeignCharacters& foreign, OnLine onLine) {
     std::size_t nextForeign = 0;
+    ForeignCharacters own;
     const auto add = [&](std::size_t from, std::size_t to) {
         const std::string_view text = bytes.substr(from, to - from);
-        ForeignCharacters own;
+        own.clear();
         for (std::size_t at = text.find(static_cast<char>(kForeignByte));
              at != std::string_view::npos; at = text.find(static_cast<char>(kForeignByte), at + 1))
             own.push_back(nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
-        lines.push_back(StyledLine::Plain(std::string(text), std::move(own)));
+        onLine(text, own);
     };
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -39,7 +41,6 @@ StyledDocument CutLines(std::string_view bytes, const ForeignCharacters& foreign
         start =
             end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
-    return lines;
 }
 
 }  // namespace
@@ -49,7 +50,17 @@ StyledDocument ReadText(std::string_view bytes, std::optional<Encoding> forced,
     const DecodedText decoded = DecodeText(bytes, forced);
     if (reading != nullptr)
         *reading = {decoded.encoding, decoded.invalid};
-    return CutLines(decoded.text.bytes, decoded.text.foreign);
+    StyledDocument lines;
+    CutLines(decoded.text.bytes, decoded.text.foreign,
+             [&](std::string_view line, const ForeignCharacters& foreign) {
+                 lines.push_back(StyledLine::Plain(std::string(line), foreign));
+             });
+    return lines;
+}
+
+void ForEachLine(const Cp1251Text& text,
+                 const std::function<void(std::string_view, const ForeignCharacters&)>& onLine) {
+    CutLines(text.bytes, text.foreign, onLine);
 }
 
 std::string InvalidBytesNote(std::string_view name, const TextReading& reading) {
@@ -67,15 +78,19 @@ std::string InvalidBytesNote(std::string_view name, const TextReading& reading) 
 
 std::string WriteText(const StyledDocument& lines) {
     std::string out;
+    AppendText(lines, out);
+    return out;
+}
+
+void AppendText(const StyledDocument& lines, std::string& out) {
     std::size_t bytes = 0;
     for (const StyledLine& line : lines)
         bytes += line.text.size() + 1;
-    out.reserve(bytes * 2);  // Cyrillic letters take two bytes in UTF-8
+    out.reserve(out.size() + bytes * 2);  // Cyrillic letters take two bytes in UTF-8
     for (const StyledLine& line : lines) {
         AppendDecodedCp1251(out, line.text, line.foreign);
         out += '\n';
     }
-    return out;
 }
 
 }  // namespace softhyph

@@ -21,12 +21,14 @@
 //
 // Out: UTF-8, each line followed by LF, the soft hyphen as U+00AD, escaped bytes as themselves.
 
-#include <string>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "formats/TextDecoder.h"
 #include "formats/StyledText.h"
+#include "formats/TextCodec.h"
+#include "formats/TextDecoder.h"
 
 namespace softhyph {
 
@@ -44,6 +46,16 @@ StyledDocument ReadText(std::string_view bytes, std::optional<Encoding> forced =
 //   as U+FFFD in the view, RTF and HTML.
 std::string InvalidBytesNote(std::string_view name, const TextReading& reading);
 
+// The lines ReadText cuts a decoded text into (CR LF, LF or CR; a break at the very end opens
+// no line; each 0x98 takes the next foreign character, U+FFFD when none is left), one at a
+// time, without making a list of them: the line and its foreign characters, valid only during
+// the call. A text cut after a line break into pieces gives, piece by piece, the lines of the
+// whole.
+void ForEachLine(const Cp1251Text& text,
+                 const std::function<void(std::string_view, const ForeignCharacters&)>& onLine);
+
 std::string WriteText(const StyledDocument& lines);
+// The same, appended to `out`: text written in pieces is the text written whole.
+void AppendText(const StyledDocument& lines, std::string& out);
 
 }  // namespace softhyph

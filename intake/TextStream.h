@@ -1,0 +1,88 @@
+#pragma once
+
+// A text file hyphenated in pieces, for softhyph-cli: the same output as ReadDocument, the pass
+// and WriteDocument give for the whole file, with memory bounded whatever its size, and the
+// pieces decoded, hyphenated and written on all cores (pass/StreamingPass.h).
+//
+//   UniqueFd fd = OpenForStreaming("-");            // standard input, spooled to a private file
+//   if (auto stream = TextStream::Open(fd.Get()))   // nothing: RTF, which is read whole
+//       HyphenateText(dictionary, *stream, OutputFormat::Text, write, jobs);
+//
+// The encoding is chosen once, from the leading sample, as ReadText chooses it (TextDecoder.h).
+// The file is cut into pieces after line breaks; a piece in a single-byte code page or UTF-8 is
+// then decoded on its own (a CR or LF byte is never part of a character, and ends whatever
+// character was cut before it as the whole reading ends it), a UTF-16 text in order by one
+// TextDecoder, which carries what a piece boundary cuts. A stop signal (base/Stop.h) ends the
+// reading with Stopped.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/Posix.h"
+#include "formats/DocumentFormats.h"
+#include "formats/TextDecoder.h"
+
+namespace softhyph {
+
+class Dictionary;
+
+// A descriptor on the input that can be read twice from its start: the named file itself when it
+// is a regular file; standard input ("-") as it is when it is a regular file, otherwise copied
+// into an unnamed file in $TMPDIR (or /tmp) that goes when it is closed. Errors name the file.
+UniqueFd OpenForStreaming(const std::string& name);
+
+// A run of whole lines of the text, and what it becomes.
+struct TextPiece {
+    bool first = false;  // the text's first piece
+    bool decoded = false;  // `text` holds Windows-1251 bytes and foreign characters already
+    std::string bytes;     // else: the piece in the file's encoding
+    Cp1251Text text;
+    std::string out;  // the piece hyphenated and written
+};
+
+class TextStream {
+  public:
+    // The stream over `fd` (read from its start; it must outlive the stream), or nothing when
+    // the content is RTF, or may be: it begins with nothing but white space for more bytes than
+    // are looked at.
+    static std::unique_ptr<TextStream> Open(int fd);
+
+    // The next piece, false at the end. Never an empty piece.
+    bool Read(TextPiece& piece);
+    // Decodes, hyphenates and writes a piece as `format` (the prologue and epilogue apart); may
+    // run for several pieces at once.
+    void Hyphenate(const Dictionary& dictionary, OutputFormat format, TextPiece& piece) const;
+
+    // The bytes of the file, and how many of them have been read.
+    std::int64_t Size() const { return size_; }
+    std::int64_t Done() const { return offset_; }
+    // The file's first bytes (up to kEncodingSample and one more), for a look at its kind.
+    const std::string& Head() const { return head_; }
+
+  private:
+    TextStream(int fd, std::int64_t size, std::string head, EncodingGuess guess)
+        : fd_(fd), size_(size), head_(std::move(head)), guess_(guess), decoder_(guess.encoding) {}
+    bool IsUtf16() const {
+        return guess_.encoding == Encoding::Utf16Le || guess_.encoding == Encoding::Utf16Be;
+    }
+    bool ReadDecoded(TextPiece& piece);
+
+    int fd_;
+    std::int64_t size_;
+    std::string head_;
+    EncodingGuess guess_;
+    std::int64_t offset_ = 0;
+    bool started_ = false;
+    std::string carry_;       // bytes after the last line break read
+    TextDecoder decoder_;     // for UTF-16
+    Cp1251Text decodedCarry_;  // for UTF-16: decoded text after the last line break
+};
+
+// The whole text hyphenated: `write` gets the output in order, in pieces.
+void HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputFormat format,
+                   const std::function<void(std::string_view)>& write, int jobs);
+
+}  // namespace softhyph

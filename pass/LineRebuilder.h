@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dictionary/Dictionary.h"
+#include "pass/SourceSpacing.h"
+#include "pass/WordSplitting.h"
+
+namespace softhyph {
+
+// One non-empty line of R2 rebuilt as the pass rebuilds it: every core hyphenated (the line split
+// with tabs as two spaces and no-break spaces as spaces, each kept as it was in the output), a
+// space added unless it ends with one. The text of an output
+// line depends on its plain line alone, so lines can be rebuilt in any order, on any thread (one
+// rebuilder each). The result stays valid until the next call.
+//
+//   LineRebuilder rebuild(dictionary);
+//   rebuild("Абажур и книгами.")  ->  "Аба·жур и кни·га·ми. "
+class LineRebuilder {
+  public:
+    explicit LineRebuilder(const Dictionary& dictionary) : dictionary_(dictionary) {}
+
+    const std::string& operator()(std::string_view line);
+
+    // The same, with the pass's points for the style carry-over and the word report:
+    // `startLine()` once the line is prepared; `wordStep(core, outLength)` for each non-empty
+    // core before its lookup, with the length of the output line before the word's lead; and
+    // `looked(outLength, core, found)` after it, with the length before the core.
+    template <typename StartLine, typename WordStep, typename Looked>
+    const std::string& operator()(std::string_view line, StartLine startLine, WordStep wordStep,
+                                  Looked looked) {
+        spacing_.Remember(line);
+        PlainLine_.assign(line);
+        PlainLine_.push_back(' ');
+        TabsToSpaces(PlainLine_);
+        startLine();
+        NbspToSpace(PlainLine_);
+        OutLine_.clear();
+        // Ends when the last word took the added space, or when a single space is left because
+        // the line ended with one; that space is not output.
+        std::string_view rest = PlainLine_;
+        while (rest.size() >= 2) {
+            const auto wordStart = static_cast<std::size_t>(rest.data() - PlainLine_.data());
+            SplitWord(rest, core_, lead_, trail_);
+            const std::size_t trailStart = wordStart + lead_.size() + core_.size();
+            // The next word's lookup reads memory that this word's work then hides.
+            if (const std::string_view next = NextCore(rest); !next.empty())
+                dictionary_.Prefetch(next);
+            bool found = false;
+            if (!core_.empty()) {
+                wordStep(std::string_view(core_), OutLine_.size());
+                dictionary_.HyphenateWord(core_, found);
+            }
+            // Words split at the prepared spaces; the output keeps the source's tabs and
+            // no-break spaces.
+            spacing_.Restore(OutLine_, lead_, wordStart);
+            if (!core_.empty())
+                looked(OutLine_.size(), std::string_view(core_), found);
+            OutLine_.append(core_);
+            spacing_.Restore(OutLine_, trail_, trailStart);
+        }
+        return OutLine_;
+    }
+
+  private:
+    const Dictionary& dictionary_;
+    std::string PlainLine_;
+    std::string OutLine_;
+    std::string core_, lead_, trail_;
+    SourceSpacing spacing_;
+};
+
+}  // namespace softhyph

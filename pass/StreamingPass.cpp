@@ -1,0 +1,34 @@
+#include "pass/StreamingPass.h"
+
+#include "pass/LineRebuilder.h"
+
+namespace softhyph {
+
+LineRebuilder& RebuilderFor(const Dictionary& dictionary) {
+    // One rebuilder per thread and dictionary: its buffers grow to the longest line once.
+    thread_local std::unique_ptr<LineRebuilder> rebuilder;
+    thread_local const Dictionary* rebuilderFor = nullptr;
+    if (rebuilderFor != &dictionary) {
+        rebuilder = std::make_unique<LineRebuilder>(dictionary);
+        rebuilderFor = &dictionary;
+    }
+    return *rebuilder;
+}
+
+void RebuildLines(const Dictionary& dictionary, StyledDocument& lines) {
+    LineRebuilder& rebuild = RebuilderFor(dictionary);
+    for (StyledLine& line : lines) {
+        if (line.text.empty())
+            continue;  // an empty line stays empty, with no space added
+        const std::string& out = rebuild(line.text);
+        line.text.assign(out);
+        line.styles.assign(out.size(), TFontStyles{});
+        line.breakStyle = TFontStyles{};
+    }
+}
+
+int JobsFor(int jobs) {
+    return jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace softhyph

@@ -1,0 +1,211 @@
+// The streaming pass against the whole-document pass: a text read in pieces, hyphenated on any
+// number of cores and written in pieces gives, byte for byte, what reading the whole text,
+// Button5Click and writing the whole result give.
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/Posix.h"
+#include "dictionary/BuiltInWordList.h"
+#include "editors/MemoryEditors.h"
+#include "formats/DocumentFormats.h"
+#include "formats/TextDecoder.h"
+#include "formats/TextFile.h"
+#include "intake/TextStream.h"
+#include "pass/HyphenationPass.h"
+#include "pass/StreamingPass.h"
+
+namespace softhyph {
+namespace {
+
+constexpr OutputFormat kFormats[] = {OutputFormat::Text, OutputFormat::Rtf, OutputFormat::Html};
+
+std::string WholeDocumentPass(const std::string& bytes, OutputFormat format) {
+    MemoryFormattedSource R1(ReadDocument(bytes));
+    PlainView R2(R1.Document());
+    MemoryOutputEditor Rx2;
+    Button5Click(BuiltInDictionary(), R1, R2, Rx2);
+    return WriteDocument(Rx2.Document(), format);
+}
+
+// The text as softhyph-cli streams it: from a file, through TextStream.
+std::string StreamingPass(const std::string& bytes, OutputFormat format, int jobs) {
+    const UniqueFd file(memfd_create("streamed", MFD_CLOEXEC));
+    EXPECT_EQ(WriteAll(file.Get(), bytes), 0);
+    const auto stream = TextStream::Open(file.Get());
+    EXPECT_NE(stream, nullptr);
+    std::string out;
+    HyphenateText(
+        BuiltInDictionary(), *stream, format, [&](std::string_view piece) { out += piece; }, jobs);
+    return out;
+}
+
+// Words of the list and beyond it, in every case, with the bytes that the pass treats apart:
+// tabs, no-break spaces, soft hyphens, hyphens, Latin letters, digits, punctuation, characters
+// outside Windows-1251, empty lines, and all three line breaks.
+std::string GeneratedText(std::size_t bytes, unsigned seed, bool utf8) {
+    std::mt19937 random(seed);
+    const StringList& lines = BuiltInDictionary().HyphenList();
+    std::string words;
+    const std::vector<std::string> extras = {"\t", "\xA0", "-", "  ", "abc", "42", "«", "»",
+                                             ",", ".", "\xAD", "\x98", "ё"};
+    std::string text;
+    while (text.size() < bytes) {
+        const auto pick = random() % 20;
+        if (pick < 12) {
+            std::string word(lines.Line(static_cast<std::int64_t>(random() % lines.Count())));
+            std::erase(word, '\xAD');
+            if (!word.empty() && random() % 4 == 0)
+                word[0] = static_cast<char>(static_cast<unsigned char>(word[0]) & ~0x20);
+            if (random() % 5 == 0 && word.size() > 3)
+                word.resize(word.size() - 1 - random() % 2);
+            text += word;
+            text += ' ';
+        } else if (pick < 17) {
+            text += extras[random() % extras.size()];
+        } else {
+            const char* breaks[] = {"\n", "\r\n", "\r", "\n\n\n"};
+            text += breaks[random() % 4];
+        }
+    }
+    if (!utf8)
+        return text;
+    // The same in UTF-8, with a character outside the code page now and then.
+    std::string out;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) == 0x98)
+            out += "\xE2\x98\xBA";  // ☺
+        else
+            AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases = {
+        {"empty", ""},
+        {"one line without a break", "Абажур и книгами."},
+        {"only breaks", "\n\r\n\r\r\n\n"},
+        {"a final CR", "абажур\r"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "абажур книгами\r\n"},
+        {"UTF-16 little-endian", std::string("\xFF\xFE\x30\x04\x31\x04\x30\x04\x36\x04\x43\x04"
+                                             "\x40\x04\n\x00\x3D\xD8\x00\xDE", 20)},
+        {"UTF-16 with a cut surrogate", std::string("\xFE\xFF\x04\x30\xD8\x3D", 6)},
+        {"Windows-1251", "\xC0\xE1\xE0\xE6\xF3\xF0 \xE8 \xEA\xED\xE8\xE3\xE0\xEC\xE8.\r\n"},
+        {"generated, Windows-1251, across many pieces", GeneratedText(5 << 20, 1, false)},
+        {"generated, UTF-8, across many pieces", GeneratedText(4 << 20, 2, true)},
+    };
+    // Pieces that can end only at a CR, or at no break at all.
+    std::string crOnly = GeneratedText(3 << 20, 6, false);
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    cases.push_back({"only CR breaks", crOnly});
+    std::string oneLine = GeneratedText(3 << 20, 7, false);
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
+    cases.push_back({"one line of 3 MB", oneLine});
+    // UTF-16, decoded in order, with pairs and breaks across its pieces.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : GeneratedText(2 << 20, 8, false)) {
+        const char32_t u = static_cast<unsigned char>(c) == 0x98 ? 0x1F600 : Cp1251ToUnicode(static_cast<unsigned char>(c));
+        const auto unit = [&](char32_t v) {
+            utf16 += static_cast<char>(v & 0xFF);
+            utf16 += static_cast<char>(v >> 8);
+        };
+        if (u >= 0x10000) {
+            unit(0xD800 + ((u - 0x10000) >> 10));
+            unit(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else {
+            unit(u);
+        }
+    }
+    cases.push_back({"UTF-16 across many pieces", utf16});
+    // A UTF-8 text whose last byte breaks it: Windows-1251 as a whole.
+    std::string broken = GeneratedText(3 << 20, 3, true);
+    broken += '\xFF';
+    cases.push_back({"UTF-8 but for its last byte", broken});
+    return cases;
+}
+
+TEST(StreamingPass, GivesWhatTheWholeDocumentPassGives) {
+    for (const Case& c : Cases()) {
+        for (const OutputFormat format : kFormats) {
+            const std::string whole = WholeDocumentPass(c.bytes, format);
+            EXPECT_TRUE(StreamingPass(c.bytes, format, 1) == whole)
+                << c.name << ", format " << static_cast<int>(format);
+        }
+    }
+}
+
+TEST(StreamingPass, GivesTheSameOutputAtEveryNumberOfJobs) {
+    const std::string text = GeneratedText(6 << 20, 4, true);
+    const std::string serial = StreamingPass(text, OutputFormat::Rtf, 1);
+    for (const int jobs : {2, 3, 4, 8, 16, 0})
+        EXPECT_TRUE(StreamingPass(text, OutputFormat::Rtf, jobs) == serial) << jobs << " jobs";
+}
+
+struct Line {
+    std::string text;
+    ForeignCharacters foreign;
+    bool operator==(const Line&) const = default;
+};
+
+std::vector<Line> LinesOf(const Cp1251Text& text) {
+    std::vector<Line> lines;
+    ForEachLine(text, [&](std::string_view line, const ForeignCharacters& foreign) {
+        lines.push_back({std::string(line), foreign});
+    });
+    return lines;
+}
+
+// What the streaming pass relies on: a text cut after its line breaks into pieces, each decoded
+// by a decoder of its own, gives the lines of the whole, whatever bytes (invalid ones included)
+// stand before a break.
+TEST(TextPieces, DecodedApartGiveTheLinesOfTheWhole) {
+    std::mt19937 random(5);
+    const char alphabet[] = {'\r', '\n', 'a', '\x98', '\xC0', '\xD0', '\x90', '\xE2', '\x82',
+                             '\xAC', '\xF0', '\x9F', '\xFF', '\xEF', '\xBB', '\xBF', '\xD8'};
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1251, Encoding::Koi8R}) {
+        for (int round = 0; round < 3000; ++round) {
+            std::string bytes;
+            const std::size_t length = random() % 40;
+            for (std::size_t i = 0; i < length; ++i)
+                bytes += alphabet[random() % sizeof alphabet];
+            Cp1251Text whole;
+            TextDecoder decoder(encoding);
+            decoder.Decode(bytes, whole);
+            decoder.Finish(whole);
+
+            std::vector<Line> pieces;
+            std::size_t start = 0;
+            for (std::size_t i = 0; i <= bytes.size(); ++i) {
+                const bool boundary =
+                    i == bytes.size() ||
+                    (i > 0 && (bytes[i - 1] == '\n' || (bytes[i - 1] == '\r' && bytes[i] != '\n')));
+                if (!boundary || (i < bytes.size() && random() % 2 == 0))
+                    continue;
+                Cp1251Text text;
+                TextDecoder own(encoding);
+                own.Decode(std::string_view(bytes).substr(start, i - start), text);
+                own.Finish(text);
+                for (Line& line : LinesOf(text))
+                    pieces.push_back(std::move(line));
+                start = i;
+            }
+            ASSERT_EQ(pieces, LinesOf(whole)) << "round " << round;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace softhyph
