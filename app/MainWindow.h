@@ -72,7 +72,13 @@ class QtOutputEditor;
 }  // namespace softhyph
 
 // What the window works with. Each one left empty is the production one: the built-in word
-// list, the system clipboard, LibreOffice behind "Word.Application", an error box.
+// list, the system clipboard, LibreOffice behind "Word.Application", an error box. A test gives
+// its own:
+//
+//   WindowServices services;
+//   services.dictionary = std::make_unique<softhyph::Dictionary>(smallList);
+//   services.reportError = [&](const QString& message) { errors.push_back(message); };
+//   TForm1 window(std::move(services));
 struct WindowServices {
     // Out of line, where the services' types are complete.
     WindowServices();
@@ -99,8 +105,8 @@ class TForm1 : public QWidget {
     explicit TForm1(WindowServices services = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The window's creation: takes dropped files, then builds the dictionary. A failure is shown,
-    // and the window opens all the same.
+    // The window's creation: takes dropped files, then builds the built-in dictionary unless the
+    // window was given one. A failure is shown, and the window opens all the same.
     void FormCreate();
 
     void N1Click();  // paste-and-run
