@@ -284,7 +284,16 @@ std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin 
         bool& running;
         ~Done() { running = false; }
     } done{intakeRunning_};
-    return softhyph::TakeInFile(LocalName(name), origin, Intake());
+    try {
+        return softhyph::TakeInFile(LocalName(name), origin, Intake());
+    } catch (...) {
+        // A failure that emptied the view leaves no figures of a document no longer shown.
+        if (rx2Editor_->TextLength() == 0) {
+            figuresText_.clear();
+            ShowStatus();
+        }
+        throw;
+    }
 }
 
 void TForm1::WMDropFiles(const QStringList& names) {

@@ -494,6 +494,7 @@ TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     EXPECT_GT(paints, 0) << "the window repaints while it waits";
     EXPECT_THAT(errors, IsEmpty()) << "a cancel is no failure";
     EXPECT_THAT(OutputText(), IsEmpty());
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "") << "no figures of the text gone";
     EXPECT_FALSE(window.Rx2->isReadOnly());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
