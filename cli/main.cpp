@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <future>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -23,11 +21,11 @@
 #include "base/Error.h"
 #include "base/Posix.h"
 #include "base/Stop.h"
-#include "dictionary/BuiltInWordList.h"
+#include "cli/Options.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/WordListCheck.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
+#include "formats/TextFile.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/InPlaceRoute.h"
 #include "intake/Clipboard.h"
@@ -41,84 +39,8 @@ namespace {
 
 using softhyph::Error;
 
-constexpr std::string_view kUsage =
-    "usage: softhyph-cli [--dictionary FILE] [--to text|rtf|html] [--shy entity|char]\n"
-    "                    [--output FILE] [--jobs N] [INPUT]\n";
-
-constexpr std::string_view kHelp =
-    "Puts soft hyphens at the break points of the Russian words of a document.\n"
-    "\n"
-    "INPUT is an RTF or text file (UTF-8, UTF-16 with a byte-order mark, or Windows-1251),\n"
-    "or a .doc, .docx or .odt document, which LibreOffice converts on the way in; without\n"
-    "INPUT, or with -, the document is read from standard input.\n"
-    "\n"
-    "  --dictionary FILE  use FILE, a word list in the built-in list's format, instead of\n"
-    "                     the built-in Russian word list\n"
-    "  --to FORMAT        text (UTF-8, the default), rtf or html\n"
-    "  --shy FORM         how an HTML page hyphenated in place writes soft hyphens:\n"
-    "                     entity (&shy;, the default) or char (U+00AD)\n"
-    "  --output FILE      write to FILE instead of standard output; FILE is replaced only\n"
-    "                     once the whole result is written\n"
-    "  --jobs N           hyphenate a text file on N cores (default: all; 1: on one)\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n"
-    "\n"
-    "In place: an HTML page (.html, .htm, .xhtml, or by its content) comes out as itself\n"
-    "with soft hyphens added, unless --to text or --to rtf asks otherwise. With --output\n"
-    "naming a .docx, .odt or .doc, a .docx, .odt or .doc document comes out in that format\n"
-    "with soft hyphens added to its text and all else kept (LibreOffice converts between\n"
-    "the formats where they differ).\n";
-
-struct UsageError {
-    std::string message;
-};
-
-struct Options {
-    std::optional<std::string> dictionary;
-    softhyph::OutputFormat format = softhyph::OutputFormat::Text;
-    bool formatGiven = false;
-    softhyph::SoftHyphenForm shy = softhyph::SoftHyphenForm::Entity;
-    std::optional<std::string> output;
-    std::string input = "-";
-    int jobs = 0;  // all cores
-};
-
-// The whole input: standard input for "-", else the named file, whatever kind of file it is (a
-// pipe from the shell's process substitution included).
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    if (path == "-") {
-        if (const int error = softhyph::ReadToEnd(STDIN_FILENO, bytes))
-            throw Error("cannot read standard input: " + softhyph::ErrnoReason(error));
-        return bytes;
-    }
-    const auto fail = [&](const char* what, int error) {
-        return Error(std::string(what) + " \"" + path + "\": " + softhyph::ErrnoReason(error));
-    };
-    const softhyph::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        throw fail("cannot open", errno);
-    struct stat status {};
-    if (::fstat(file.Get(), &status) == 0 && S_ISDIR(status.st_mode))
-        throw Error("cannot open \"" + path + "\": it is a folder");
-    if (S_ISREG(status.st_mode))
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
-    if (const int error = softhyph::ReadToEnd(file.Get(), bytes))
-        throw fail("cannot read", error);
-    return bytes;
-}
-
-softhyph::Dictionary LoadDictionary(const std::optional<std::string>& path) {
-    if (!path)
-        return softhyph::BuiltInDictionary();
-    std::string text = ReadFile(*path);
-    try {
-        softhyph::CheckWordList(text);
-        return softhyph::Dictionary(std::move(text));
-    } catch (const Error& e) {
-        throw Error(*path + ": " + e.what());
-    }
-}
+using softhyph::cli::Options;
+using softhyph::cli::UsageError;
 
 // Reports how far the pass has come on standard error, once a percent, as it reads R2.
 class ProgressSource final : public softhyph::PlainSource {
@@ -147,98 +69,11 @@ class ProgressSource final : public softhyph::PlainSource {
     mutable int shown_ = -1;
 };
 
-Options ParseOptions(int argc, char** argv) {
-    Options options;
-    bool inputGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw UsageError{"option " + std::string(arg) + " needs a value"};
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage << '\n' << kHelp;
-            std::exit(0);
-        } else if (arg == "--version") {
-            std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n";
-            std::exit(0);
-        } else if (arg == "--dictionary") {
-            options.dictionary = value();
-        } else if (arg == "--to") {
-            const std::string name = value();
-            const auto format = softhyph::OutputFormatNamed(name);
-            if (!format)
-                throw UsageError{"unknown output format \"" + name + "\" (text, rtf or html)"};
-            options.format = *format;
-            options.formatGiven = true;
-        } else if (arg == "--shy") {
-            const std::string form = value();
-            if (form != "entity" && form != "char")
-                throw UsageError{"unknown soft hyphen form \"" + form + "\" (entity or char)"};
-            options.shy = form == "char" ? softhyph::SoftHyphenForm::Character
-                                         : softhyph::SoftHyphenForm::Entity;
-        } else if (arg == "--output" || arg == "-o") {
-            options.output = value();
-        } else if (arg == "--jobs" || arg == "-j") {
-            const std::string number = value();
-            char* end = nullptr;
-            errno = 0;
-            const long jobs = std::strtol(number.c_str(), &end, 10);
-            if (number.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > 1024)
-                throw UsageError{"--jobs needs a number of cores from 1 to 1024, not \"" +
-                                 number + "\""};
-            options.jobs = static_cast<int>(jobs);
-        } else if (arg == "--") {
-            if (i + 1 < argc)
-                options.input = argv[++i], inputGiven = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError{"unknown option " + std::string(arg)};
-        } else if (inputGiven) {
-            throw UsageError{"more than one INPUT"};
-        } else {
-            options.input = std::string(arg);
-            inputGiven = true;
-        }
-    }
-    return options;
-}
-
-// Standard output, or the output file, replaced whole or not at all: a full disk or an
-// interruption leaves the file as it was, the input too when it is named as the output.
-class Output {
-  public:
-    explicit Output(const std::optional<std::string>& path) {
-        if (path && *path != "-")
-            file_.emplace(*path);
-    }
-    void Write(std::string_view bytes) {
-        if (file_) {
-            file_->Write(bytes);
-        } else if (const int error = softhyph::WriteAll(STDOUT_FILENO, bytes)) {
-            throw Error("cannot write to standard output: " + softhyph::ErrnoReason(error));
-        }
-    }
-    void Commit() {
-        if (file_)
-            file_->Commit();
-    }
-
-  private:
-    std::optional<softhyph::AtomicFile> file_;
-};
-
-void WriteOutput(const std::optional<std::string>& path, const std::string& bytes) {
-    Output output(path);
-    output.Write(bytes);
-    output.Commit();
-}
-
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
 // A document hyphenated in place, when it is one: an office output, or an HTML page written as
 // HTML. Otherwise false; `read` then holds the input's bytes when they had to be looked at.
-bool HyphenateInPlace(const Options& options, std::future<softhyph::Dictionary>& building,
+bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
                       std::optional<std::string>& read) {
     if (options.output && softhyph::OfficeFormatOf(*options.output)) {
         if (options.formatGiven)
@@ -252,7 +87,7 @@ bool HyphenateInPlace(const Options& options, std::future<softhyph::Dictionary>&
                                                                               : softhyph::DocumentFormat::Doc,
                                       target);
         };
-        softhyph::HyphenateOfficeFile(building.get(), options.input, *options.output, convert);
+        softhyph::HyphenateOfficeFile(*prepared.dictionary, options.input, *options.output, convert);
         return true;
     }
     if (options.formatGiven && options.format != softhyph::OutputFormat::Html)
@@ -261,10 +96,11 @@ bool HyphenateInPlace(const Options& options, std::future<softhyph::Dictionary>&
         softhyph::CommandLineRoute(options.input) == softhyph::Route::Office)
         return false;
     if (!read)
-        read = ReadFile(options.input);
+        read = softhyph::cli::ReadInput(prepared, options.input);
     if (!softhyph::IsHtmlName(options.input) && !softhyph::LooksLikeHtml(*read))
         return false;
-    WriteOutput(options.output, softhyph::HyphenateHtml(building.get(), *read, options.shy));
+    softhyph::cli::WriteOutput(prepared,
+                               softhyph::HyphenateHtml(*prepared.dictionary, *read, options.shy));
     return true;
 }
 
@@ -298,7 +134,7 @@ class StreamProgress {
 // A text file streams through the pass, in pieces, on all cores, with memory bounded whatever
 // its size. Otherwise (an office output, an HTML page, RTF, a document the office program
 // converts) false; `read` then holds the input's bytes when they had to be looked at.
-bool StreamText(const Options& options, std::future<softhyph::Dictionary>& building,
+bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
                 std::optional<std::string>& read) {
     if (options.output && softhyph::OfficeFormatOf(*options.output))
         return false;
@@ -308,37 +144,46 @@ bool StreamText(const Options& options, std::future<softhyph::Dictionary>& build
     const bool htmlOut = !options.formatGiven || options.format == softhyph::OutputFormat::Html;
     if (htmlOut && softhyph::IsHtmlName(options.input))
         return false;
-    const softhyph::UniqueFd input = softhyph::OpenForStreaming(options.input);
-    const auto stream = softhyph::TextStream::Open(input.Get());
+    prepared.input = softhyph::OpenForStreaming(std::move(prepared.input), options.input);
+    const int input = prepared.input.Get();
+    const auto stream = softhyph::TextStream::Open(input, options.encoding);
     if (stream && !(htmlOut && softhyph::LooksLikeHtml(stream->Head()))) {
-        const softhyph::Dictionary dictionary = building.get();
-        Output output(options.output);
         StreamProgress progress(*stream);
-        softhyph::HyphenateText(
-            dictionary, *stream, options.format,
+        const softhyph::TextReading reading = softhyph::HyphenateText(
+            *prepared.dictionary, *stream, options.format,
             [&](std::string_view bytes) {
-                output.Write(bytes);
+                softhyph::cli::WritePiece(prepared, bytes);
                 progress.Show();
             },
             options.jobs);
-        output.Commit();
+        softhyph::cli::FinishOutput(prepared);
+        const std::string shown = options.input == "-" ? "standard input" : "\"" + options.input + "\"";
+        if (const std::string note = softhyph::InvalidBytesNote(shown, reading); !note.empty())
+            std::cerr << "softhyph-cli: " << note << '\n';
         return true;
     }
     read.emplace();
-    ::lseek(input.Get(), 0, SEEK_SET);
-    if (const int error = softhyph::ReadToEnd(input.Get(), *read))
+    ::lseek(input, 0, SEEK_SET);
+    if (const int error = softhyph::ReadToEnd(input, *read))
         throw Error("cannot read \"" + options.input + "\": " + softhyph::ErrnoReason(error));
     return false;
 }
 
 int Run(const Options& options) {
-    // The dictionary builds while the document is read.
-    auto building =
-        std::async(std::launch::async, [&] { return LoadDictionary(options.dictionary); });
-    std::optional<std::string> alreadyRead;
-    if (StreamText(options, building, alreadyRead))
+    if (options.help) {
+        std::cout << softhyph::cli::kUsage << '\n' << softhyph::cli::kHelp;
         return 0;
-    if (HyphenateInPlace(options, building, alreadyRead))
+    }
+    if (options.version) {
+        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n";
+        return 0;
+    }
+    // Everything the options name is checked before any conversion or pass starts.
+    softhyph::cli::Prepared prepared = softhyph::cli::Prepare(options);
+    std::optional<std::string> alreadyRead;
+    if (StreamText(options, prepared, alreadyRead))
+        return 0;
+    if (HyphenateInPlace(options, prepared, alreadyRead))
         return 0;
     softhyph::MemoryClipboard clipboard;
     softhyph::LibreOfficeServer server(clipboard);
@@ -347,12 +192,13 @@ int Run(const Options& options) {
     softhyph::MemoryOutputEditor Rx2;
     std::size_t inputSize = 0;
     const auto read = [&](const std::string& name) {
-        std::string bytes = alreadyRead ? std::move(*alreadyRead) : ReadFile(name);
+        std::string bytes =
+            alreadyRead ? std::move(*alreadyRead) : softhyph::cli::ReadInput(prepared, name);
         inputSize = bytes.size();
         return bytes;
     };
     const auto pass = [&] {
-        const softhyph::Dictionary dictionary = building.get();
+        const softhyph::Dictionary& dictionary = *prepared.dictionary;
         if (inputSize > kLargeInput && isatty(STDERR_FILENO)) {
             ProgressSource progress(R2);
             softhyph::Button5Click(dictionary, R1, progress, Rx2);
@@ -360,11 +206,14 @@ int Run(const Options& options) {
             softhyph::Button5Click(dictionary, R1, R2, Rx2);
         }
     };
+    const auto note = [](const std::string& message) {
+        std::cerr << "softhyph-cli: " << message << '\n';
+    };
     // No editor limit here: the tool takes documents of any length.
     const softhyph::IntakeEditors editors{Rx2, R1, R2, std::numeric_limits<std::int64_t>::max()};
     softhyph::TakeInFile(options.input, softhyph::Origin::CommandLine,
-                         {server, clipboard, editors, pass}, read);
-    WriteOutput(options.output, softhyph::WriteDocument(Rx2.Document(), options.format));
+                         {server, clipboard, editors, pass, options.encoding, note}, read);
+    softhyph::cli::WriteOutput(prepared, softhyph::WriteDocument(Rx2.Document(), options.format));
     return 0;
 }
 
@@ -384,11 +233,11 @@ int main(int argc, char** argv) {
     softhyph::CatchStopSignals(softhyph::StopOutsideWork::Unwind);
     std::signal(SIGXFSZ, SIG_IGN);
     try {
-        return Run(ParseOptions(argc, argv));
+        return Run(softhyph::cli::ParseOptions(argc, argv));
     } catch (const softhyph::Stopped& e) {
         return 128 + e.Signal();
     } catch (const UsageError& e) {
-        std::cerr << "softhyph-cli: " << e.message << '\n' << kUsage;
+        std::cerr << "softhyph-cli: " << e.message << '\n' << softhyph::cli::kUsage;
         return 2;
     } catch (const std::exception& e) {
         // A read or a wait that a stop signal cut short reports it as its own failure.

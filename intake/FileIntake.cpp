@@ -15,26 +15,26 @@
 
 namespace softhyph {
 
-namespace {
-
 // The message names the file by its full path, so that a name typed relative to the current
 // folder says where it was looked for: "notes.txt" in /home/anna -> "/home/anna/notes.txt".
-Error CannotOpen(const std::string& path, const std::string& reason) {
+Error CannotOpenFile(const std::string& path, const std::string& reason) {
     std::error_code error;
     const std::filesystem::path full =
         path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
     return Error("Cannot open file \"" + (error ? path : full.string()) + "\". " + reason);
 }
 
+namespace {
+
 Error CannotOpen(const std::string& path, int error) {
-    return CannotOpen(path, std::strerror(error));
+    return CannotOpenFile(path, std::strerror(error));
 }
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+UniqueFd OpenForReading(const std::string& path, FileKinds kinds) {
+    // O_NONBLOCK: opening a named pipe must not wait for a writer.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.Get() < 0)
         throw CannotOpen(path, errno);
     struct stat status {};
@@ -43,14 +43,27 @@ std::string ReadWholeFile(const std::string& path) {
     // A folder opens for reading on this system; reading it is what fails.
     if (S_ISDIR(status.st_mode))
         throw CannotOpen(path, EISDIR);
-    // A device or a pipe could be read for ever, or wait for ever: only a file is a document.
-    if (!S_ISREG(status.st_mode))
-        throw CannotOpen(path, "It is not a regular file");
+    // A device could be read for ever: only a file, or a pipe where one is taken, is a document.
+    const bool pipe = S_ISFIFO(status.st_mode) && kinds == FileKinds::RegularOrPipe;
+    if (!S_ISREG(status.st_mode) && !pipe)
+        throw CannotOpenFile(path, "It is not a regular file");
+    // From here on a read waits for the pipe's writer, as a reader of a pipe expects.
+    ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+std::string ReadOpenFile(const UniqueFd& file, const std::string& path) {
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    struct stat status {};
+    if (::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode))
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
     if (const int error = ReadToEnd(file.Get(), bytes))
         throw CannotOpen(path, error);
     return bytes;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    return ReadOpenFile(OpenForReading(path), path);
 }
 
 void CheckTextLimit(const StyledDocument& document, std::string_view name, std::int64_t limit) {

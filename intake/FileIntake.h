@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Error.h"
+#include "base/Posix.h"
 #include "formats/StyledText.h"
 #include "formats/TextFile.h"
 
@@ -34,7 +36,20 @@ class MemoryPlainSource;
 
 inline constexpr std::int64_t kEditorTextLimit = 16'777'215;
 
-// The whole file, opened for reading only.
+// The message for a file that cannot be read: Cannot open file "<full path>". <reason>
+Error CannotOpenFile(const std::string& path, const std::string& reason);
+
+// What a named input may be: a regular file, or (for a tool reading the shell's process
+// substitution) a named pipe as well. Folders and devices never.
+enum class FileKinds { Regular, RegularOrPipe };
+
+// Opens `path` for reading only, or throws the Error that says why it cannot be a document.
+UniqueFd OpenForReading(const std::string& path, FileKinds kinds = FileKinds::Regular);
+
+// The whole content of an opened file; `path` names it in a message.
+std::string ReadOpenFile(const UniqueFd& file, const std::string& path);
+
+// The whole file, opened for reading only: ReadOpenFile(OpenForReading(path), path).
 std::string ReadWholeFile(const std::string& path);
 
 // Throws when `document` is longer than `limit`; `name` says which document.

@@ -98,7 +98,13 @@ UniqueFd OpenForStreaming(const std::string& name) {
     return Spool(file.Get(), name);
 }
 
-std::unique_ptr<TextStream> TextStream::Open(int fd) {
+UniqueFd OpenForStreaming(UniqueFd opened, const std::string& name) {
+    if (IsRegular(opened.Get()) && ::lseek(opened.Get(), 0, SEEK_CUR) == 0)
+        return opened;
+    return Spool(opened.Get(), name == "-" ? "standard input" : name);
+}
+
+std::unique_ptr<TextStream> TextStream::Open(int fd, std::optional<Encoding> forced) {
     // One byte beyond the sample tells GuessEncoding that the sample is not the whole text.
     std::string head = ReadAt(fd, 0, kEncodingSample + 1);
     if (LooksLikeRtf(head))
@@ -108,7 +114,8 @@ std::unique_ptr<TextStream> TextStream::Open(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         throw Error("cannot read the input: " + ErrnoReason(errno));
-    const EncodingGuess guess = GuessEncoding(head, true);
+    const EncodingGuess guess = forced ? EncodingGuess{*forced, MarkLength(head, *forced)}
+                                       : GuessEncoding(head, true);
     return std::unique_ptr<TextStream>(
         new TextStream(fd, static_cast<std::int64_t>(status.st_size), std::move(head), guess));
 }
@@ -137,6 +144,8 @@ bool TextStream::Read(TextPiece& piece) {
     piece.decoded = false;
     piece.out.clear();
     std::string& bytes = piece.bytes;
+    piece.offset = offset_ - static_cast<std::int64_t>(carry_.size());
+    piece.invalid = {};
     bytes = std::move(carry_);
     carry_.clear();
     for (;;) {
@@ -166,6 +175,7 @@ bool TextStream::Read(TextPiece& piece) {
 bool TextStream::ReadDecoded(TextPiece& piece) {
     piece.first = !started_;
     piece.decoded = true;
+    piece.invalid = {};
     piece.out.clear();
     piece.text = std::move(decodedCarry_);
     decodedCarry_ = {};
@@ -215,6 +225,10 @@ void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format,
         TextDecoder decoder(guess_.encoding);
         decoder.Decode(body, piece.text);
         decoder.Finish(piece.text);
+        piece.invalid = decoder.Invalid();
+        if (piece.invalid.count > 0)
+            piece.invalid.first += static_cast<std::size_t>(piece.offset) +
+                                   (piece.bytes.size() - body.size());
         piece.bytes = {};
     }
     // One line at a time, in one reused line, so that a piece costs no allocation per line.
@@ -235,8 +249,16 @@ void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format,
     piece.text = {};
 }
 
-void HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputFormat format,
-                   const std::function<void(std::string_view)>& write, int jobs) {
+InvalidBytes TextStream::DecodedInvalid() const {
+    InvalidBytes invalid = decoder_.Invalid();
+    if (invalid.count > 0)
+        invalid.first += guess_.markLength;
+    return invalid;
+}
+
+TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputFormat format,
+                          const std::function<void(std::string_view)>& write, int jobs) {
+    TextReading reading{stream.GetEncoding(), {}};
     DocumentWriter whole(format);
     std::string edge;
     whole.Begin(edge);
@@ -247,10 +269,19 @@ void HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputForma
         [&](TextPiece& piece) {
             ThrowIfStopped();
             write(piece.out);
+            // In order: the first invalid byte of the first piece that has one is the text's.
+            if (piece.invalid.count > 0) {
+                if (reading.invalid.count == 0)
+                    reading.invalid.first = piece.invalid.first;
+                reading.invalid.count += piece.invalid.count;
+            }
         });
     edge.clear();
     whole.End(edge);
     write(edge);
+    if (stream.GetEncoding() == Encoding::Utf16Le || stream.GetEncoding() == Encoding::Utf16Be)
+        reading.invalid = stream.DecodedInvalid();
+    return reading;
 }
 
 }  // namespace softhyph

@@ -18,12 +18,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/Posix.h"
 #include "formats/DocumentFormats.h"
 #include "formats/TextDecoder.h"
+#include "formats/TextFile.h"
 
 namespace softhyph {
 
@@ -33,6 +35,9 @@ class Dictionary;
 // is a regular file; standard input ("-") as it is when it is a regular file, otherwise copied
 // into an unnamed file in $TMPDIR (or /tmp) that goes when it is closed. Errors name the file.
 UniqueFd OpenForStreaming(const std::string& name);
+// The same for an input already opened (FileIntake.h's OpenForReading, or standard input's own
+// descriptor for "-"): a regular file stays as it is, anything else is spooled.
+UniqueFd OpenForStreaming(UniqueFd opened, const std::string& name);
 
 // A run of whole lines of the text, and what it becomes.
 struct TextPiece {
@@ -41,6 +46,8 @@ struct TextPiece {
     std::string bytes;     // else: the piece in the file's encoding
     Cp1251Text text;
     std::string out;  // the piece hyphenated and written
+    std::int64_t offset = 0;  // of the piece's first byte in the file
+    InvalidBytes invalid;     // the piece's bytes that belong to no character, by file offset
 };
 
 class TextStream {
@@ -48,7 +55,9 @@ class TextStream {
     // The stream over `fd` (read from its start; it must outlive the stream), or nothing when
     // the content is RTF, or may be: it begins with nothing but white space for more bytes than
     // are looked at.
-    static std::unique_ptr<TextStream> Open(int fd);
+    // `forced`, when given, is the encoding, in place of the one the leading sample suggests.
+    static std::unique_ptr<TextStream> Open(int fd,
+                                            std::optional<Encoding> forced = std::nullopt);
 
     // The next piece, false at the end. Never an empty piece.
     bool Read(TextPiece& piece);
@@ -61,6 +70,9 @@ class TextStream {
     std::int64_t Done() const { return offset_; }
     // The file's first bytes (up to kEncodingSample and one more), for a look at its kind.
     const std::string& Head() const { return head_; }
+    Encoding GetEncoding() const { return guess_.encoding; }
+    // For UTF-16, decoded in order by the stream itself: its invalid bytes so far.
+    InvalidBytes DecodedInvalid() const;
 
   private:
     TextStream(int fd, std::int64_t size, std::string head, EncodingGuess guess)
@@ -81,8 +93,9 @@ class TextStream {
     Cp1251Text decodedCarry_;  // for UTF-16: decoded text after the last line break
 };
 
-// The whole text hyphenated: `write` gets the output in order, in pieces.
-void HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputFormat format,
-                   const std::function<void(std::string_view)>& write, int jobs);
+// The whole text hyphenated: `write` gets the output in order, in pieces. Returns how the text
+// was read: its encoding, and the bytes that belonged to no character (TextFile.h).
+TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputFormat format,
+                          const std::function<void(std::string_view)>& write, int jobs);
 
 }  // namespace softhyph

@@ -305,17 +305,18 @@ TEST(Cli, RefusesAFileThatHoldsNoWordList) {
         const char* reason;
     };
     std::string manyGroups = "\xC0\r\n";
-    for (int a = 0; a < 70; ++a)
+    for (int a = 0; a < 32; ++a)
         for (int b = 0; b < 30; ++b)
             manyGroups += {static_cast<char>(0x21 + a), static_cast<char>(0xE0 + b), '\r', '\n'};
     manyGroups += "\r\n";
     for (const Case& c : {
              Case{"NUL byte", std::string("\xE0\xE1\r\n\0\r\n\r\n", 8), "a NUL byte"},
              Case{"long line", std::string(300, '\xE0') + "\r\n\r\n",
-                  "line 1 is longer than 255 bytes"},
+                  "line 1: the line is longer than 255 bytes"},
              Case{"no empty last line", "\xE0\xE1\r\n", "does not end with an empty line"},
              Case{"empty", "", "the word list is empty"},
-             Case{"too many groups", manyGroups, "more than 2000 prefix groups"},
+             Case{"too many groups", manyGroups,
+                  "line 551: the word list opens 960 letter groups, more than the 549"},
          }) {
         std::ofstream(list, std::ios::binary) << c.text;
         const Result result = RunCli({"--dictionary", list.string()}, "слово\n");
@@ -332,10 +333,12 @@ TEST(Cli, ReportsAnInputItCannotRead) {
     const Result missing = RunCli({"/nonexistent/letter.txt"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err,
-              "softhyph-cli: cannot open \"/nonexistent/letter.txt\": No such file or directory\n");
+              "softhyph-cli: Cannot open file \"/nonexistent/letter.txt\". No such file or "
+              "directory\n");
     const Result folder = RunCli({kFixtures.string()});
     EXPECT_EQ(folder.status, 1);
-    EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
+    EXPECT_EQ(folder.err,
+              "softhyph-cli: Cannot open file \"" + kFixtures.string() + "\". Is a directory\n");
 }
 
 TEST(Cli, AnswersUsageErrorsWithTheUsage) {
