@@ -30,6 +30,7 @@
 #include "inplace/InPlaceRoute.h"
 #include "intake/Clipboard.h"
 #include "intake/Intake.h"
+#include "intake/OfficeCheck.h"
 #include "intake/Routing.h"
 #include "intake/TextStream.h"
 #include "intake/office/LibreOfficeServer.h"
@@ -147,7 +148,9 @@ bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
     prepared.input = softhyph::OpenForStreaming(std::move(prepared.input), options.input);
     const int input = prepared.input.Get();
     const auto stream = softhyph::TextStream::Open(input, options.encoding);
-    if (stream && !(htmlOut && softhyph::LooksLikeHtml(stream->Head()))) {
+    // An office document under another name is read whole and goes to the converter.
+    if (stream && !(htmlOut && softhyph::LooksLikeHtml(stream->Head())) &&
+        !softhyph::MayBeOfficeDocument(stream->Head())) {
         StreamProgress progress(*stream);
         const softhyph::TextReading reading = softhyph::HyphenateText(
             *prepared.dictionary, *stream, options.format,

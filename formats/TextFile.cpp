@@ -68,7 +68,7 @@ std::string InvalidBytesNote(std::string_view name, const TextReading& reading) 
     if (count == 0)
         return {};
     std::string note;
-    note.append(1, '"').append(name).append("\": ").append(std::to_string(count));
+    note.append(name).append(": ").append(std::to_string(count));
     note.append(count == 1 ? " byte is not " : " bytes are not ").append(NameOf(reading.encoding));
     note.append(" (the first at offset ").append(std::to_string(reading.invalid.first));
     note.append(count == 1 ? "); it is" : "); they are");

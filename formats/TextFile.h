@@ -41,7 +41,8 @@ struct TextReading {
 StyledDocument ReadText(std::string_view bytes, std::optional<Encoding> forced = std::nullopt,
                         TextReading* reading = nullptr);
 
-// What to tell the user about the invalid bytes of the text `name`; empty when there are none:
+// What to tell the user about the invalid bytes of the text that `name` names (as it is to be
+// shown: quoted, or "standard input"); empty when there are none:
 //   "a.txt": 1 byte is not UTF-8 (the first at offset 27); it is kept as in the file, and shown
 //   as U+FFFD in the view, RTF and HTML.
 std::string InvalidBytesNote(std::string_view name, const TextReading& reading);

@@ -22,7 +22,7 @@ std::string LoadThroughWord(std::string fileName, const OfficeIntake& intake) {
 
     Automation application = intake.server.CreateObject("Word.Application");
     if (!application)
-        throw Error("\"Word.Application\" cannot be created.");
+        throw Error("The office program cannot be started.");
     Automation document;
     {
         Variant invisible[] = {false};

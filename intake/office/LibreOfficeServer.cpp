@@ -54,7 +54,7 @@ class ServerObject : public AutomationObject {
             throw Error("Member " + std::to_string(id) + " not supported by automation object");
         const Member& member = members_[static_cast<std::size_t>(id)];
         if (conversation_->conversion.HasQuit())
-            throw Error(Quoted(kProgramId) + " has quit; its objects take no more calls.");
+            throw Error("The office program has quit; its objects take no more calls.");
         const bool put = Includes(kind, InvokeKind::PropertyPut);
         const bool method = Includes(kind, InvokeKind::Method);
         const bool get = Includes(kind, InvokeKind::PropertyGet);
@@ -270,7 +270,8 @@ Automation LibreOfficeServer::CreateObject(std::string_view programId) {
     if (programId != kProgramId)
         throw Error("There is no automation server for " + Quoted(programId) + ".");
     return std::make_shared<ApplicationObject>(std::make_shared<Session>(
-        OfficeProgram(options_, Quoted(kProgramId) + " cannot be created: "), options_.timeLimit,
+        OfficeProgram(options_, "Word and OpenDocument files are converted by LibreOffice, and "),
+        options_.timeLimit,
         clipboard_));
 }
 

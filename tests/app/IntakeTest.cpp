@@ -7,6 +7,9 @@
 
 #include <signal.h>
 
+#include <cctype>
+#include <optional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -27,8 +30,10 @@
 #include "app/MainWindow.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
+#include "intake/Routing.h"
 #include "intake/office/LibreOfficeServer.h"
 #include "tests/support/Documents.h"
+#include "tests/support/OfficeDocuments.h"
 #include "tests/support/RecordingWordServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VisibleText.h"
@@ -99,9 +104,19 @@ class Intake : public ::testing::Test {
         return services;
     }
     // Writes a file under the test's folder and gives its path.
-    std::string Write(const std::string& name, std::string_view bytes = kFileText,
+    // A file named `name`; by default, with an .docx, .odt or a .doc in any case, the smallest
+    // content of such a document, else the text.
+    std::string Write(const std::string& name, std::optional<std::string_view> bytes = {},
                       mode_t mode = 0644) {
-        return temp.WriteFile(name, bytes, mode).string();
+        if (!bytes) {
+            std::string extension(softhyph::ExtensionOf(name));
+            for (char& c : extension)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (extension == ".docx" || extension == ".odt" || extension == ".doc")
+                return temp.WriteFile(name, softhyph::support::MinimalOfficeContent(extension), mode)
+                    .string();
+        }
+        return temp.WriteFile(name, bytes.value_or(kFileText), mode).string();
     }
 
     static QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -164,9 +179,10 @@ const RouteCase kRouteCases[] = {
     {"Rtf", "notes.rtf", true, true},
     {"Docx", "report.docx", true, true},
     {"Odt", "report.odt", true, true},
-    {"UpperCaseDoc", "REPORT.DOC", false, true},
+    {"UpperCaseDoc", "REPORT.DOC", true, true},
     {"MixedCaseRtf", "Notes.Rtf", false, true},
-    {"UpperCaseOdt", "Report.ODT", false, true},
+    // Chosen, the name takes the text route, and there its content the office route.
+    {"UpperCaseOdt", "Report.ODT", true, true},
     {"LastDotCounts", "archive.tar.doc", true, true},
     {"DotInAFolderName", "my.docs/readme", false, false},
     {"NoExtension", "readme", false, false},

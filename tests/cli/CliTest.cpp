@@ -377,8 +377,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, OfficeDocument, ::testing::Values("doc", "docx
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(Cli, SaysHowToInstallAMissingOfficeProgram) {
-    const Result result = RunCli({SOFTHYPH_FIXTURES "/office/missing.doc"}, "", "/nonexistent");
+    const softhyph::support::TempFolder folder;
+    const std::string document = (folder.Path() / "report.doc").string();
+    std::ofstream(document, std::ios::binary) << softhyph::support::MinimalOfficeContent(".doc");
+    const Result result = RunCli({document}, "", "/nonexistent");
     EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.find("Word.Application"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("soffice was not found"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("apt install"), std::string::npos) << result.err;
 }

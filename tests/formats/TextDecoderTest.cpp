@@ -125,9 +125,9 @@ TEST(TextDecoder, AnOddByteOfUtf16IsKept) {
 TEST(InvalidBytesNote, GivesTheCountAndTheFirstOffset) {
     TextReading reading;
     (void)ReadText("Кот \xFF\xFE", std::nullopt, &reading);
-    EXPECT_EQ(InvalidBytesNote("a.txt", reading), "");
+    EXPECT_EQ(InvalidBytesNote("\"a.txt\"", reading), "");
     (void)ReadText("Иван и Ирина читают книгу \xff\n", std::nullopt, &reading);
-    EXPECT_EQ(InvalidBytesNote("a.txt", reading),
+    EXPECT_EQ(InvalidBytesNote("\"a.txt\"", reading),
               "\"a.txt\": 1 byte is not UTF-8 (the first at offset 47); it is kept as in the "
               "file, and shown as U+FFFD in the view, RTF and HTML.");
 }

@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace softhyph::support {
 
@@ -14,5 +17,13 @@ std::optional<std::string> OfficeProgram();
 // profile of its own there, and gives the new file's path. Throws when nothing was written.
 std::string ConvertWithLibreOffice(const std::string& source, const std::string& format,
                                    const std::string& folder);
+
+// A ZIP archive of `members` (name, content), stored without compression: enough of a .docx or an
+// .odt for a test that goes by its content without opening it in LibreOffice.
+std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& members);
+
+// The smallest content a check takes as a document of that extension (".docx", ".odt" or
+// ".doc"): a ZIP with the required part, or a compound file's signature.
+std::string MinimalOfficeContent(std::string_view extension);
 
 }  // namespace softhyph::support

@@ -215,7 +215,7 @@ TEST_F(LibreOfficeServerTest, CloseDiscardsTheDocumentAndQuitEndsTheApplication)
 
     Call(*word, "Quit", InvokeKind::Method);
     EXPECT_FALSE(fs::exists(privateFolder));
-    const std::string quit = "\"Word.Application\" has quit; its objects take no more calls.";
+    const std::string quit = "The office program has quit; its objects take no more calls.";
     EXPECT_EQ(MessageOf([&] { Open(*word, name); }), quit);
     EXPECT_EQ(MessageOf([&] { Call(*range, "Copy", InvokeKind::Method); }), quit);
     EXPECT_EQ(MessageOf([&] { Call(*opened, "Select", InvokeKind::Method); }), quit);
@@ -374,9 +374,12 @@ TEST_F(LibreOfficeServerTest, CreatesOnlyWordApplicationAndOnlyWithSoffice) {
         {"another spelling", Converter(), "word.application",
          "There is no automation server for \"word.application\"."},
         {"no soffice on PATH", "soffice", "Word.Application",
-         "\"Word.Application\" cannot be created: LibreOffice's soffice was not found" + advice},
+         "Word and OpenDocument files are converted by LibreOffice, and LibreOffice's soffice "
+         "was not found" +
+             advice},
         {"nothing at the path given", (emptyFolder / "soffice").string(), "Word.Application",
-         "\"Word.Application\" cannot be created: LibreOffice's soffice (\"" +
+         "Word and OpenDocument files are converted by LibreOffice, and LibreOffice's soffice "
+         "(\"" +
              (emptyFolder / "soffice").string() + "\") was not found" + advice},
     };
     const ScopedEnvironment path("PATH", emptyFolder.c_str());

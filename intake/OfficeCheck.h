@@ -1,0 +1,45 @@
+#pragma once
+
+// Office documents told by their content, and checked before the office program is asked to
+// convert them.
+//
+//   OfficeContentOf(bytes of report.docx)   -> OfficeContent::WordXml
+//   OfficeContentOf("Кот\n")                -> OfficeContent::None
+//
+// A .docx is a ZIP archive with the part word/document.xml; an .odt one whose mimetype is an
+// OpenDocument text (or that holds content.xml); a Word 97-2003 document (.doc) a compound file
+// (OLE2). A .docx protected by a password is a compound file holding an EncryptedPackage; an
+// .odt one says so in its manifest (encryption-data).
+//
+// CheckOfficeDocument refuses a file named by an office extension whose content cannot be that
+// document, with an Error that says what is wrong rather than what LibreOffice would make of it:
+//
+//   "/home/anna/empty.docx" is empty
+//   "/home/anna/noise.odt" is not an OpenDocument text
+//   "/home/anna/random.docx" is not a Word document
+//   "/home/anna/secret.docx" is protected by a password
+//
+// A .doc may also be RTF, HTML or text, which Word saves under that extension and LibreOffice
+// opens; an .rtf is taken whatever it holds, as Word takes it. Any other extension is not
+// checked.
+
+#include <string>
+#include <string_view>
+
+namespace softhyph {
+
+enum class OfficeContent { None, WordXml, OpenDocumentText, CompoundFile, Encrypted };
+
+OfficeContent OfficeContentOf(std::string_view bytes);
+
+// Whether a file that begins with `head` may be an office document (a ZIP archive or a compound
+// file), which no text begins like: it is to be read whole and told by OfficeContentOf.
+bool MayBeOfficeDocument(std::string_view head);
+
+// "Word document", "OpenDocument text", "Word 97-2003 document": what a message calls it.
+std::string_view KindName(OfficeContent content);
+
+// `name` names the file in the message; its extension, in any case, says what it must be.
+void CheckOfficeDocument(const std::string& name, std::string_view bytes);
+
+}  // namespace softhyph
