@@ -76,6 +76,10 @@ enum class Kw : std::uint8_t {
     Bin,
     FontTable,
     Skip,
+    // A group whose text is a fallback: \upr's ANSI text, an \object's data; what stands in
+    // \ud or \result is kept instead.
+    Fallback,
+    Kept,
 };
 
 struct Keyword {
@@ -166,7 +170,7 @@ constexpr Keyword kKeywords[] = {
     {"nestrow", Kw::RowEnd},
     {"nonesttables", Kw::Skip},
     {"nonshppict", Kw::Skip},
-    {"object", Kw::Skip},
+    {"object", Kw::Fallback},
     {"operator", Kw::Skip},
     {"page", Kw::LineEnd},
     {"par", Kw::LineEnd},
@@ -182,6 +186,7 @@ constexpr Keyword kKeywords[] = {
     {"private", Kw::Skip},
     {"qmspace", Kw::Character, 0x2005},
     {"rdblquote", Kw::Character, 0x201D},
+    {"result", Kw::Kept},
     {"revtbl", Kw::Skip},
     {"revtim", Kw::Skip},
     {"row", Kw::RowEnd},
@@ -205,6 +210,7 @@ constexpr Keyword kKeywords[] = {
     {"txe", Kw::Skip},
     {"u", Kw::Unicode},
     {"uc", Kw::UnicodeSkip},
+    {"ud", Kw::Kept},
     {"ul", Kw::Underline},
     {"uld", Kw::Underline},
     {"uldash", Kw::Underline},
@@ -223,6 +229,7 @@ constexpr Keyword kKeywords[] = {
     {"ululdbwave", Kw::Underline},
     {"ulw", Kw::Underline},
     {"ulwave", Kw::Underline},
+    {"upr", Kw::Fallback},
     {"userprops", Kw::Skip},
     {"v", Kw::Hidden},
     {"xe", Kw::Skip},
@@ -243,6 +250,28 @@ const Keyword* FindKeyword(std::string_view name) {
 
 // ---- The reader
 
+// The list bullets of the Symbol and Wingdings fonts, which a converted Word document brings as
+// the private-use characters U+F000 + their byte; without the font they show as missing glyphs.
+// Each becomes the bullet "•".
+bool IsSymbolFontBullet(char32_t c) {
+    switch (c) {
+        case 0xF0B7:  // Symbol's bullet
+        case 0xF06C:  // Wingdings: black circle
+        case 0xF06E:  // black square
+        case 0xF071:  // shadowed square
+        case 0xF075:  // black diamond
+        case 0xF076:  // diamond of four
+        case 0xF09F:  // small black circle
+        case 0xF0A7:  // small black square
+        case 0xF0A8:  // white square
+        case 0xF0D8:  // arrowhead
+        case 0xF0FC:  // check mark
+            return true;
+        default:
+            return false;
+    }
+}
+
 // What a group brace saves and restores.
 struct GroupState {
     std::int32_t font = -1;  // below 0: the document's default font
@@ -250,6 +279,7 @@ struct GroupState {
     TFontStyles styles;
     bool fontTable = false;  // text here names fonts
     bool hidden = false;
+    bool fallback = false;   // inside \upr or \object, outside their \ud or \result
 };
 
 struct FontEntry {
@@ -279,6 +309,8 @@ class Reader {
     void Symbol(unsigned char c);
     void Apply(const Word& word);
     void SkipGroup();
+    // Whether the control word `name` comes next (after white space), without reading it.
+    bool NextWordIs(std::string_view name) const;
     void SkipBytes(std::int64_t n);
     void Text();
 
@@ -455,7 +487,9 @@ void Reader::Symbol(unsigned char c) {
             EmitCode(0x2011);
             break;
         case '*':
-            if (Depth() >= 2)
+            // An optional destination the reader does not know is skipped; \ud, the Unicode
+            // text of \upr, is read.
+            if (Depth() >= 2 && !NextWordIs("ud"))
                 SkipGroup();
             break;
         case '\r':
@@ -501,11 +535,11 @@ void Reader::Apply(const Word& word) {
             break;
         case Kw::LineEnd:
         case Kw::CellEnd:
-            if (!state_.fontTable)
+            if (!state_.fontTable && !state_.fallback)
                 EndLine();
             break;
         case Kw::RowEnd:
-            if (!state_.fontTable && (!line_.text.empty() || pendingHigh_ != 0))
+            if (!state_.fontTable && !state_.fallback && (!line_.text.empty() || pendingHigh_ != 0))
                 EndLine();
             break;
         case Kw::Character:
@@ -575,10 +609,27 @@ void Reader::Apply(const Word& word) {
             if (Depth() >= 2)
                 SkipGroup();
             break;
+        case Kw::Fallback:
+            state_.fallback = true;
+            break;
+        case Kw::Kept:
+            state_.fallback = false;
+            break;
     }
 }
 
 // Drops the rest of the current group and closes it. Only braces and \bin data matter here.
+bool Reader::NextWordIs(std::string_view name) const {
+    const unsigned char* p = p_;
+    while (p < end_ && (*p == ' ' || *p == '\r' || *p == '\n'))
+        ++p;
+    if (end_ - p < static_cast<std::ptrdiff_t>(name.size()) + 1 || *p != '\\' ||
+        std::string_view(reinterpret_cast<const char*>(p + 1), name.size()) != name)
+        return false;
+    p += 1 + name.size();
+    return p == end_ || !IsLetter(*p);
+}
+
 void Reader::SkipGroup() {
     std::size_t nested = 0;
     while (p_ < end_) {
@@ -620,7 +671,7 @@ void Reader::Text() {
         start += dropped;
         n -= dropped;
     }
-    if (n == 0 || state_.fontTable || state_.hidden)
+    if (n == 0 || state_.fontTable || state_.hidden || state_.fallback)
         return;
     FlushSurrogate();
     line_.text.append(reinterpret_cast<const char*>(start), n);
@@ -632,7 +683,7 @@ bool Reader::Swallowed() {
         --skip_;
         return true;
     }
-    return state_.fontTable || state_.hidden;
+    return state_.fontTable || state_.hidden || state_.fallback;
 }
 
 void Reader::EmitRaw(unsigned char byte) {
@@ -675,6 +726,10 @@ void Reader::EmitUnit(std::int64_t n) {
 void Reader::Append(unsigned char byte, char32_t c) {
     if (c < 0x20 && c != '\t')
         return;
+    if (IsSymbolFontBullet(c)) {
+        c = 0x2022;
+        byte = UnicodeToCp1251(c);
+    }
     line_.text.push_back(static_cast<char>(byte));
     line_.styles.push_back(state_.styles);
     if (byte == kForeignByte)
