@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 const std::filesystem::path kFixtures = SOFTHYPH_FIXTURES "/cli";
 
@@ -40,6 +43,7 @@ struct Launch {
     const char* path = nullptr;    // PATH, when given
     const char* tmpdir = nullptr;  // TMPDIR, when given
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    const char* stdoutPath = nullptr;  // standard output to this file instead of the result
     // Runs while the tool does, given its pid; the tool's output is read after it returns.
     std::function<void(pid_t)> whileRunning;
 };
@@ -75,7 +79,7 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(inFd, 0);
-        dup2(outPipe[1], 1);
+        dup2(launch.stdoutPath != nullptr ? open(launch.stdoutPath, O_WRONLY) : outPipe[1], 1);
         dup2(errPipe[1], 2);
         if (launch.path != nullptr)
             setenv("PATH", launch.path, 1);
@@ -386,5 +390,267 @@ TEST(Cli, SaysHowToInstallAMissingOfficeProgram) {
     EXPECT_NE(result.err.find("soffice was not found"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("apt install"), std::string::npos) << result.err;
 }
+
+// ---- hostile and unlucky inputs ---------------------------------------------------------
+
+// The files a row may name, in a folder of its own; none of them may change.
+struct HostileFiles {
+    softhyph::support::TempFolder folder;
+
+    std::string Put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder.Path() / name, std::ios::binary) << bytes;
+        return (folder.Path() / name).string();
+    }
+
+    // Every file of the folder with its content.
+    std::vector<std::pair<std::string, std::string>> Snapshot() const {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            files.emplace_back(entry.path().string(),
+                               entry.is_regular_file() ? ReadFile(entry.path()) : "");
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+std::string Recoded(const std::string& utf8, const char* to) {
+    const softhyph::support::TempFolder folder;
+    std::ofstream(folder.Path() / "in", std::ios::binary) << utf8;
+    const std::string command = "iconv -f UTF-8 -t " + std::string(to) + " " +
+                                (folder.Path() / "in").string() + " > " +
+                                (folder.Path() / "out").string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return ReadFile(folder.Path() / "out");
+}
+
+// A word list of the heading А and `groups` letter groups (up to 1024) of one entry each.
+std::string ListOfGroups(int groups) {
+    std::string list = "\xC0\r\n";
+    for (int k = 0; k < groups; ++k)
+        list += {static_cast<char>(0xE0 + k / 32), static_cast<char>(0xE0 + k % 32), '\xE0', '\r',
+                 '\n'};
+    return list + "\r\n";
+}
+
+struct HostileCase {
+    const char* name;
+    // Makes the row's files and gives the arguments; `files` holds them.
+    std::function<std::vector<std::string>(const HostileFiles& files)> arguments;
+    std::string input;  // standard input
+    int status;
+    std::string err;  // the whole of standard error, "{}" standing for the folder
+    std::string out;  // the whole of standard output (soft hyphens as ·), when given
+    Launch launch = {};
+};
+
+class Hostile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
+    const HostileCase& c = GetParam();
+    const HostileFiles files;
+    const std::vector<std::string> args = c.arguments(files);
+    const auto before = files.Snapshot();
+    const Result result = RunCli(args, c.input, c.launch);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    std::string err = c.err;
+    for (std::size_t at; (at = err.find("{}")) != std::string::npos;)
+        err.replace(at, 2, files.folder.Path().string());
+    EXPECT_EQ(result.err, err);
+    if (!c.out.empty()) {
+        EXPECT_EQ(Visible(result.out), c.out);
+    }
+    if (c.status != 0) {
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(files.Snapshot(), before);
+}
+
+const std::string kPrefix = "softhyph-cli: ";
+const std::string kUsageLines =
+    "usage: softhyph-cli [--dictionary FILE] [--encoding NAME] [--to text|rtf|html]\n"
+    "                    [--shy entity|char] [--output FILE] [INPUT]\n";
+// No LibreOffice on PATH: a row that reached the converter would say so.
+Launch NoOffice() {
+    Launch launch;
+    launch.path = "/nonexistent";
+    return launch;
+}
+
+Launch StandardOutputTo(const char* path) {
+    Launch launch;
+    launch.stdoutPath = path;
+    return launch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Hostile,
+    ::testing::Values(
+        HostileCase{"StrayByteInUtf8",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "Иван и Ирина читают книгу \xff\n", 0,
+                    kPrefix + "standard input: 1 byte is not UTF-8 (the first at offset 47); it is "
+                              "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
+                    "Иван и Ири·на чи·та·ют кни·гу \xff \n"},
+        HostileCase{"Utf8CutInItsLastCharacter",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put("cut.txt", "книгами И\xD0")};
+                    },
+                    "", 0,
+                    kPrefix + "\"{}/cut.txt\": 1 byte is not UTF-8 (the first at offset 17); it is "
+                              "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
+                    "кни·га·ми И\xD0 \n"},
+        HostileCase{"Koi8R",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put(
+                            "koi8.txt", Recoded("Иван Петрович долго стоял у окна и смотрел, как "
+                                                "над рекой поднимается туман.\n",
+                                                "KOI8-R"))};
+                    },
+                    "", 0, "",
+                    "Иван Пет·ро·вич дол·го сто·ял у ок·на и смот·рел, как над ре·кой "
+                    "под·ни·ма·ется ту·ман. \n"},
+        HostileCase{"Ibm866",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put(
+                            "866.txt", Recoded("Иван Петрович долго стоял у окна и смотрел, как "
+                                               "над рекой поднимается туман.\n",
+                                               "IBM866"))};
+                    },
+                    "", 0, "",
+                    "Иван Пет·ро·вич дол·го сто·ял у ок·на и смот·рел, как над ре·кой "
+                    "под·ни·ма·ется ту·ман. \n"},
+        HostileCase{"EncodingForced",
+                    [](const HostileFiles&) {
+                        return std::vector<std::string>{"--encoding", "koi8-r"};
+                    },
+                    "\xCB\xCE\xC9\xC7\xC1\xCD\xC9\n", 0, "", "кни·га·ми \n"},
+        HostileCase{"UnknownEncoding",
+                    [](const HostileFiles&) {
+                        return std::vector<std::string>{"--encoding", "latin-9"};
+                    },
+                    "", 2,
+                    kPrefix + "unknown encoding \"latin-9\" (utf-8, utf-16le, utf-16be, "
+                              "windows-1251, koi8-r, ibm866, iso-8859-5, maccyrillic)\n" +
+                        kUsageLines,
+                    ""},
+        HostileCase{"Utf16OddByte",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("odd.txt", "\xFF\xFE\x1A\x04\x3E\x04\x42\x04\xE9"s)};
+                    },
+                    "", 0,
+                    kPrefix + "\"{}/odd.txt\": 1 byte is not UTF-16LE (the first at offset 8); it "
+                              "is kept as in the file, and shown as U+FFFD in the view, RTF and "
+                              "HTML.\n",
+                    "Кот\xE9 \n"},
+        HostileCase{"NoBreakSpacesAndTabsStay",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "10\u00A0000 т.\u00A0е.\tкнигами\t\n", 0, "",
+                    "10\u00A0000 т.\u00A0е.\tкни·га·ми\t\n"},
+        HostileCase{"TooManyLetterGroups",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            "--dictionary", f.Put("groups.txt", ListOfGroups(600))};
+                    },
+                    "слово\n", 1,
+                    kPrefix + "{}/groups.txt: line 551: the word list opens 600 letter groups, more "
+                              "than the 549 that the lookup searches; the first one beyond begins "
+                              "here\n",
+                    ""},
+        HostileCase{"SoftHyphenOpeningAnEntry",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            "--dictionary",
+                            f.Put("shy.txt", "\xC0\r\n\xAD\xE0\xE1\xE0\xE6\xF3\xF0\r\n\r\n")};
+                    },
+                    "абажур\n", 1,
+                    kPrefix + "{}/shy.txt: line 2: the entry begins with a soft hyphen\n", ""},
+        HostileCase{"Utf8WordList",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            "--dictionary", f.Put("utf8.txt", "А\r\nаба\u00ADжур\r\n\r\n")};
+                    },
+                    "абажур\n", 0, "", "аба·жур \n"},
+        HostileCase{"Utf8WordListBeyondTheCodePage",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            "--dictionary", f.Put("accent.txt", "А\r\nаба\u00ADжур\r\nкафé\r\n\r\n")};
+                    },
+                    "абажур\n", 1,
+                    kPrefix + "{}/accent.txt: line 3: \"é\" has no Windows-1251 byte, and the "
+                              "dictionary holds none\n",
+                    ""},
+        HostileCase{"RandomBytesNamedOdt",
+                    [](const HostileFiles& f) {
+                        std::string noise(50'000, '\0');
+                        for (std::size_t i = 0; i < noise.size(); ++i)
+                            noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+                        return std::vector<std::string>{f.Put("noise.odt", noise)};
+                    },
+                    "", 1, kPrefix + "\"{}/noise.odt\" is not an OpenDocument text\n", "",
+                    NoOffice()},
+        HostileCase{"EmptyDocx",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put("empty.docx", "")};
+                    },
+                    "", 1, kPrefix + "\"{}/empty.docx\" is empty\n", "", NoOffice()},
+        HostileCase{"PasswordProtectedDocx",
+                    [](const HostileFiles& f) {
+                        std::string locked = softhyph::support::MinimalOfficeContent(".doc");
+                        for (const char c : std::string_view("EncryptedPackage"))
+                            locked += c, locked += '\0';
+                        return std::vector<std::string>{f.Put("secret.docx", locked)};
+                    },
+                    "", 1, kPrefix + "\"{}/secret.docx\" is protected by a password\n", "",
+                    NoOffice()},
+        HostileCase{"AWordDocumentUnderAnotherName",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.bin", softhyph::support::MinimalOfficeContent(".docx"))};
+                    },
+                    "", 1,
+                    kPrefix + "Word and OpenDocument files are converted by LibreOffice, and "
+                              "LibreOffice's soffice was not found. Install LibreOffice Writer (on "
+                              "Debian and Ubuntu: sudo apt install libreoffice-writer-nogui) and "
+                              "try again.\n",
+                    "", NoOffice()},
+        HostileCase{"AWordListMissingBeforeAnyConversion",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            "--dictionary", "/nonexistent/list.txt",
+                            f.Put("report.docx", softhyph::support::MinimalOfficeContent(".docx"))};
+                    },
+                    "", 1,
+                    kPrefix + "Cannot open file \"/nonexistent/list.txt\". No such file or "
+                              "directory\n",
+                    "", NoOffice()},
+        HostileCase{"StandardOutputFull",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; }, "абажур\n", 1,
+                    kPrefix + "cannot write to standard output: No space left on device\n", "",
+                    StandardOutputTo("/dev/full")},
+        HostileCase{"ASecondInputAfterTheEndOfOptions",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put("a.txt", "а\n"), "--",
+                                                        f.Put("b.txt", "б\n")};
+                    },
+                    "", 2,
+                    kPrefix + "more than one INPUT (\"{}/a.txt\" and \"{}/b.txt\")\n" + kUsageLines, ""},
+        HostileCase{"ADevice",
+                    [](const HostileFiles&) { return std::vector<std::string>{"/dev/zero"}; }, "", 1,
+                    kPrefix + "Cannot open file \"/dev/zero\". It is not a regular file\n", ""},
+        HostileCase{"AMissingFileWordedAsTheWindowWordsIt",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{(f.folder.Path() / "gone.txt").string()};
+                    },
+                    "", 1,
+                    kPrefix + "Cannot open file \"{}/gone.txt\". No such file or directory\n", ""},
+        HostileCase{"RtfUnicodePairsObjectsAndBullets",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "{\\rtf1\\ansi\\ansicpg1251{\\upr{\\'ea\\'ee\\'f2}{\\*\\ud{\\u1082?\\u1085?"
+                    "\\u1080?\\u1075?\\u1072?\\u1084?\\u1080?}}}\\par"
+                    "{\\object{\\*\\objdata 01}{\\result \\'e0\\'e1\\'e0\\'e6\\'f3\\'f0}}\\par"
+                    "\\u61623?\\tab \\'e8\\par}",
+                    0, "", "кни·га·ми \nаба·жур \n•\tи \n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
