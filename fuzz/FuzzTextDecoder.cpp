@@ -1,6 +1,7 @@
 // The fuzzing entry point of the text decoder: any bytes are read as a text file. Besides not
-// crashing, the lines must have the shape of editor lines, and valid UTF-8 must come back out
-// as it went in, line ends aside.
+// crashing, the lines must have the shape of editor lines, text read as UTF-8 must come back out
+// byte for byte (its invalid bytes included), line ends aside, and the input decoded in two
+// pieces, cut anywhere, must give what it gives whole.
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "formats/TextCodec.h"
+#include "formats/TextDecoder.h"
 #include "formats/TextFile.h"
 
 namespace {
@@ -50,16 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.foreign.size() != foreign)
             Fail("a line has not one code point per 0x98");
     }
-    const bool utf16 = input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF");
-    std::string_view body = input;
-    if (body.starts_with("\xEF\xBB\xBF"))
-        body.remove_prefix(3);
-    if (!utf16 && softhyph::IsValidUtf8(body)) {
-        std::string expected = WithLfBreaks(body);
+    const softhyph::EncodingGuess guess = softhyph::GuessEncoding(input, true);
+    if (guess.encoding == softhyph::Encoding::Utf8) {
+        std::string expected = WithLfBreaks(input.substr(guess.markLength));
         if (!expected.empty() && expected.back() != '\n')
             expected.push_back('\n');
         if (softhyph::WriteText(document) != expected)
             Fail("UTF-8 did not come back as it went in");
     }
+    const softhyph::DecodedText whole = softhyph::DecodeText(input, guess.encoding);
+    const std::size_t body = guess.markLength;
+    const std::size_t cut = size == 0 ? 0 : body + data[size - 1] % (size - body + 1);
+    softhyph::TextDecoder decoder(guess.encoding);
+    softhyph::Cp1251Text pieces;
+    decoder.Decode(input.substr(body, cut - body), pieces);
+    decoder.Decode(input.substr(cut), pieces);
+    decoder.Finish(pieces);
+    if (pieces.bytes != whole.text.bytes || pieces.foreign != whole.text.foreign ||
+        decoder.Invalid().count != whole.invalid.count)
+        Fail("two pieces did not decode as the whole");
     return 0;
 }

@@ -384,6 +384,13 @@ TEST_F(Intake, NamesComeInAsTheyAre) {
     EXPECT_THAT(errors, IsEmpty());
 }
 
+TEST_F(Intake, BytesKeptThatAreNotUtf8AreSaidInTheStrip) {
+    DropOnWindow({Write("stray.txt", "Иван и Ирина читают книгу \xff\n")});
+    EXPECT_THAT(window.Status->toolTip().toStdString(),
+                ::testing::HasSubstr("stray.txt\": 1 byte is not UTF-8 (the first at offset 47)"));
+    EXPECT_THAT(errors, IsEmpty());
+}
+
 TEST_F(Intake, ADroppedNameIsNotCutShort) {
     std::string name;
     while (name.size() < 300)
