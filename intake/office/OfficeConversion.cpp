@@ -265,31 +265,45 @@ void OfficeConversion::MakePrivateFolder() {
 }
 
 // Runs LibreOffice on the private copy `input`; returns the file it wrote.
+//
+// A LibreOffice that ends well (status 0), says nothing of a failure and writes nothing has lost
+// the request itself: everything on this side was in place. Every conversion starts it on a fresh
+// private profile, which it first sets up and then restarts itself to use (soffice.bin ends with
+// status 81 and its launcher starts it again with the same arguments), and that hand-over is
+// where a request can go missing. Asked once more, it converts; so that one case alone is tried a
+// second time. Every other outcome is final.
 std::string OfficeConversion::Convert(const std::string& name, const std::string& input,
                                       std::string_view filter, std::string_view extension) {
     const std::string out = folder_ + "/out";
-    const ProcessResult result =
-        RunProcess(program_,
-                   {"-env:UserInstallation=" + FileUrl(folder_ + "/profile"), "--headless",
-                    "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
-                    "--convert-to", std::string(filter), "--outdir", out, input},
-                   timeLimit_);
-    if (result.timedOut)
-        throw Error("LibreOffice did not finish converting " + Quoted(name) + " within " +
-                    Seconds(timeLimit_) + " and was stopped.");
-    // LibreOffice's exit status says little: it ends with 0 after a document it could not
-    // load. What it wrote, and what it said, tell.
-    if (std::optional<std::string> converted = ConvertedFile(out, extension))
-        return *converted;
-    if (const std::string reason = ReasonGiven(result.output); !reason.empty())
-        throw Error("LibreOffice cannot open " + Quoted(name) + ": " + reason);
-    if (result.exitStatus < 0)
-        throw Error("LibreOffice failed to convert " + Quoted(name) +
-                    " (it was ended by a signal).");
-    if (result.exitStatus > 0)
-        throw Error("LibreOffice failed to convert " + Quoted(name) + " (exit status " +
-                    std::to_string(result.exitStatus) + ").");
-    throw Error("LibreOffice wrote nothing for " + Quoted(name) + ".");
+    for (int attempt = 1;; ++attempt) {
+        const ProcessResult result =
+            RunProcess(program_,
+                       {"-env:UserInstallation=" + FileUrl(folder_ + "/profile"), "--headless",
+                        "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
+                        "--convert-to", std::string(filter), "--outdir", out, input},
+                       timeLimit_);
+        if (result.timedOut)
+            throw Error("LibreOffice did not finish converting " + Quoted(name) + " within " +
+                        Seconds(timeLimit_) + " and was stopped.");
+        // LibreOffice's exit status says little: it ends with 0 after a document it could not
+        // load. What it wrote, and what it said, tell.
+        if (std::optional<std::string> converted = ConvertedFile(out, extension))
+            return *converted;
+        if (const std::string reason = ReasonGiven(result.output); !reason.empty())
+            throw Error("LibreOffice cannot open " + Quoted(name) + ": " + reason);
+        if (result.exitStatus < 0)
+            throw Error("LibreOffice failed to convert " + Quoted(name) +
+                        " (it was ended by a signal).");
+        if (result.exitStatus > 0)
+            throw Error("LibreOffice failed to convert " + Quoted(name) + " (exit status " +
+                        std::to_string(result.exitStatus) + ").");
+        if (attempt == 2)
+            throw Error("LibreOffice wrote nothing for " + Quoted(name) + ".");
+        // Whatever a dropped request left behind (a file of another kind, an empty one) goes.
+        std::error_code ignored;
+        for (const fs::directory_entry& entry : fs::directory_iterator(out, ignored))
+            fs::remove_all(entry.path(), ignored);
+    }
 }
 
 void OfficeConversion::RemoveFolder() noexcept {

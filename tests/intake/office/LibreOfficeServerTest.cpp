@@ -276,6 +276,42 @@ TEST_F(LibreOfficeServerTest, TakesAnyFileNameThroughAPrivateCopy) {
     }
 }
 
+// LibreOffice that ends well, says nothing and writes nothing has dropped the request while it
+// restarted itself on the new profile: asked once more, it converts. Only that case is retried,
+// and only once.
+TEST_F(LibreOfficeServerTest, AsksOnceMoreWhenLibreOfficeDroppedTheRequest) {
+    const fs::path runs = folder_.Path() / "runs";
+    const fs::path result = folder_.WriteFile("result.rtf", kRtf);
+    const std::string count = "echo run >> '" + runs.string() + "'\n";
+    const fs::path source = folder_.WriteFile("docs/report.doc", "doc");
+    {
+        const Automation word =
+            Create(Soffice(count + "[ $(wc -l < '" + runs.string() + "') -ge 2 ] && cp '" +
+                           result.string() + "' \"$out/document.rtf\"\nexit 0"));
+        std::string name = source.string();
+        const Automation document = Open(*word, name);
+        CopyAll(*word);
+        ASSERT_TRUE(clipboard_.Content().has_value());
+        EXPECT_EQ(clipboard_.Content()->rtf, kRtf);
+    }
+    EXPECT_EQ(ReadFile(runs), "run\nrun\n");
+    fs::remove(runs);
+    {
+        const Automation word = Create(Soffice(count + "exit 0"));
+        std::string name = source.string();
+        EXPECT_EQ(MessageOf([&] { Open(*word, name); }),
+                  "LibreOffice wrote nothing for \"" + name + "\".");
+    }
+    EXPECT_EQ(ReadFile(runs), "run\nrun\n") << "asked twice, not more";
+    fs::remove(runs);
+    {
+        const Automation word = Create(Soffice(count + "exit 3"));
+        std::string name = source.string();
+        (void)MessageOf([&] { Open(*word, name); });
+    }
+    EXPECT_EQ(ReadFile(runs), "run\n") << "a failure LibreOffice reports is not retried";
+}
+
 TEST_F(LibreOfficeServerTest, SaysWhyAConversionFailed) {
     struct Case {
         const char* name;
