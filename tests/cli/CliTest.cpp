@@ -468,7 +468,7 @@ TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
 const std::string kPrefix = "softhyph-cli: ";
 const std::string kUsageLines =
     "usage: softhyph-cli [--dictionary FILE] [--encoding NAME] [--to text|rtf|html]\n"
-    "                    [--shy entity|char] [--output FILE] [INPUT]\n";
+    "                    [--shy entity|char] [--output FILE] [--jobs N] [INPUT]\n";
 // No LibreOffice on PATH: a row that reached the converter would say so.
 Launch NoOffice() {
     Launch launch;
