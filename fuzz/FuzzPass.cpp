@@ -1,7 +1,9 @@
 // The fuzzing entry point of the hyphenation pass: the input is a small word list and a
 // document, split at the first NUL byte. The pass runs over the document with the list, and
 // every word core of the document is also looked up both ways: the indexed lookup must give
-// the answer of the literal scan.
+// the answer of the literal scan. A text document is also hyphenated as softhyph-cli streams
+// it, cut after every line break into pieces that are decoded, rebuilt and written apart: the
+// pieces joined must be the whole pass's output in every format.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +17,11 @@
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
+#include "formats/RtfReader.h"
+#include "formats/TextDecoder.h"
+#include "formats/TextFile.h"
 #include "pass/HyphenationPass.h"
+#include "pass/StreamingPass.h"
 #include "pass/WordSplitting.h"
 
 namespace {
@@ -23,6 +29,46 @@ namespace {
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_pass: %s\n", what);
     std::abort();
+}
+
+// The text's output as the streaming pass makes it, one piece per line.
+std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view text,
+                     softhyph::OutputFormat format) {
+    using softhyph::DocumentWriter;
+    const softhyph::EncodingGuess guess = softhyph::GuessEncoding(text, true);
+    const bool utf16 = guess.encoding == softhyph::Encoding::Utf16Le ||
+                       guess.encoding == softhyph::Encoding::Utf16Be;
+    std::string out;
+    DocumentWriter whole(format);
+    whole.Begin(out);
+    const std::string_view body = text.substr(guess.markLength);
+    // UTF-16 is decoded in order, as one piece; any other encoding piece by piece.
+    std::size_t start = 0;
+    bool first = true;
+    for (std::size_t i = 1; i <= body.size(); ++i) {
+        const bool boundary = i == body.size() ||
+                              (!utf16 && (body[i - 1] == '\n' ||
+                                          (body[i - 1] == '\r' && body[i] != '\n')));
+        if (!boundary)
+            continue;
+        softhyph::Cp1251Text decoded;
+        softhyph::TextDecoder decoder(guess.encoding);
+        decoder.Decode(body.substr(start, i - start), decoded);
+        decoder.Finish(decoded);
+        softhyph::StyledDocument lines;
+        softhyph::ForEachLine(decoded, [&](std::string_view line,
+                                           const softhyph::ForeignCharacters& foreign) {
+            lines.push_back(softhyph::StyledLine::Plain(std::string(line), foreign));
+        });
+        softhyph::RebuildLines(dictionary, lines);
+        DocumentWriter piece(format, first ? DocumentWriter::At::Start
+                                           : DocumentWriter::At::AfterPlainLine);
+        piece.Add(lines, out);
+        first = false;
+        start = i;
+    }
+    whole.End(out);
+    return out;
 }
 
 }  // namespace
@@ -56,6 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("not one output line per line");
     if (!Rx2.Visible())
         Fail("the output stayed hidden");
+    if (!softhyph::LooksLikeRtf(text)) {
+        for (const auto format : {softhyph::OutputFormat::Text, softhyph::OutputFormat::Rtf,
+                                  softhyph::OutputFormat::Html})
+            if (InPieces(*dictionary, text, format) != softhyph::WriteDocument(Rx2.Document(), format))
+                Fail("the streaming pass differs from the whole pass");
+    }
 
     std::string core, lead, trail;
     for (std::int64_t i = 0; i < R2.LineCount(); ++i) {

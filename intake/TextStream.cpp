@@ -19,8 +19,9 @@ namespace softhyph {
 
 namespace {
 
-constexpr std::size_t kPiece = 256 * 1024;
-constexpr std::size_t kLookedAt = kEncodingSample;  // for {\rtf behind white space
+constexpr std::size_t kPiece = 128 * 1024;
+constexpr std::size_t kLookedAt = 64 * 1024;  // of the content, for its kind
+constexpr const char* kWhiteSpace = " \t\r\n\f\v";
 
 [[noreturn]] void Fail(const char* what, const std::string& name, int error) {
     throw Error(std::string(what) + " \"" + name + "\": " + ErrnoReason(error));
@@ -107,17 +108,35 @@ UniqueFd OpenForStreaming(UniqueFd opened, const std::string& name) {
 std::unique_ptr<TextStream> TextStream::Open(int fd, std::optional<Encoding> forced) {
     // One byte beyond the sample tells GuessEncoding that the sample is not the whole text.
     std::string head = ReadAt(fd, 0, kEncodingSample + 1);
-    if (LooksLikeRtf(head))
+    // What the content's kind is told by: the first bytes after a byte-order mark and white
+    // space, however much white space there is.
+    std::string_view rest = head;
+    if (rest.starts_with("\xEF\xBB\xBF"))
+        rest.remove_prefix(3);
+    std::int64_t offset = static_cast<std::int64_t>(head.size() - rest.size());
+    std::string look(rest);
+    for (;;) {
+        const std::size_t text = look.find_first_not_of(kWhiteSpace);
+        if (text != std::string::npos) {
+            offset += static_cast<std::int64_t>(text);
+            break;
+        }
+        offset += static_cast<std::int64_t>(look.size());
+        ThrowIfStopped();
+        look = ReadAt(fd, offset, kPiece);
+        if (look.empty())
+            break;
+    }
+    std::string lead = ReadAt(fd, offset, kLookedAt);
+    if (LooksLikeRtf(lead))
         return nullptr;
-    if (head.size() > kLookedAt && head.find_first_not_of(" \t\r\n\f\v") == std::string::npos)
-        return nullptr;  // white space as far as it was looked at: let the whole reading decide
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         throw Error("cannot read the input: " + ErrnoReason(errno));
     const EncodingGuess guess = forced ? EncodingGuess{*forced, MarkLength(head, *forced)}
                                        : GuessEncoding(head, true);
-    return std::unique_ptr<TextStream>(
-        new TextStream(fd, static_cast<std::int64_t>(status.st_size), std::move(head), guess));
+    return std::unique_ptr<TextStream>(new TextStream(
+        fd, static_cast<std::int64_t>(status.st_size), std::move(lead), guess));
 }
 
 namespace {

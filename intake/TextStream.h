@@ -53,9 +53,8 @@ struct TextPiece {
 class TextStream {
   public:
     // The stream over `fd` (read from its start; it must outlive the stream), or nothing when
-    // the content is RTF, or may be: it begins with nothing but white space for more bytes than
-    // are looked at.
-    // `forced`, when given, is the encoding, in place of the one the leading sample suggests.
+    // the content is RTF. `forced`, when given, is the encoding, in place of the one the leading
+    // sample suggests.
     static std::unique_ptr<TextStream> Open(int fd,
                                             std::optional<Encoding> forced = std::nullopt);
 
@@ -68,7 +67,8 @@ class TextStream {
     // The bytes of the file, and how many of them have been read.
     std::int64_t Size() const { return size_; }
     std::int64_t Done() const { return offset_; }
-    // The file's first bytes (up to kEncodingSample and one more), for a look at its kind.
+    // The start of the file's content, after a byte-order mark and white space (64 KiB of it at
+    // most), for a look at its kind.
     const std::string& Head() const { return head_; }
     Encoding GetEncoding() const { return guess_.encoding; }
     // For UTF-16, decoded in order by the stream itself: its invalid bytes so far.

@@ -106,6 +106,8 @@ std::vector<Case> Cases() {
         {"generated, Windows-1251, across many pieces", GeneratedText(5 << 20, 1, false)},
         {"generated, UTF-8, across many pieces", GeneratedText(4 << 20, 2, true)},
     };
+    cases.push_back({"300 KB of empty lines, then text",
+                     std::string(300'000, '\n') + "Абажур и книгами.\n"});
     // Pieces that can end only at a CR, or at no break at all.
     std::string crOnly = GeneratedText(3 << 20, 6, false);
     std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
@@ -144,6 +146,18 @@ TEST(StreamingPass, GivesWhatTheWholeDocumentPassGives) {
             EXPECT_TRUE(StreamingPass(c.bytes, format, 1) == whole)
                 << c.name << ", format " << static_cast<int>(format);
         }
+    }
+}
+
+// RTF is told by its content after any amount of white space, as a whole reading tells it, and
+// is left to the whole reading.
+TEST(StreamingPass, LeavesRtfBehindWhiteSpaceToTheWholeReading) {
+    for (const std::string& bytes :
+         {std::string("{\\rtf1 x}"), std::string(300'000, '\n') + "{\\rtf1 x}",
+          "\xEF\xBB\xBF" + std::string(100'000, ' ') + "{\\rtf1 x}"}) {
+        const UniqueFd file(memfd_create("rtf", MFD_CLOEXEC));
+        ASSERT_EQ(WriteAll(file.Get(), bytes), 0);
+        EXPECT_EQ(TextStream::Open(file.Get()), nullptr) << bytes.size();
     }
 }
 
