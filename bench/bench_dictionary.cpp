@@ -87,9 +87,16 @@ void BM_BuildBuiltInDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildBuiltInDictionary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The built-in list's dictionary built at run time, in memory of its own (huge pages where the
+// kernel gives them), beside the one read in place from the image linked in.
+const Dictionary& BuiltAtRunTime() {
+    static const Dictionary dictionary{std::string(softhyph::BuiltInWordList())};
+    return dictionary;
+}
+
 template <std::string& (Dictionary::*Lookup)(std::string&) const>
-void RunLookup(benchmark::State& state, Draw draw, std::size_t streamSize) {
-    const Dictionary& dictionary = BuiltIn();
+void RunLookup(benchmark::State& state, Draw draw, std::size_t streamSize,
+               const Dictionary& dictionary = BuiltIn()) {
     static const std::vector<std::string> zipfStream = CoreStream(1'000'000, Draw::Zipf);
     static const std::vector<std::string> uniformStream = CoreStream(1'000'000, Draw::Uniform);
     const std::vector<std::string>& stream = draw == Draw::Zipf ? zipfStream : uniformStream;
@@ -108,6 +115,11 @@ void BM_HyphenateWord_RunningText(benchmark::State& state) {
     RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000);
 }
 BENCHMARK(BM_HyphenateWord_RunningText)->MinTime(2.0);
+
+void BM_HyphenateWord_RunningText_BuiltAtRunTime(benchmark::State& state) {
+    RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000, BuiltAtRunTime());
+}
+BENCHMARK(BM_HyphenateWord_RunningText_BuiltAtRunTime)->MinTime(2.0);
 
 void BM_HyphenateWord_UniformOverTheList(benchmark::State& state) {
     RunLookup<&Dictionary::HyphenateWord>(state, Draw::Uniform, 1'000'000);
