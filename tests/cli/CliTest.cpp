@@ -176,15 +176,14 @@ TEST(Cli, CarriesTheStylesOfAnRtfDocumentIntoEachFormat) {
 }
 
 TEST(Cli, WritesToTheOutputFile) {
-    const std::filesystem::path output =
-        std::filesystem::temp_directory_path() / "softhyph-cli-test-output.txt";
-    std::filesystem::remove(output);
+    // A folder of the test's own: runs of the suite side by side share /tmp.
+    const softhyph::support::TempFolder folder;
+    const std::filesystem::path output = folder.Path() / "output.txt";
     const Result result =
         RunCli({"--output", output.string(), (kFixtures / "letter.txt").string()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Visible(ReadFile(output)), ReadFile(kFixtures / "letter.expected.txt"));
-    std::filesystem::remove(output);
 }
 
 // Enough text that the output passes a small file-size limit.
@@ -301,8 +300,8 @@ TEST(Cli, UsesAGivenWordList) {
 }
 
 TEST(Cli, RefusesAFileThatHoldsNoWordList) {
-    const std::filesystem::path list =
-        std::filesystem::temp_directory_path() / "softhyph-cli-test-list.txt";
+    const softhyph::support::TempFolder folder;
+    const std::filesystem::path list = folder.Path() / "list.txt";
     struct Case {
         const char* name;
         std::string text;
@@ -330,7 +329,6 @@ TEST(Cli, RefusesAFileThatHoldsNoWordList) {
             << c.name << ": " << result.err;
         EXPECT_NE(result.err.find(c.reason), std::string::npos) << c.name << ": " << result.err;
     }
-    std::filesystem::remove(list);
 }
 
 TEST(Cli, ReportsAnInputItCannotRead) {
