@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/ByteScan.h"
 
 namespace softhyph {
 
@@ -97,7 +101,7 @@ constexpr ReverseTables kReverse = MakeReverseTables();
 
 // The UTF-8 form of each byte's character, at most three bytes.
 struct Utf8Forms {
-    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<std::array<char, 4>, 256> bytes{};  // the fourth byte is padding
     std::array<unsigned char, 256> length{};
 };
 
@@ -157,7 +161,18 @@ void AppendEncodedCp1251(Cp1251Text& text, std::string_view utf8, InvalidBytes* 
     text.bytes.resize(start + utf8.size());
     char* out = text.bytes.data() + start;
     const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t size = utf8.size();
+    for (std::size_t i = 0; i < size;) {
+        // Eight ASCII bytes at a time, copied as they are.
+        if (i + 8 <= size) {
+            const std::uint64_t word = LoadWord(utf8.data() + i);
+            if (HighBytes(word) == 0) {
+                std::memcpy(out, &word, 8);
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char lead = byteAt(i);
         if (lead < 0x80) {
             *out++ = static_cast<char>(lead);
@@ -224,24 +239,13 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 void AppendDecodedCp1251(std::string& out, std::string_view bytes,
                          const std::vector<char32_t>& foreign) {
-    // The exact length first, so that the string grows once and nothing is written twice.
-    std::size_t length = 0;
-    std::size_t nextForeign = 0;
-    char scratch[4];
-    for (const char b : bytes) {
-        const auto byte = static_cast<unsigned char>(b);
-        if (byte == kForeignByte)
-            length += static_cast<std::size_t>(
-                PutCharacter(scratch,
-                             nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement) -
-                scratch);
-        else
-            length += kUtf8Forms.length[byte];
-    }
+    // Room for the longest form first (three bytes a character, four for a foreign one, and one
+    // to spare, since each form is stored as four bytes), then cut to what was written: one pass
+    // over the bytes, a store of four bytes each.
     const std::size_t start = out.size();
-    out.resize(start + length);
+    out.resize(start + 3 * bytes.size() + foreign.size() + 1);
     char* p = out.data() + start;
-    nextForeign = 0;
+    std::size_t nextForeign = 0;
     for (const char b : bytes) {
         const auto byte = static_cast<unsigned char>(b);
         if (byte == kForeignByte) {
@@ -249,15 +253,10 @@ void AppendDecodedCp1251(std::string& out, std::string_view bytes,
                              nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
             continue;
         }
-        const auto& form = kUtf8Forms.bytes[byte];
-        const unsigned char n = kUtf8Forms.length[byte];
-        p[0] = form[0];
-        if (n > 1)
-            p[1] = form[1];
-        if (n > 2)
-            p[2] = form[2];
-        p += n;
+        std::memcpy(p, kUtf8Forms.bytes[byte].data(), 4);
+        p += kUtf8Forms.length[byte];
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string DecodeCp1251(std::string_view bytes, const std::vector<char32_t>& foreign) {

@@ -1,7 +1,10 @@
 #include "formats/TextFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+
+#include "base/ByteScan.h"
 
 #include "formats/TextCodec.h"
 #include "formats/TextDecoder.h"
@@ -18,28 +21,54 @@ template <typename OnLine>
 void CutLines(std::string_view bytes, const ForeignCharacters& foreign, OnLine onLine) {
     std::size_t nextForeign = 0;
     ForeignCharacters own;
-    const auto add = [&](std::size_t from, std::size_t to) {
+    const auto add = [&](std::size_t from, std::size_t to, bool holdsForeign) {
         const std::string_view text = bytes.substr(from, to - from);
         own.clear();
-        for (std::size_t at = text.find(static_cast<char>(kForeignByte));
-             at != std::string_view::npos; at = text.find(static_cast<char>(kForeignByte), at + 1))
-            own.push_back(nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
+        if (holdsForeign) {
+            const auto take = [&] {
+                own.push_back(nextForeign < foreign.size() ? foreign[nextForeign++] : kReplacement);
+            };
+            std::size_t at = 0;
+            for (; at + 8 <= text.size(); at += 8) {
+                // A flag above the lowest may be false: each is checked against its byte.
+                for (std::uint64_t found = MatchingBytes(LoadWord(text.data() + at), kForeignByte);
+                     found != 0; found &= found - 1)
+                    if (text[at + FirstByteIn(found)] == static_cast<char>(kForeignByte))
+                        take();
+            }
+            for (; at < text.size(); ++at)
+                if (text[at] == static_cast<char>(kForeignByte))
+                    take();
+        }
         onLine(text, own);
     };
+    // One pass by hand finds each line's break and tells whether the line holds a 0x98:
+    // memchr, called twice a line, costs more on short lines.
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        // find_first_of would call memchr once a byte; line breaks are found by hand.
-        const auto stop = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                                       bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
-        const auto end = stop == bytes.end() ? std::string_view::npos
-                                             : static_cast<std::size_t>(stop - bytes.begin());
-        if (end == std::string_view::npos) {
-            add(start, bytes.size());
-            break;
+    while (start < size) {
+        std::size_t end = start;
+        bool holdsForeign = false;
+        // Eight bytes at a time while none of them is a line break.
+        while (end + 8 <= size) {
+            const std::uint64_t word = LoadWord(data + end);
+            const std::uint64_t breaks = MatchingBytes(word, '\r') | MatchingBytes(word, '\n');
+            if (breaks != 0)
+                break;
+            holdsForeign |= MatchingBytes(word, kForeignByte) != 0;
+            end += 8;
         }
-        add(start, end);
-        start =
-            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+        for (; end < size; ++end) {
+            const char c = data[end];
+            if (c == '\r' || c == '\n')
+                break;
+            holdsForeign |= c == static_cast<char>(kForeignByte);
+        }
+        add(start, end, holdsForeign);
+        if (end == size)
+            break;
+        start = end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1);
     }
 }
 

@@ -250,10 +250,21 @@ void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format,
                                    (piece.bytes.size() - body.size());
         piece.bytes = {};
     }
+    LineRebuilder& rebuild = RebuilderFor(dictionary);
+    if (format == OutputFormat::Text) {
+        // Text is each line's characters and a LF (AppendText), written here straight from the
+        // rebuilt line.
+        ForEachLine(piece.text, [&](std::string_view text, const ForeignCharacters& foreign) {
+            if (!text.empty())
+                AppendDecodedCp1251(piece.out, rebuild(text), foreign);
+            piece.out += '\n';
+        });
+        piece.text = {};
+        return;
+    }
     // One line at a time, in one reused line, so that a piece costs no allocation per line.
     DocumentWriter writer(format, piece.first ? DocumentWriter::At::Start
                                               : DocumentWriter::At::AfterPlainLine);
-    LineRebuilder& rebuild = RebuilderFor(dictionary);
     StyledDocument one(1);
     StyledLine& line = one.front();
     ForEachLine(piece.text, [&](std::string_view text, const ForeignCharacters& foreign) {

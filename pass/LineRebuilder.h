@@ -31,35 +31,56 @@ class LineRebuilder {
     template <typename StartLine, typename WordStep, typename Looked>
     const std::string& operator()(std::string_view line, StartLine startLine, WordStep wordStep,
                                   Looked looked) {
-        spacing_.Remember(line);
+        // Most lines hold neither a tab nor a no-break space: one look tells, and spares them
+        // the preparing and the restoring.
+        const bool plain = !HoldsTabOrNoBreakSpace(line);
+        if (plain)
+            spacing_.Forget();
+        else
+            spacing_.Remember(line);
         PlainLine_.assign(line);
         PlainLine_.push_back(' ');
-        TabsToSpaces(PlainLine_);
+        if (!plain)
+            TabsToSpaces(PlainLine_);
         startLine();
-        NbspToSpace(PlainLine_);
+        if (!plain)
+            NbspToSpace(PlainLine_);
         OutLine_.clear();
         // Ends when the last word took the added space, or when a single space is left because
         // the line ended with one; that space is not output.
         std::string_view rest = PlainLine_;
-        while (rest.size() >= 2) {
-            const auto wordStart = static_cast<std::size_t>(rest.data() - PlainLine_.data());
-            SplitWord(rest, core_, lead_, trail_);
-            const std::size_t trailStart = wordStart + lead_.size() + core_.size();
+        if (rest.size() < 2)
+            return OutLine_;
+        WordParts word = CutWordParts(rest);
+        for (;;) {
+            const auto wordStart = static_cast<std::size_t>(word.lead.data() - PlainLine_.data());
+            const std::size_t trailStart = wordStart + word.lead.size() + word.core.size();
+            const bool more = rest.size() >= 2;
             // The next word's lookup reads memory that this word's work then hides.
-            if (const std::string_view next = NextCore(rest); !next.empty())
-                dictionary_.Prefetch(next);
+            WordParts next;
+            if (more) {
+                next = CutWordParts(rest);
+                if (!next.core.empty())
+                    dictionary_.Prefetch(next.core);
+            }
             bool found = false;
-            if (!core_.empty()) {
+            if (!word.core.empty()) {
+                core_.assign(word.core);
                 wordStep(std::string_view(core_), OutLine_.size());
                 dictionary_.HyphenateWord(core_, found);
+            } else {
+                core_.clear();
             }
             // Words split at the prepared spaces; the output keeps the source's tabs and
             // no-break spaces.
-            spacing_.Restore(OutLine_, lead_, wordStart);
+            spacing_.Restore(OutLine_, word.lead, wordStart);
             if (!core_.empty())
                 looked(OutLine_.size(), std::string_view(core_), found);
             OutLine_.append(core_);
-            spacing_.Restore(OutLine_, trail_, trailStart);
+            spacing_.Restore(OutLine_, word.trail, trailStart);
+            if (!more)
+                break;
+            word = next;
         }
         return OutLine_;
     }
@@ -68,7 +89,7 @@ class LineRebuilder {
     const Dictionary& dictionary_;
     std::string PlainLine_;
     std::string OutLine_;
-    std::string core_, lead_, trail_;
+    std::string core_;
     SourceSpacing spacing_;
 };
 

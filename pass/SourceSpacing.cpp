@@ -4,7 +4,7 @@ namespace softhyph {
 
 void SourceSpacing::Remember(std::string_view line) {
     from_.clear();
-    if (line.find_first_of("\t\xA0") == std::string_view::npos)
+    if (!HoldsTabOrNoBreakSpace(line))
         return;
     from_.reserve(line.size() + 8);
     for (const char c : line) {
@@ -18,11 +18,8 @@ void SourceSpacing::Remember(std::string_view line) {
     from_.push_back(From::Itself);  // the space the pass appends
 }
 
-void SourceSpacing::Restore(std::string& out, std::string_view prepared, std::size_t offset) const {
-    if (from_.empty()) {
-        out.append(prepared);
-        return;
-    }
+void SourceSpacing::RestoreSpacing(std::string& out, std::string_view prepared,
+                                   std::size_t offset) const {
     for (std::size_t i = 0; i < prepared.size(); ++i) {
         switch (from_[offset + i]) {
             case From::Itself:

@@ -28,22 +28,10 @@ std::string_view CutWord(std::string_view& line) {
 }  // namespace
 
 void SplitWord(std::string_view& line, std::string& core, std::string& lead, std::string& trail) {
-    std::string_view word = CutWord(line);
-    const auto first = std::find_if(word.begin(), word.end(), IsLetterByte);
-    const auto leadLength = static_cast<std::size_t>(first - word.begin());
-    lead.assign(word.substr(0, leadLength));
-    word.remove_prefix(leadLength);
-    if (word.empty()) {
-        core.clear();
-        trail.clear();
-        return;
-    }
-    // The word now begins with a letter byte, so the search from the back stops at the latest
-    // there.
-    const auto last = std::find_if(word.rbegin(), word.rend(), IsLetterByte);
-    const auto coreLength = word.size() - static_cast<std::size_t>(last - word.rbegin());
-    core.assign(word.substr(0, coreLength));
-    trail.assign(word.substr(coreLength));
+    const WordParts parts = CutWordParts(line);
+    lead.assign(parts.lead);
+    core.assign(parts.core);
+    trail.assign(parts.trail);
 }
 
 std::string_view NextCore(std::string_view line) {

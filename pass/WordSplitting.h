@@ -18,10 +18,42 @@
 //
 // None of the routines can fail: every string, the empty one included, has a defined result.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "base/Windows1251.h"
+
 namespace softhyph {
+
+// A word's parts, as views on the line it was cut from.
+struct WordParts {
+    std::string_view lead, core, trail;
+};
+
+// Cuts the next word off the front of `line` as SplitWord does, and gives its parts without
+// copying them. Inline: the pass calls it for every word.
+inline WordParts CutWordParts(std::string_view& line) {
+    const auto isLetter = [](char c) { return static_cast<unsigned char>(c) >= cp1251::kFirstLetter; };
+    // Words are short: a plain loop finds the space sooner than a call to memchr.
+    std::size_t space = 0;
+    while (space < line.size() && line[space] != ' ')
+        ++space;
+    if (space == line.size())
+        return {};
+    const std::string_view word = line.substr(0, space + 1);
+    line.remove_prefix(space + 1);
+    std::size_t first = 0;
+    while (first < word.size() && !isLetter(word[first]))
+        ++first;
+    if (first == word.size())
+        return {word, {}, {}};
+    // The word has a letter at `first`, so the search from the back stops there at the latest.
+    std::size_t end = word.size();
+    while (!isLetter(word[end - 1]))
+        --end;
+    return {word.substr(0, first), word.substr(first, end - first), word.substr(end)};
+}
 
 // Cuts the next word off the front of `line` (which shortens) and delivers its parts. When the
 // line holds no space, the parts are empty and the line stays: a caller that loops must see
