@@ -1,12 +1,12 @@
-// softhyph-wordlist-gen: builds the soft-hyphen word list from Debian's Russian dictionary forms
-// and two sets of Russian hyphenation patterns. tools/make-wordlist prepares its inputs and runs
-// it; the same inputs always give the same bytes.
+// softhyph-wordlist-gen: builds the soft-hyphen word list from Debian's Russian dictionary and
+// two sets of Russian hyphenation patterns. tools/make-wordlist names its inputs and runs it; the
+// same inputs always give the same bytes.
 //
-//   softhyph-wordlist-gen --forms FILE --hyphen-ru FILE --tex-patterns FILE
+//   softhyph-wordlist-gen --aff FILE --dic FILE --hyphen-ru FILE --tex-patterns FILE
 //                         --tex-exceptions FILE --output FILE
 //
-// FILE for --forms: unmunch's output for hunspell-ru, UTF-8, one form a line. The figures of the
-// run go to stderr.
+// --aff and --dic: hunspell-ru's ru_RU.aff and ru_RU.dic, expanded here into all their forms.
+// The figures of the run go to stderr.
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Affixes.h"
+#include "Compounds.h"
 #include "Forms.h"
 #include "Hyphenator.h"
 #include "Patterns.h"
@@ -30,11 +32,12 @@ namespace softhyph::wordlist {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: softhyph-wordlist-gen --forms FILE --hyphen-ru FILE --tex-patterns FILE\n"
+    "usage: softhyph-wordlist-gen --aff FILE --dic FILE --hyphen-ru FILE --tex-patterns FILE\n"
     "                             --tex-exceptions FILE --output FILE\n";
 
 struct Options {
-    std::string forms;
+    std::string aff;
+    std::string dic;
     std::string hyphen_ru;
     std::string tex_patterns;
     std::string tex_exceptions;
@@ -44,7 +47,8 @@ struct Options {
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
     const std::map<std::string_view, std::string*> slots = {
-        {"--forms", &options.forms},
+        {"--aff", &options.aff},
+        {"--dic", &options.dic},
         {"--hyphen-ru", &options.hyphen_ru},
         {"--tex-patterns", &options.tex_patterns},
         {"--tex-exceptions", &options.tex_exceptions},
@@ -63,27 +67,49 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 }
 
 struct FormFigures {
+    std::size_t dictionary_words = 0;
     std::size_t read = 0;
     std::size_t distinct = 0;
+    CompoundFigures compounds;
+    std::size_t compounds_made = 0;
+    std::size_t compounds_distinct = 0;
     std::map<Verdict, std::size_t> dropped;
 };
 
-// The distinct forms that pass the filters, in Windows-1251.
-Strings ReadForms(const std::string& path, FormFigures& figures) {
-    const std::string text = ReadFile(path);
-    std::vector<std::string_view> forms = SplitLines(text);
-    figures.read = forms.size();
+// The distinct forms, hunspell-ru's and the compounds made from them, that pass the filters; in
+// Windows-1251.
+Strings ReadForms(const Options& options, FormFigures& figures) {
+    const Expansion expansion =
+        ExpandDictionary(options.aff, ReadFile(options.aff), options.dic, ReadFile(options.dic));
+    const Strings compounds = MakeCompounds(expansion, figures.compounds);
+    figures.dictionary_words = expansion.Words();
+    figures.read = expansion.forms.Size();
+    figures.compounds_made = compounds.Size();
+
+    const auto distinct = [](const Strings& strings) {
+        std::vector<std::string_view> views;
+        views.reserve(strings.Size());
+        for (std::size_t i = 0; i < strings.Size(); ++i)
+            views.push_back(strings[i]);
+        std::sort(views.begin(), views.end());
+        views.erase(std::unique(views.begin(), views.end()), views.end());
+        return views;
+    };
+    std::vector<std::string_view> forms = distinct(expansion.forms);
+    figures.distinct = forms.size();
+    const std::vector<std::string_view> made = distinct(compounds);
+    figures.compounds_distinct = made.size();
+    // hunspell-ru holds no hyphenated form, but should a later version hold one that is also made
+    // here, it counts once.
+    forms.insert(forms.end(), made.begin(), made.end());
     std::sort(forms.begin(), forms.end());
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
-    figures.distinct = forms.size();
 
-    Recoder recoder("UTF-8", "CP1251");
     Strings kept;
     for (const std::string_view form : forms) {
-        const std::optional<std::string> converted = recoder.Convert(form);
-        const Verdict verdict = converted ? Classify(*converted) : Verdict::kNotCyrillic;
+        const Verdict verdict = Classify(form);
         if (verdict == Verdict::kKept)
-            kept.Add(*converted);
+            kept.Add(form);
         else
             ++figures.dropped[verdict];
     }
@@ -122,7 +148,7 @@ int Run(const Options& options) {
     std::size_t groups_dropped = 0;
     std::size_t forms_dropped = 0;
     {
-        const Strings filtered = ReadForms(options.forms, forms);
+        const Strings filtered = ReadForms(options, forms);
         const IndexLimit limit(filtered);
         for (std::size_t i = 0; i < filtered.Size(); ++i)
             if (!limit.Drops(filtered[i]))
@@ -144,8 +170,17 @@ int Run(const Options& options) {
     Print("hyphen-ru \\hyphenation words passed over", hyphen_ru.skipped_exceptions);
     Print("hyph-ru patterns", tex_set.Size());
     Print("hyph-ru exception words", exceptions.size());
-    Print("forms read", forms.read);
+    Print("hunspell-ru words", forms.dictionary_words);
+    Print("forms read (the words and their affixed forms)", forms.read);
     Print("distinct forms", forms.distinct);
+    Print("compounds made", forms.compounds_made);
+    Print("  with -то, -либо, -нибудь", forms.compounds.with_particles);
+    Print("  with кое-", forms.compounds.with_koe);
+    Print("  по- and a dative in -ому, -ему", forms.compounds.po_dative);
+    Print("  по- and an adverb in -ски, -цки, -ьи", forms.compounds.po_adverb);
+    Print("  в-, во- and an ordinal", forms.compounds.ordinals);
+    Print("  listed forms hunspell-ru lacks", forms.compounds.listed_forms_missing);
+    Print("distinct compounds", forms.compounds_distinct);
     Print("kept", entries.Size());
     Print("dropped (a) not Cyrillic letters with inner hyphens",
           forms.dropped[Verdict::kNotCyrillic]);
