@@ -21,12 +21,12 @@
 #include "Affixes.h"
 #include "Compounds.h"
 #include "Forms.h"
-#include "Hyphenator.h"
-#include "Patterns.h"
 #include "Recoder.h"
 #include "Sources.h"
 #include "Strings.h"
 #include "WordList.h"
+#include "dictionary/LiangPatterns.h"
+#include "dictionary/RussianHyphenation.h"
 
 namespace softhyph::wordlist {
 namespace {
@@ -137,13 +137,16 @@ void Print(const std::string& label, std::size_t value) {
 }
 
 int Run(const Options& options) {
-    const HyphenRuPatterns hyphen_ru = ReadHyphenDic(options.hyphen_ru);
-    const PatternSet hyphen_ru_set(hyphen_ru.patterns);
-    const PatternSet tex_set(ReadTexPatterns(options.tex_patterns));
-    const Exceptions exceptions = ReadTexExceptions(options.tex_exceptions);
+    const HyphenDicPatterns hyphen_ru =
+        ReadHyphenDic(options.hyphen_ru, ReadFile(options.hyphen_ru));
+    const LiangPatterns hyphen_ru_set(hyphen_ru.patterns);
+    const LiangPatterns tex_set(
+        ReadTexPatterns(options.tex_patterns, ReadFile(options.tex_patterns)));
+    const HyphenationExceptions exceptions =
+        ReadTexExceptions(options.tex_exceptions, ReadFile(options.tex_exceptions));
 
     FormFigures forms;
-    Hyphenator hyphenator(hyphen_ru_set, tex_set, exceptions);
+    RussianHyphenator hyphenator(hyphen_ru_set, tex_set, exceptions);
     Strings entries;
     std::size_t groups_dropped = 0;
     std::size_t forms_dropped = 0;
@@ -161,7 +164,7 @@ int Run(const Options& options) {
     const std::string text = BuildWordList(entries, list);
     WriteFile(options.output, text);
 
-    const Hyphenator::Counts& counts = hyphenator.GetCounts();
+    const RussianHyphenator::Counts& counts = hyphenator.GetCounts();
     Recoder to_utf8("CP1251", "UTF-8");
     const std::string largest = to_utf8.Convert(GroupName(list.largest_group)).value_or("?");
 

@@ -1,14 +1,43 @@
-#include "Hyphenator.h"
+#include "dictionary/RussianHyphenation.h"
 
 #include <algorithm>
 
-#include "Cp1251.h"
+#include "base/Windows1251.h"
 
-namespace softhyph::wordlist {
+namespace softhyph {
 
 namespace {
 
 constexpr std::size_t kMinLettersAtEdge = 2;
+constexpr unsigned char kHyphenMinus = 0x2D;
+constexpr unsigned char kSoftHyphen = cp1251::kSoftHyphen;
+constexpr unsigned char kSmallYo = cp1251::kSmallYo;
+constexpr unsigned char kSmallIe = 0xE5;  // е
+
+// а е ё и о у ы э ю я, in either case.
+bool IsVowel(unsigned char byte) {
+    switch (cp1251::ToLower(byte)) {
+        case 0xE0:
+        case 0xE5:
+        case kSmallYo:
+        case 0xE8:
+        case 0xEE:
+        case 0xF3:
+        case 0xFB:
+        case 0xFD:
+        case 0xFE:
+        case 0xFF:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ь, ъ and й (either case) belong to the syllable before them, so no line may begin with one.
+bool BarsBreakBefore(unsigned char byte) {
+    const unsigned char lower = cp1251::ToLower(byte);
+    return lower == 0xFC || lower == 0xFA || lower == 0xE9;
+}
 
 void SpellYoAsIe(std::string_view text, std::string& out) {
     out.assign(text);
@@ -30,7 +59,7 @@ bool RulesAllowBreak(std::string_view part, std::size_t i) {
     return HasVowel(part.substr(0, i)) && HasVowel(part.substr(i));
 }
 
-void Hyphenator::MarkByPatterns(std::string_view part, std::uint8_t* breaks) {
+void RussianHyphenator::MarkByPatterns(std::string_view part, std::uint8_t* breaks) {
     SpellYoAsIe(part, yo_as_ie_);
     hyphen_ru_.Levels(yo_as_ie_, hyphen_ru_levels_);
     tex_.Levels(part, tex_levels_);
@@ -45,13 +74,13 @@ void Hyphenator::MarkByPatterns(std::string_view part, std::uint8_t* breaks) {
     }
 }
 
-std::string Hyphenator::Hyphenate(std::string_view form) {
-    lower_.assign(form);
+std::string RussianHyphenator::Hyphenate(std::string_view word) {
+    lower_.assign(word);
     std::transform(lower_.begin(), lower_.end(), lower_.begin(), [](char c) {
-        return static_cast<char>(ToLower(static_cast<unsigned char>(c)));
+        return static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c)));
     });
 
-    breaks_.assign(form.size() + 1, 0);
+    breaks_.assign(word.size() + 1, 0);
     auto exception = exceptions_.find(lower_);
     if (exception == exceptions_.end() && lower_.find(static_cast<char>(kSmallYo)) != lower_.npos) {
         SpellYoAsIe(lower_, yo_as_ie_);
@@ -85,14 +114,14 @@ std::string Hyphenator::Hyphenate(std::string_view form) {
         begin = end + 1;
     }
 
-    std::string entry;
-    entry.reserve(2 * form.size());
-    for (std::size_t i = 0; i < form.size(); ++i) {
+    std::string hyphenated;
+    hyphenated.reserve(2 * word.size());
+    for (std::size_t i = 0; i < word.size(); ++i) {
         if (breaks_[i])
-            entry.push_back(static_cast<char>(kSoftHyphen));
-        entry.push_back(form[i]);
+            hyphenated.push_back(static_cast<char>(kSoftHyphen));
+        hyphenated.push_back(word[i]);
     }
-    return entry;
+    return hyphenated;
 }
 
-}  // namespace softhyph::wordlist
+}  // namespace softhyph

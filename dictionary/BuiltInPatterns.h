@@ -1,0 +1,28 @@
+#pragma once
+
+// The hyphenation patterns the program carries: hyphen-ru's hyph_ru_RU.dic (the patterns
+// LibreOffice uses) and TeX's hyph-ru patterns and exception words, the very files the built-in
+// word list is made by (resources/patterns/, with their licences in resources/README.md). They
+// are linked into the program and read on first use.
+//
+//   RussianHyphenator hyphenator = BuiltInPatterns().Hyphenator();
+//   hyphenator.Hyphenate("шекспир")   // "шекс\xADпир"
+
+#include "dictionary/LiangPatterns.h"
+#include "dictionary/RussianHyphenation.h"
+
+namespace softhyph {
+
+struct BuiltInPatternSets {
+    LiangPatterns hyphen_ru;
+    LiangPatterns tex;
+    HyphenationExceptions exceptions;
+
+    // A hyphenator over these sets; make one for each thread that hyphenates.
+    RussianHyphenator Hyphenator() const { return RussianHyphenator(hyphen_ru, tex, exceptions); }
+};
+
+// Read once, on the first call from any thread; valid for the whole run of the program.
+const BuiltInPatternSets& BuiltInPatterns();
+
+}  // namespace softhyph

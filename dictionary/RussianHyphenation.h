@@ -1,0 +1,75 @@
+#pragma once
+
+// The break points of a Russian word by two sets of Liang patterns and the rules of Russian
+// hyphenation: the definition the built-in word list is made by, and the answer for a word the
+// list does not hold.
+//
+// Each hyphen-separated part is hyphenated on its own. A break comes from the exceptions when the
+// whole lowercase word is one of their words, or is one once its ё are written е (TeX's list
+// writes е throughout: вздрем-нешь stands for вздремнёшь). Otherwise a break stands only where
+// both pattern sets call for it: hyphen-ru (which knows no ё, so it sees the part with ё written
+// е) and TeX's hyph-ru. Either way a break must then pass the rules (RulesAllowBreak).
+//
+//   hyphenator.Hyphenate("компьютерная")   // "ком\xADпью\xADтер\xADная"
+//   hyphenator.Hyphenate("по-русски")      // "по-рус\xADски": no break beside the hyphen
+//
+// Degenerate input: a word of fewer than four letters, or one without two vowels, comes back
+// without a break; so does a part between two hyphens. Bytes that are no Russian letters are
+// kept and never hold a break on either side of them that the rules would not allow.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/LiangPatterns.h"
+
+namespace softhyph {
+
+// Whether Russian hyphenation allows a break before part[i] of a hyphen-free part of a word (in
+// Windows-1251, either case): at least two letters on either side, a vowel on either side, and
+// part[i] none of ь ъ й. Breaks never reach the ends of a part, so no soft hyphen can stand
+// beside a hyphen-minus.
+bool RulesAllowBreak(std::string_view part, std::size_t i);
+
+class RussianHyphenator {
+  public:
+    struct Counts {
+        std::size_t from_exceptions = 0;
+        // Of those, the words that matched only with their ё written е.
+        std::size_t from_exceptions_by_yo = 0;
+        // Exception breaks that the rules took away again.
+        std::size_t exception_breaks_ruled_out = 0;
+        // Positions the rules allow where only one pattern set breaks, in words not excepted.
+        std::size_t hyphen_ru_only = 0;
+        std::size_t tex_only = 0;
+    };
+
+    // All three must outlive the hyphenator.
+    RussianHyphenator(const LiangPatterns& hyphen_ru, const LiangPatterns& tex,
+                      const HyphenationExceptions& exceptions)
+        : hyphen_ru_(hyphen_ru), tex_(tex), exceptions_(exceptions) {}
+
+    // `word`: Windows-1251, in any case. The result is `word` with a soft hyphen (0xAD) at each
+    // break. Not for use by two threads at once: it keeps its buffers and counts.
+    std::string Hyphenate(std::string_view word);
+
+    const Counts& GetCounts() const { return counts_; }
+
+  private:
+    void MarkByPatterns(std::string_view part, std::uint8_t* breaks);
+
+    const LiangPatterns& hyphen_ru_;
+    const LiangPatterns& tex_;
+    const HyphenationExceptions& exceptions_;
+    Counts counts_;
+    // Reused from word to word to spare an allocation each.
+    std::string lower_;
+    std::string yo_as_ie_;
+    std::vector<std::uint8_t> breaks_;
+    std::vector<std::uint8_t> hyphen_ru_levels_;
+    std::vector<std::uint8_t> tex_levels_;
+};
+
+}  // namespace softhyph

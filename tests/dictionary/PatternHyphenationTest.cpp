@@ -1,0 +1,132 @@
+// Liang's algorithm, the readers of the pattern files, the rules of Russian hyphenation, and the
+// built-in pattern files, which must give every entry of the built-in word list its breaks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/BuiltInPatterns.h"
+#include "base/Error.h"
+#include "dictionary/LiangPatterns.h"
+#include "dictionary/RussianHyphenation.h"
+#include "tests/support/VisibleText.h"
+
+namespace softhyph {
+namespace {
+
+using testing::Cp;
+using testing::Show;
+
+std::vector<int> LevelsOf(const LiangPatterns& patterns, std::string_view visibleWord) {
+    std::vector<std::uint8_t> levels;
+    patterns.Levels(Cp(visibleWord), levels);
+    return {levels.begin(), levels.end()};
+}
+
+TEST(LiangPatterns, AppliesEveryMatchingPatternByItsHighestDigit) {
+    const LiangPatterns patterns({Pattern::Parse(Cp(".аб1р")), Pattern::Parse(Cp("б2р")),
+                                  Pattern::Parse(Cp("1ри")), Pattern::Parse(Cp("с1.")),
+                                  Pattern::Parse(Cp("б3р"))});
+    // ".аб1р" and "б2р", "б3р" meet between б and р: 3 wins; "с1." stands at the end only.
+    EXPECT_EQ(LevelsOf(patterns, "абрис"), (std::vector<int>{0, 0, 3, 0, 0, 1}));
+    EXPECT_EQ(LevelsOf(patterns, "брис"), (std::vector<int>{0, 3, 0, 0, 1}));
+    EXPECT_EQ(LevelsOf(patterns, ""), (std::vector<int>{0}));
+    EXPECT_EQ(LevelsOf(LiangPatterns({}), "абрис"), (std::vector<int>(6, 0)));
+}
+
+TEST(LiangPatterns, RefusesTextThatIsNoPattern) {
+    for (const char* text : {"", "12", "аб12в", "аБв", "a1b", "а.б"})
+        EXPECT_THROW(Pattern::Parse(Cp(text)), Error) << text;
+}
+
+TEST(PatternFiles, ReadersNameTheFileAndLineOfWhatTheyDoNotUnderstand) {
+    try {
+        ReadTexPatterns("hyph-ru.pat.txt", "аб1\n1б23\n");
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "hyph-ru.pat.txt:2: two digits in a row");
+    }
+    EXPECT_THROW(ReadTexExceptions("x", "а--б\n"), Error);
+    EXPECT_THROW(ReadTexExceptions("x", "а-б\nаб\n"), Error);  // a word listed twice
+    EXPECT_THROW(ReadTexExceptions("x", "аб-\n"), Error);
+    EXPECT_THROW(ReadHyphenDic("x", "ISO8859-5\n\xD0\n"), Error);
+}
+
+TEST(PatternFiles, HyphenDicIsReadInTheEncodingItsFirstLineNames) {
+    // KOI8-R: а is 0xC1, б 0xC2, р 0xD2; the keyword line and the \hyphenation block are passed
+    // over.
+    const HyphenDicPatterns read =
+        ReadHyphenDic("hyph.dic", "KOI8-R\nLEFTHYPHENMIN 2\n% a comment\n.\xC1\xC2\x31\xD2\n"
+                                  "\\hyphenation{\n\xC1-\xC2\xD2\n}\n");
+    ASSERT_EQ(read.patterns.size(), 1u);
+    EXPECT_EQ(Show(read.patterns[0].letters), ".абр");
+    EXPECT_EQ(read.skipped_exceptions, 1u);
+}
+
+struct RuleCase {
+    const char* name;
+    const char* part;
+    std::size_t at;
+    bool allowed;
+};
+
+class Rules : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(Rules, AllowABreakOnlyWhereRussianHyphenationDoes) {
+    EXPECT_EQ(RulesAllowBreak(Cp(GetParam().part), GetParam().at), GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RussianHyphenation, Rules,
+    ::testing::Values(RuleCase{"BetweenSyllables", "книга", 3, true},
+                      RuleCase{"OneLetterLeftOfIt", "окно", 1, false},
+                      RuleCase{"OneLetterRightOfIt", "книга", 4, false},
+                      RuleCase{"NoVowelLeftOfIt", "вздох", 3, false},
+                      RuleCase{"NoVowelRightOfIt", "монстр", 3, false},
+                      RuleCase{"BeforeSoftSign", "польза", 3, false},
+                      RuleCase{"BeforeHardSign", "подъезд", 3, false},
+                      RuleCase{"BeforeShortI", "майка", 2, false},
+                      RuleCase{"AfterShortI", "майка", 3, true},
+                      RuleCase{"InCapitals", "КНИГА", 3, true},
+                      RuleCase{"AtTheEdge", "книга", 0, false},
+                      RuleCase{"PastTheEnd", "книга", 9, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RussianHyphenator, BreaksOnlyWhereBothSetsAgreeAndExceptionsComeFirst) {
+    // hyphen-ru breaks кни-га and книг-а; TeX only кни-га.
+    const LiangPatterns hyphenRu({Pattern::Parse(Cp("и1г")), Pattern::Parse(Cp("г1а"))});
+    const LiangPatterns tex({Pattern::Parse(Cp("и1г"))});
+    HyphenationExceptions exceptions;
+    exceptions[Cp("бездна")] = {0, 0, 0, 0, 1, 0, 0};  // безд-на, against every pattern
+    RussianHyphenator hyphenator(hyphenRu, tex, exceptions);
+    EXPECT_EQ(Show(hyphenator.Hyphenate(Cp("книга"))), "кни·га");
+    EXPECT_EQ(Show(hyphenator.Hyphenate(Cp("Книга"))), "Кни·га");
+    EXPECT_EQ(Show(hyphenator.Hyphenate(Cp("бездна"))), "безд·на");
+    // Each part on its own; nothing beside the hyphen-minus.
+    EXPECT_EQ(Show(hyphenator.Hyphenate(Cp("книга-книга"))), "кни·га-кни·га");
+    EXPECT_EQ(Show(hyphenator.Hyphenate(Cp("и-г"))), "и-г");
+    EXPECT_EQ(Show(hyphenator.Hyphenate("")), "");
+    EXPECT_EQ(hyphenator.GetCounts().from_exceptions, 1u);
+}
+
+TEST(RussianHyphenator, FindsAnExceptionByItsWordWithYoWrittenIe) {
+    const LiangPatterns none({});
+    HyphenationExceptions exceptions;
+    exceptions[Cp("вздремнешь")] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    RussianHyphenator hyphenator(none, none, exceptions);
+    EXPECT_EQ(Show(hyphenator.Hyphenate(Cp("вздремнёшь"))), "вздрем·нёшь");
+    EXPECT_EQ(hyphenator.GetCounts().from_exceptions_by_yo, 1u);
+}
+
+TEST(BuiltInPatterns, HyphenateWordsNoDictionaryHolds) {
+    RussianHyphenator hyphenator = BuiltInPatterns().Hyphenator();
+    EXPECT_EQ(Show(hyphenator.Hyphenate(Cp("компьютерная"))), "ком·пью·тер·ная");
+    EXPECT_EQ(Show(hyphenator.Hyphenate(Cp("по-русски"))), "по-рус·ски");
+    EXPECT_GT(BuiltInPatterns().hyphen_ru.Size(), 4000u);
+    EXPECT_GT(BuiltInPatterns().tex.Size(), 7000u);
+    EXPECT_GT(BuiltInPatterns().exceptions.size(), 100u);
+}
+
+}  // namespace
+}  // namespace softhyph
