@@ -26,6 +26,7 @@
 #include "app/FilenameEdit.h"
 #include "app/Messages.h"
 #include "base/Wait.h"
+#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "editors/Slice.h"
@@ -75,6 +76,9 @@ class BusyCursor {
 
 constexpr const char* kLastFolderKey = "browse/last-folder";
 constexpr const char* kShowSoftHyphensKey = "view/show-soft-hyphens";
+// The settings key of "Переносить незнакомые слова", with the values of softhyph-cli's
+// --unknown-words.
+constexpr const char* kUnknownWordsKey = "hyphenation/unknown-words";
 
 // A file name in the system's encoding.
 std::string LocalName(const QString& name) {
@@ -165,8 +169,9 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     connect(N1, &QAction::triggered, this, [this] { Guarded([this] { N1Click(); }); });
     connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
     connect(N3, &QAction::triggered, this, [this] { Guarded([this] { N3Click(); }); });
-    // After a separator, how the view looks: the soft hyphens as "·" and the unknown words
-    // underlined. Ctrl+H works whether the menu is open or not.
+    // After a separator, the options: how the view looks (the soft hyphens as "·" and the
+    // unknown words underlined; Ctrl+H works whether the menu is open or not), and whether the
+    // pass breaks the words the list does not hold.
     Mn1->addSeparator();
     ShowSoftHyphens = Mn1->addAction(QString::fromUtf8("Показывать переносы"));
     ShowSoftHyphens->setCheckable(true);
@@ -177,6 +182,11 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     rx2Editor_->ShowMarks(ShowSoftHyphens->isChecked());
     connect(ShowSoftHyphens, &QAction::toggled, this,
             [this] { Guarded([this] { ShowSoftHyphensClick(); }); });
+    HyphenateUnknownWords = Mn1->addAction(QString::fromUtf8("Переносить незнакомые слова"));
+    HyphenateUnknownWords->setCheckable(true);
+    HyphenateUnknownWords->setChecked(settings_->value(kUnknownWordsKey).toString() == "patterns");
+    connect(HyphenateUnknownWords, &QAction::toggled, this,
+            [this] { Guarded([this] { HyphenateUnknownWordsClick(); }); });
 
     if (!report_) {
         report_ = [this](const QString& message) {
@@ -374,9 +384,23 @@ void TForm1::ShowSoftHyphensClick() {
     rx2Editor_->ShowMarks(ShowSoftHyphens->isChecked());
 }
 
+void TForm1::HyphenateUnknownWordsClick() {
+    settings_->setValue(kUnknownWordsKey,
+                        HyphenateUnknownWords->isChecked() ? "patterns" : "leave");
+    settings_->sync();
+    if (R2.LineCount() == 0)
+        return;
+    const BusyCursor busy;
+    rx2Editor_->SetReadOnly(false);
+    Button5Click();
+    rx2Editor_->SetReadOnly(true);
+}
+
 void TForm1::Button5Click() {
     softhyph::WordFigures figures;
-    softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_, &figures);
+    softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_, &figures,
+                           HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns()
+                                                              : nullptr);
     std::vector<softhyph::QtOutputEditor::Range> unknown;
     unknown.reserve(figures.unknownWords.size());
     for (const auto& word : figures.unknownWords)

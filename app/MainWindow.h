@@ -29,8 +29,10 @@
 //
 // After a separator at the end of the menu, the checkable "Показывать переносы" (Ctrl+H as well)
 // shows each soft hyphen as a muted "·" and puts a wavy underline under the words the dictionary
-// did not know; only the look changes, and copying gives the soft hyphens as ever. It is kept in
-// the settings.
+// did not know; only the look changes, and copying gives the soft hyphens as ever. Beside it, the
+// checkable "Переносить незнакомые слова" has the pass break the words the list does not hold as
+// well (pass/UnknownWords.h; they stay underlined as unknown), and a change runs the pass again on
+// the document shown. Both are kept in the settings.
 //
 // The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
 // it copy as "Копировать" does. The window opens at its designed place, or, where that is off
@@ -114,6 +116,8 @@ class TForm1 : public QWidget {
     void N3Click();  // select all
     // "Показывать переносы" was checked or cleared.
     void ShowSoftHyphensClick();
+    // "Переносить незнакомые слова" was checked or cleared.
+    void HyphenateUnknownWordsClick();
     void Button5Click();
     // The chooser's text changed: the file it names comes in; a conversion writes the name
     // back, quoted when it holds a space, which can run this once more.
@@ -134,6 +138,7 @@ class TForm1 : public QWidget {
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
     QAction* ShowSoftHyphens = nullptr;  // "Показывать переносы", Ctrl+H
+    QAction* HyphenateUnknownWords = nullptr;  // "Переносить незнакомые слова"
     // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
     QLabel* Status = nullptr;
 

@@ -20,8 +20,8 @@ std::string_view Bytes(const char* begin, const char* end) {
 
 }  // namespace
 
-const BuiltInPatternSets& BuiltInPatterns() {
-    static const BuiltInPatternSets sets{
+const RussianPatternSets& BuiltInPatterns() {
+    static const RussianPatternSets sets{
         LiangPatterns(
             ReadHyphenDic("hyph_ru_RU.dic", Bytes(softhyph_hyphen_ru_begin, softhyph_hyphen_ru_end))
                 .patterns),

@@ -8,21 +8,11 @@
 //   RussianHyphenator hyphenator = BuiltInPatterns().Hyphenator();
 //   hyphenator.Hyphenate("шекспир")   // "шекс\xADпир"
 
-#include "dictionary/LiangPatterns.h"
 #include "dictionary/RussianHyphenation.h"
 
 namespace softhyph {
 
-struct BuiltInPatternSets {
-    LiangPatterns hyphen_ru;
-    LiangPatterns tex;
-    HyphenationExceptions exceptions;
-
-    // A hyphenator over these sets; make one for each thread that hyphenates.
-    RussianHyphenator Hyphenator() const { return RussianHyphenator(hyphen_ru, tex, exceptions); }
-};
-
 // Read once, on the first call from any thread; valid for the whole run of the program.
-const BuiltInPatternSets& BuiltInPatterns();
+const RussianPatternSets& BuiltInPatterns();
 
 }  // namespace softhyph

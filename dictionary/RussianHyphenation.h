@@ -14,8 +14,9 @@
 //   hyphenator.Hyphenate("по-русски")      // "по-рус\xADски": no break beside the hyphen
 //
 // Degenerate input: a word of fewer than four letters, or one without two vowels, comes back
-// without a break; so does a part between two hyphens. Bytes that are no Russian letters are
-// kept and never hold a break on either side of them that the rules would not allow.
+// without a break, as does an empty word or an empty part between two hyphens. A byte that is no
+// Russian letter counts as a consonant to the patterns and the rules; callers that hyphenate
+// running text give it runs of letters only (pass/UnknownWords.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,16 @@ class RussianHyphenator {
     std::vector<std::uint8_t> breaks_;
     std::vector<std::uint8_t> hyphen_ru_levels_;
     std::vector<std::uint8_t> tex_levels_;
+};
+
+// The three inputs of a hyphenator, read once and shared by every hyphenator made from them.
+struct RussianPatternSets {
+    LiangPatterns hyphen_ru;
+    LiangPatterns tex;
+    HyphenationExceptions exceptions;
+
+    // A hyphenator over these sets; make one for each thread that hyphenates.
+    RussianHyphenator Hyphenator() const { return RussianHyphenator(hyphen_ru, tex, exceptions); }
 };
 
 }  // namespace softhyph

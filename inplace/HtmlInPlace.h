@@ -40,11 +40,15 @@
 namespace softhyph {
 
 class Dictionary;
+struct RussianPatternSets;
 
 enum class SoftHyphenForm { Entity, Character };
 
+// `unknownWords`: the patterns for the words the dictionary does not find, or null to leave
+// them as they are (pass/UnknownWords.h).
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
-                          SoftHyphenForm form = SoftHyphenForm::Entity);
+                          SoftHyphenForm form = SoftHyphenForm::Entity,
+                          const RussianPatternSets* unknownWords = nullptr);
 
 // Whether `bytes` is an HTML page by its content: after a byte-order mark, white space and
 // comments, it opens with <!DOCTYPE html, <html, <head, <body, or an XML declaration followed by

@@ -96,7 +96,8 @@ std::string_view ExtensionFor(OfficeFormat format) {
 }
 
 void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
-                         const std::string& output, const DocumentConverter& convert) {
+                         const std::string& output, const DocumentConverter& convert,
+                         const RussianPatternSets* unknownWords) {
     const std::optional<OfficeFormat> from = OfficeFormatOf(input);
     const std::optional<OfficeFormat> to = OfficeFormatOf(output);
     if (!from)
@@ -110,7 +111,7 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
     // The engine works on .docx and .odt; a .doc goes out as a .docx converted back.
     const OfficeFormat worked = *to == OfficeFormat::Doc ? OfficeFormat::Docx : *to;
     if (*from == worked && *to != OfficeFormat::Doc) {
-        HyphenateOfficeDocument(dictionary, input, output);
+        HyphenateOfficeDocument(dictionary, input, output, {}, unknownWords);
         return;
     }
     PrivateFolder folder;
@@ -120,11 +121,11 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
         convert(input, worked, source);
     }
     if (*to != OfficeFormat::Doc) {
-        HyphenateOfficeDocument(dictionary, source, output);
+        HyphenateOfficeDocument(dictionary, source, output, {}, unknownWords);
         return;
     }
     const std::string hyphenated = folder.File("hyphenated.docx");
-    HyphenateOfficeDocument(dictionary, source, hyphenated);
+    HyphenateOfficeDocument(dictionary, source, hyphenated, {}, unknownWords);
     const std::string converted = folder.File("out.doc");
     convert(hyphenated, OfficeFormat::Doc, converted);
     // Replaced whole or not at all.

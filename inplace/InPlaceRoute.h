@@ -23,6 +23,7 @@
 namespace softhyph {
 
 class Dictionary;
+struct RussianPatternSets;
 
 enum class OfficeFormat { Docx, Odt, Doc };
 
@@ -37,7 +38,9 @@ std::string_view ExtensionFor(OfficeFormat format);
 using DocumentConverter = std::function<void(const std::string& source, OfficeFormat format,
                                              const std::string& target)>;
 
+// `unknownWords`: the patterns for the words the dictionary does not find, or null.
 void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
-                         const std::string& output, const DocumentConverter& convert);
+                         const std::string& output, const DocumentConverter& convert,
+                         const RussianPatternSets* unknownWords = nullptr);
 
 }  // namespace softhyph

@@ -257,7 +257,8 @@ void CopyFile(const std::string& from, const std::string& to, const std::string&
 }  // namespace
 
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
-                                   const std::string& output, const OfficeLimits& limits) {
+                                   const std::string& output, const OfficeLimits& limits,
+                                   const RussianPatternSets* unknownWords) {
     std::error_code same;
     if (input == output || fs::equivalent(input, output, same))
         throw Error("the output would overwrite the document \"" + input +
@@ -299,7 +300,7 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
         const std::string xml = ReadEntry(archive.get(), part.index, entry, input);
         std::string hyphenated;
         try {
-            hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect);
+            hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect, unknownWords);
         } catch (const Error& e) {
             throw Error(input + ": the part " + entry.name + " cannot be hyphenated: " + e.what());
         }

@@ -26,6 +26,7 @@
 namespace softhyph {
 
 class Dictionary;
+struct RussianPatternSets;
 
 struct OfficeLimits {
     std::uint64_t uncompressedBytes = std::uint64_t{1} << 30;
@@ -34,7 +35,9 @@ struct OfficeLimits {
 
 enum class OfficeKind { WordDocument, OpenDocumentText };
 
+// `unknownWords`: the patterns for the words the dictionary does not find, or null.
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
-                                   const std::string& output, const OfficeLimits& limits = {});
+                                   const std::string& output, const OfficeLimits& limits = {},
+                                   const RussianPatternSets* unknownWords = nullptr);
 
 }  // namespace softhyph

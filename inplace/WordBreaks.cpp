@@ -63,7 +63,10 @@ void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& 
                 dictionary_.Prefetch(next);
             if (!core_.empty()) {
                 answer_ = core_;
-                dictionary_.HyphenateWord(answer_);
+                bool found = false;
+                dictionary_.HyphenateWord(answer_, found);
+                if (!found && unknownWords_)
+                    unknownWords_->Hyphenate(lead_, answer_);
                 if (answer_.size() > core_.size())
                     PointsFromAnswer(core_, answer_, points,
                                      static_cast<std::uint32_t>(offset + lead_.size()));
@@ -75,7 +78,8 @@ void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& 
 }
 
 std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
-                                                std::string_view text, unsigned threads) {
+                                                std::string_view text, unsigned threads,
+                                                const RussianPatternSets* unknownWords) {
     constexpr std::size_t kPieceAtLeast = 1 << 18;
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
@@ -83,7 +87,7 @@ std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
         std::min<std::size_t>(threads, std::max<std::size_t>(1, text.size() / kPieceAtLeast)));
     std::vector<std::uint32_t> points;
     if (threads <= 1) {
-        BreakFinder(dictionary).FindBreaks(text, points);
+        BreakFinder(dictionary, unknownWords).FindBreaks(text, points);
         return points;
     }
     // Piece k runs from starts[k] to starts[k + 1], each start just after a line feed.
@@ -101,7 +105,7 @@ std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
     for (std::size_t k = 0; k < found.size(); ++k) {
         workers.emplace_back([&, k] {
             try {
-                BreakFinder(dictionary).FindBreaks(text.substr(starts[k], starts[k + 1] - starts[k]),
+                BreakFinder(dictionary, unknownWords).FindBreaks(text.substr(starts[k], starts[k + 1] - starts[k]),
                                                    found[k]);
                 for (std::uint32_t& point : found[k])
                     point += static_cast<std::uint32_t>(starts[k]);

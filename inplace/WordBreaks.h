@@ -3,7 +3,8 @@
 // Where the soft hyphens go in a stretch of running text, found exactly as the hyphenation pass
 // finds them: the text is cut into lines at line feeds, a tab or a no-break space separates
 // words as a space does, each word is split into lead, core and trail by SplitWord, and each
-// non-empty core is looked up with HyphenateWord.
+// non-empty core is looked up with HyphenateWord; given the patterns for unknown words, a core
+// the dictionary does not find gets its breaks from them, as in the pass (pass/UnknownWords.h).
 //
 // The in-place engines never rewrite a word, they only insert: a point is taken from the
 // lookup's answer only where that answer, its soft hyphens removed, is the core itself, the
@@ -18,17 +19,28 @@
 // stays a part of its word, as in the pass, and no point is given beside one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pass/UnknownWords.h"
+
 namespace softhyph {
 
 class Dictionary;
+struct RussianPatternSets;
 
 class BreakFinder {
   public:
-    explicit BreakFinder(const Dictionary& dictionary) : dictionary_(dictionary) {}
+    // `unknownWords`: the patterns for the cores the dictionary does not find, or null to give
+    // those no points.
+    explicit BreakFinder(const Dictionary& dictionary,
+                         const RussianPatternSets* unknownWords = nullptr)
+        : dictionary_(dictionary) {
+        if (unknownWords != nullptr)
+            unknownWords_.emplace(dictionary, *unknownWords);
+    }
 
     // Appends to `points`, in increasing order, each offset in `flow` before which a soft hyphen
     // goes. Throws what HyphenateWord throws (an empty dictionary).
@@ -53,6 +65,7 @@ class BreakFinder {
 
   private:
     const Dictionary& dictionary_;
+    std::optional<UnknownWords> unknownWords_;
     std::string line_, core_, lead_, trail_, answer_, flowBytes_;
 };
 
@@ -60,6 +73,7 @@ class BreakFinder {
 // once (0: one per core): the text is cut at line feeds, which end words anyway, into pieces of
 // about equal length. A short text is done on the calling thread.
 std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
-                                                std::string_view text, unsigned threads = 0);
+                                                std::string_view text, unsigned threads = 0,
+                                                const RussianPatternSets* unknownWords = nullptr);
 
 }  // namespace softhyph

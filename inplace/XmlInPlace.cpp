@@ -129,8 +129,9 @@ struct Insertion {
 
 class XmlHyphenator {
   public:
-    XmlHyphenator(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect)
-        : finder_(dictionary), xml_(xml), dialect_(dialect) {}
+    XmlHyphenator(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
+                  const RussianPatternSets* unknownWords)
+        : finder_(dictionary, unknownWords), xml_(xml), dialect_(dialect) {}
 
     std::string Run() {
         pugi::xml_document document;
@@ -406,10 +407,10 @@ class XmlHyphenator {
 }  // namespace
 
 std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml,
-                             XmlDialect dialect) {
+                             XmlDialect dialect, const RussianPatternSets* unknownWords) {
     if (xml.size() >= std::numeric_limits<std::uint32_t>::max())
         throw Error("it is too large to hyphenate in place");
-    return XmlHyphenator(dictionary, xml, dialect).Run();
+    return XmlHyphenator(dictionary, xml, dialect, unknownWords).Run();
 }
 
 }  // namespace softhyph

@@ -234,8 +234,8 @@ bool TextStream::ReadDecoded(TextPiece& piece) {
     return true;
 }
 
-void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format,
-                           TextPiece& piece) const {
+void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format, TextPiece& piece,
+                           const RussianPatternSets* unknownWords) const {
     if (!piece.decoded) {
         std::string_view body = piece.bytes;
         if (piece.first)
@@ -250,7 +250,7 @@ void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format,
                                    (piece.bytes.size() - body.size());
         piece.bytes = {};
     }
-    LineRebuilder& rebuild = RebuilderFor(dictionary);
+    LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
     if (format == OutputFormat::Text) {
         // Text is each line's characters and a LF (AppendText), written here straight from the
         // rebuilt line.
@@ -287,7 +287,8 @@ InvalidBytes TextStream::DecodedInvalid() const {
 }
 
 TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputFormat format,
-                          const std::function<void(std::string_view)>& write, int jobs) {
+                          const std::function<void(std::string_view)>& write, int jobs,
+                          const RussianPatternSets* unknownWords) {
     TextReading reading{stream.GetEncoding(), {}};
     DocumentWriter whole(format);
     std::string edge;
@@ -295,7 +296,7 @@ TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, Outp
     write(edge);
     RunInOrder<TextPiece>(
         jobs, [&](TextPiece& piece) { return stream.Read(piece); },
-        [&](TextPiece& piece) { stream.Hyphenate(dictionary, format, piece); },
+        [&](TextPiece& piece) { stream.Hyphenate(dictionary, format, piece, unknownWords); },
         [&](TextPiece& piece) {
             ThrowIfStopped();
             write(piece.out);

@@ -30,6 +30,7 @@
 namespace softhyph {
 
 class Dictionary;
+struct RussianPatternSets;
 
 // A descriptor on the input that can be read twice from its start: the named file itself when it
 // is a regular file; standard input ("-") as it is when it is a regular file, otherwise copied
@@ -62,7 +63,9 @@ class TextStream {
     bool Read(TextPiece& piece);
     // Decodes, hyphenates and writes a piece as `format` (the prologue and epilogue apart); may
     // run for several pieces at once.
-    void Hyphenate(const Dictionary& dictionary, OutputFormat format, TextPiece& piece) const;
+    // `unknownWords`: the patterns for the words the dictionary does not find, or null.
+    void Hyphenate(const Dictionary& dictionary, OutputFormat format, TextPiece& piece,
+                   const RussianPatternSets* unknownWords = nullptr) const;
 
     // The bytes of the file, and how many of them have been read.
     std::int64_t Size() const { return size_; }
@@ -95,7 +98,9 @@ class TextStream {
 
 // The whole text hyphenated: `write` gets the output in order, in pieces. Returns how the text
 // was read: its encoding, and the bytes that belonged to no character (TextFile.h).
+// `unknownWords`: the patterns for the words the dictionary does not find, or null.
 TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputFormat format,
-                          const std::function<void(std::string_view)>& write, int jobs);
+                          const std::function<void(std::string_view)>& write, int jobs,
+                          const RussianPatternSets* unknownWords = nullptr);
 
 }  // namespace softhyph

@@ -33,14 +33,15 @@ const std::string& LineRebuilder::operator()(std::string_view line) {
 }
 
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
-                  OutputEditor& Rx2, WordObserver* observer) {
+                  OutputEditor& Rx2, WordObserver* observer,
+                  const RussianPatternSets* unknownWords) {
     StyleCarryOver carryOver(R1, Rx2);
     carryOver.Prepare();
     std::int64_t OutPos = 0;
     ResetPass(R1, R2, Rx2, carryOver.SrcLine(), carryOver.SrcColumn(), OutPos);
     carryOver.LoadFirstLine();
 
-    LineRebuilder rebuild(dictionary);
+    LineRebuilder rebuild(dictionary, unknownWords);
     const std::int64_t lineCount = R2.LineCount();
     for (std::int64_t i = 0; i < lineCount; ++i) {
         const std::string PlainLine = R2.Line(i);

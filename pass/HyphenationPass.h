@@ -35,10 +35,14 @@
 namespace softhyph {
 
 class Dictionary;
+struct RussianPatternSets;
 
-// `observer`, when given, hears of every core looked up (WordReport.h).
+// `observer`, when given, hears of every core looked up (WordReport.h). `unknownWords`: the
+// patterns for the cores the dictionary does not find (UnknownWords.h), or null to leave them as
+// they are.
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
-                  OutputEditor& Rx2, WordObserver* observer = nullptr);
+                  OutputEditor& Rx2, WordObserver* observer = nullptr,
+                  const RussianPatternSets* unknownWords = nullptr);
 
 // Clears Rx2, hides the three editors, and sets the three counters to 0.
 void ResetPass(FormattedSource& R1, PlainSource& R2, OutputEditor& Rx2, std::int64_t& SrcLine,

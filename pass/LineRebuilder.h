@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dictionary/Dictionary.h"
 #include "pass/SourceSpacing.h"
+#include "pass/UnknownWords.h"
 #include "pass/WordSplitting.h"
 
 namespace softhyph {
@@ -14,13 +16,19 @@ namespace softhyph {
 // with tabs as two spaces and no-break spaces as spaces, each kept as it was in the output), a
 // space added unless it ends with one. The text of an output
 // line depends on its plain line alone, so lines can be rebuilt in any order, on any thread (one
-// rebuilder each). The result stays valid until the next call.
+// rebuilder each). The result stays valid until the next call. Given the patterns for unknown
+// words, a core the dictionary does not find gets its breaks from them (UnknownWords.h).
 //
 //   LineRebuilder rebuild(dictionary);
 //   rebuild("Абажур и книгами.")  ->  "Аба·жур и кни·га·ми. "
 class LineRebuilder {
   public:
-    explicit LineRebuilder(const Dictionary& dictionary) : dictionary_(dictionary) {}
+    explicit LineRebuilder(const Dictionary& dictionary,
+                           const RussianPatternSets* unknownWords = nullptr)
+        : dictionary_(dictionary) {
+        if (unknownWords != nullptr)
+            unknownWords_.emplace(dictionary, *unknownWords);
+    }
 
     const std::string& operator()(std::string_view line);
 
@@ -68,6 +76,8 @@ class LineRebuilder {
                 core_.assign(word.core);
                 wordStep(std::string_view(core_), OutLine_.size());
                 dictionary_.HyphenateWord(core_, found);
+                if (!found && unknownWords_)
+                    unknownWords_->Hyphenate(word.lead, core_);
             } else {
                 core_.clear();
             }
@@ -87,6 +97,7 @@ class LineRebuilder {
 
   private:
     const Dictionary& dictionary_;
+    std::optional<UnknownWords> unknownWords_;
     std::string PlainLine_;
     std::string OutLine_;
     std::string core_;

@@ -4,19 +4,24 @@
 
 namespace softhyph {
 
-LineRebuilder& RebuilderFor(const Dictionary& dictionary) {
-    // One rebuilder per thread and dictionary: its buffers grow to the longest line once.
+LineRebuilder& RebuilderFor(const Dictionary& dictionary,
+                            const RussianPatternSets* unknownWords) {
+    // One rebuilder per thread, dictionary and patterns: its buffers grow to the longest line
+    // once.
     thread_local std::unique_ptr<LineRebuilder> rebuilder;
     thread_local const Dictionary* rebuilderFor = nullptr;
-    if (rebuilderFor != &dictionary) {
-        rebuilder = std::make_unique<LineRebuilder>(dictionary);
+    thread_local const RussianPatternSets* patternsFor = nullptr;
+    if (rebuilderFor != &dictionary || patternsFor != unknownWords || !rebuilder) {
+        rebuilder = std::make_unique<LineRebuilder>(dictionary, unknownWords);
         rebuilderFor = &dictionary;
+        patternsFor = unknownWords;
     }
     return *rebuilder;
 }
 
-void RebuildLines(const Dictionary& dictionary, StyledDocument& lines) {
-    LineRebuilder& rebuild = RebuilderFor(dictionary);
+void RebuildLines(const Dictionary& dictionary, StyledDocument& lines,
+                  const RussianPatternSets* unknownWords) {
+    LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
     for (StyledLine& line : lines) {
         if (line.text.empty())
             continue;  // an empty line stays empty, with no space added

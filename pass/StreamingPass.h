@@ -29,13 +29,19 @@
 
 namespace softhyph {
 
+struct RussianPatternSets;
+
 // Rebuilds `lines` in place: each non-empty line as the pass rebuilds it (LineRebuilder.h),
-// plain; empty lines stay.
-void RebuildLines(const Dictionary& dictionary, StyledDocument& lines);
+// plain; empty lines stay. `unknownWords`: the patterns for the cores the dictionary does not
+// find, or null.
+void RebuildLines(const Dictionary& dictionary, StyledDocument& lines,
+                  const RussianPatternSets* unknownWords = nullptr);
 
 class LineRebuilder;
-// This thread's rebuilder for `dictionary` (LineRebuilder.h), made at its first use.
-LineRebuilder& RebuilderFor(const Dictionary& dictionary);
+// This thread's rebuilder for `dictionary` and `unknownWords` (LineRebuilder.h), made at its
+// first use.
+LineRebuilder& RebuilderFor(const Dictionary& dictionary,
+                            const RussianPatternSets* unknownWords = nullptr);
 
 // jobs: 0 or less for one per core.
 int JobsFor(int jobs);

@@ -105,6 +105,10 @@ class WindowSettings : public ::testing::Test {
         return std::make_unique<TForm1>(std::move(services));
     }
 
+    static std::vector<std::string> OutputText(TForm1& window) {
+        return softhyph::support::TextOf(window.Rx2Editor().Snapshot());
+    }
+
     QTemporaryDir config;
 };
 
@@ -232,6 +236,37 @@ TEST_F(Window, TheStripShowsTheFiguresOfEachPass) {
     PutOnClipboard({{"text/plain", "мир"}});
     window.N1Click();
     EXPECT_EQ(window.Status->text().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
+}
+
+TEST_F(WindowSettings, BreakingUnknownWordsIsOffAtFirst) {
+    const auto window = MakeWindow();
+    EXPECT_FALSE(window->HyphenateUnknownWords->isChecked());
+    PutOnClipboard({{"text/plain", "Шекспир и книгами"}});
+    window->N1Click();
+    EXPECT_THAT(OutputText(*window), ElementsAre("Шекспир и кни·га·ми "));
+}
+
+TEST_F(WindowSettings, BreakingUnknownWordsRunsThePassAgainWhenChangedAndIsKept) {
+    {
+        const auto window = MakeWindow();
+        PutOnClipboard({{"text/plain", "Шекспир и книгами"}});
+        window->N1Click();
+        window->HyphenateUnknownWords->trigger();
+        EXPECT_TRUE(window->HyphenateUnknownWords->isChecked());
+        EXPECT_THAT(OutputText(*window), ElementsAre("Шекс·пир и кни·га·ми "));
+        EXPECT_TRUE(window->Rx2->isReadOnly());
+    }
+    {
+        const auto window = MakeWindow();
+        EXPECT_TRUE(window->HyphenateUnknownWords->isChecked());
+        EXPECT_TRUE(OutputText(*window).empty()) << "a new window shows no document";
+        PutOnClipboard({{"text/plain", "ЗАКОН"}});
+        window->N1Click();
+        EXPECT_THAT(OutputText(*window), ElementsAre("ЗА·КОН "));
+        window->HyphenateUnknownWords->trigger();
+        EXPECT_THAT(OutputText(*window), ElementsAre("ЗАКОН "));
+    }
+    EXPECT_FALSE(MakeWindow()->HyphenateUnknownWords->isChecked());
 }
 
 TEST_F(Window, PastesRtfWithItsStyles) {
@@ -396,9 +431,9 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
     }
 }
 
-TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheViewsOptionAfterASeparator) {
+TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
     const QList<QAction*> items = window.Mn1->actions();
-    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0], window.N1);
     EXPECT_EQ(window.N1->text().toStdString(), "Вставить");
     EXPECT_EQ(window.N2->text().toStdString(), "Копировать");
@@ -408,6 +443,9 @@ TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheViewsOptionAfterASeparator) {
     EXPECT_EQ(window.ShowSoftHyphens->text().toStdString(), "Показывать переносы");
     EXPECT_TRUE(window.ShowSoftHyphens->isCheckable());
     EXPECT_EQ(window.ShowSoftHyphens->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    EXPECT_EQ(items[5], window.HyphenateUnknownWords);
+    EXPECT_EQ(window.HyphenateUnknownWords->text().toStdString(), "Переносить незнакомые слова");
+    EXPECT_TRUE(window.HyphenateUnknownWords->isCheckable());
     PutOnClipboard({{"text/plain", "Абажур и мир"}});
     window.N1->trigger();
     EXPECT_THAT(OutputText(), ElementsAre("Аба·жур и мир "));

@@ -345,7 +345,8 @@ TEST(Cli, ReportsAnInputItCannotRead) {
 
 TEST(Cli, AnswersUsageErrorsWithTheUsage) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--to", "pdf"}, {"--bogus"}, {"--to"}, {"a.txt", "b.txt"}}) {
+         {std::vector<std::string>{"--to", "pdf"}, {"--bogus"}, {"--to"}, {"a.txt", "b.txt"},
+          {"--unknown-words", "guess"}, {"--unknown-words"}, {"--unknown-words", "Leave"}}) {
         const Result result = RunCli(args);
         EXPECT_EQ(result.status, 2) << args[0];
         EXPECT_NE(result.err.find("usage: softhyph-cli"), std::string::npos) << result.err;
@@ -354,6 +355,33 @@ TEST(Cli, AnswersUsageErrorsWithTheUsage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--dictionary FILE"), std::string::npos);
     EXPECT_EQ(RunCli({"--version"}).out.rfind("softhyph-cli ", 0), 0u);
+}
+
+// The words the list does not hold: left as they are by default and with "leave", byte for byte
+// in every format; broken by the patterns with "patterns".
+TEST(Cli, UnknownWordsAreLeftUnlessPatternsAreAskedFor) {
+    const std::string text = "Шекспир, ЗАКОН, ёлочки и научно-технических, что-нибудь по-русски\n"
+                             "кое-какие по-настоящему\n";
+    for (const char* format : {"text", "rtf", "html"}) {
+        const Result plain = RunCli({"--to", format}, text);
+        const Result leave = RunCli({"--unknown-words", "leave", "--to", format}, text);
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        ASSERT_EQ(leave.status, 0) << leave.err;
+        EXPECT_EQ(leave.out, plain.out) << format;
+    }
+    for (const char* file : {"letter.txt", "letter.rtf"}) {
+        const std::string input = (kFixtures / file).string();
+        EXPECT_EQ(RunCli({"--unknown-words", "leave", "--to", "rtf", input}).out,
+                  RunCli({"--to", "rtf", input}).out)
+            << file;
+    }
+    EXPECT_EQ(Visible(RunCli({}, text).out),
+              "Шекспир, ЗАКОН, ёлочки и научно-технических, что-ни·будь по-рус·ски \n"
+              "кое-ка·кие по-на·сто·я·ще·му \n");
+    const Result patterns = RunCli({"--unknown-words", "patterns"}, text);
+    EXPECT_EQ(patterns.status, 0) << patterns.err;
+    EXPECT_EQ(Visible(patterns.out), "Шекс·пир, ЗА·КОН, ёлоч·ки и на·уч·но-тех·ни·че·ских, "
+                                     "что-ни·будь по-рус·ски \nкое-ка·кие по-на·сто·я·ще·му \n");
 }
 
 // .doc, .docx and .odt made by LibreOffice from one RTF fixture come back through LibreOffice

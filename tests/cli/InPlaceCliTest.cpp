@@ -57,13 +57,27 @@ TEST(InPlaceCli, ToTextStillReadsThePageAsText) {
     EXPECT_THAT(result.output, Not(HasSubstr("&shy;")));
 }
 
+// The words the list does not hold, in a page and in a Word document: left as they are unless
+// --unknown-words patterns asks for their breaks.
+TEST(InPlaceCli, BreaksUnknownWordsOnlyWhenAskedTo) {
+    TempFolder folder;
+    const fs::path page = folder.WriteFile("page.html", "<p>Шекспир и ЗАКОН</p>");
+    const fs::path out = folder.Path() / "out.html";
+    ASSERT_EQ(Cli({page, "--output", out}).exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), "<p>Шекспир и ЗАКОН</p>");
+    ASSERT_EQ(Cli({"--unknown-words", "leave", page, "--output", out}).exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), "<p>Шекспир и ЗАКОН</p>");
+    ASSERT_EQ(Cli({"--unknown-words", "patterns", page, "--output", out}).exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), "<p>Шекс&shy;пир и ЗА&shy;КОН</p>");
+}
+
 std::string WordPart(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
            "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
            body + "</w:body></w:document>";
 }
 
-void WriteWordDocument(const fs::path& path) {
+void WriteWordDocument(const fs::path& path, const std::string& text = "Программа") {
     // The least that LibreOffice opens as a Word document.
     support::WriteZip(
         path,
@@ -78,7 +92,7 @@ void WriteWordDocument(const fs::path& path) {
           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
           "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
-         {"word/document.xml", WordPart("<w:p><w:r><w:t>Программа</w:t></w:r></w:p>")}});
+         {"word/document.xml", WordPart("<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>")}});
 }
 
 TEST(InPlaceCli, WritesAWordDocumentWithSoftHyphens) {
@@ -91,6 +105,17 @@ TEST(InPlaceCli, WritesAWordDocumentWithSoftHyphens) {
     EXPECT_EQ(support::ReadZipEntry(output, "word/document.xml"),
               WordPart("<w:p><w:r><w:t>Про</w:t><w:softHyphen/><w:t>грам</w:t><w:softHyphen/>"
                        "<w:t>ма</w:t></w:r></w:p>"));
+}
+
+TEST(InPlaceCli, BreaksUnknownWordsOfAWordDocumentWhenAskedTo) {
+    TempFolder folder;
+    const fs::path input = folder.Path() / "names.docx";
+    WriteWordDocument(input, "Шекспир");
+    const fs::path output = folder.Path() / "names-hyphenated.docx";
+    const ProcessResult result = Cli({"--unknown-words", "patterns", input, "--output", output});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(support::ReadZipEntry(output, "word/document.xml"),
+              WordPart("<w:p><w:r><w:t>Шекс</w:t><w:softHyphen/><w:t>пир</w:t></w:r></w:p>"));
 }
 
 struct Refusal {

@@ -32,7 +32,7 @@ TEST(BuiltInPatterns, GiveEveryEntryOfTheListItsBreaks) {
             if (static_cast<unsigned char>(c) != 0xAD)
                 word.push_back(c);
         if (hyphenator.Hyphenate(word) != line && ++differ == 1)
-            first = testing::Show(line) + " gives " + testing::Show(hyphenator.Hyphenate(word));
+            first = support::Show(line) + " gives " + support::Show(hyphenator.Hyphenate(word));
     }
     EXPECT_EQ(differ, 0) << "first: " << first;
 }

@@ -239,6 +239,26 @@ TEST(Lookup, FailsOnAnEmptyDictionary) {
     }
 }
 
+TEST(Lookup, SaysWhetherItFoundTheWord) {
+    const struct {
+        const char* word;
+        bool found;
+    } cases[] = {
+        {"абажур", true},      // an equal key
+        {"ящик", true},        // an equal key, and no break
+        {"компьютеру", true},  // the key and one letter more
+        {"столами", true},     // the key and two letters more
+        {"компьютерная", true},  // the key with other last two letters
+        {"столик", false},     {"АБАЖУР", false}, {"в-третьих", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        std::string word = Cp(c.word);
+        bool found = !c.found;
+        Fixture().HyphenateWord(word, found);
+        EXPECT_EQ(found, c.found) << c.word;
+    }
+}
+
 TEST(Lookup, TheWordNulGivesItselfBack) {
     // Its folded form " " equals the key of the empty line, whose stored form is empty.
     const Dictionary d(WordListText({"", "ab"}));

@@ -15,8 +15,8 @@
 namespace softhyph {
 namespace {
 
-using testing::Cp;
-using testing::Show;
+using support::Cp;
+using support::Show;
 
 std::vector<int> LevelsOf(const LiangPatterns& patterns, std::string_view visibleWord) {
     std::vector<std::uint8_t> levels;

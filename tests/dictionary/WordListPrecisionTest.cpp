@@ -43,8 +43,8 @@ TEST(WordListPrecision, HunspellAcceptsEveryPartOfEveryEntry) {
                 if (static_cast<unsigned char>(c) != 0xAD)
                     part.push_back(c);
             ++parts;
-            if (!hunspell.spell(testing::Show(part)) && ++rejected <= 20)
-                firstRejected.append(" ").append(testing::Show(line));
+            if (!hunspell.spell(support::Show(part)) && ++rejected <= 20)
+                firstRejected.append(" ").append(support::Show(line));
             begin = end + 1;
         }
     }

@@ -16,7 +16,7 @@
 namespace softhyph {
 namespace {
 
-using testing::Cp;
+using support::Cp;
 
 struct Paradigm {
     const char* name;
@@ -111,15 +111,14 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
-class Recall : public ::testing::TestWithParam<Paradigm> {};
-
-TEST_P(Recall, EveryFormIsAnEntry) {
-    for (const std::string_view form : Words(GetParam().forms))
-        EXPECT_TRUE(Entries().contains(Cp(form))) << form;
+// One test over the whole table: the entries are read once, not once a row.
+TEST(WordList, HoldsEveryFormOfEachParadigm) {
+    for (const Paradigm& paradigm : kParadigms) {
+        SCOPED_TRACE(paradigm.name);
+        for (const std::string_view form : Words(paradigm.forms))
+            EXPECT_TRUE(Entries().contains(Cp(form))) << form;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(WordList, Recall, ::testing::ValuesIn(kParadigms),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WordList, HoldsNoFormThatHunspellRuDoesNotDefine) {
     for (const char* form : kAbsent)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The Windows-1251 bytes the generator works in, and the few letter classes that the rules of
-// Russian hyphenation and the order of the word list need. Only the Russian alphabet matters:
+// The Windows-1251 bytes the generator works in, and the few letter classes that its filters and
+// the order of the word list need (the rules of hyphenation are the core's,
+// dictionary/RussianHyphenation.h). Only the Russian alphabet matters:
 // every other byte counts as "not a letter". The generator keeps its own copy of these instead of
 // using the core library's, because it must build without it.
 
@@ -39,31 +40,6 @@ constexpr unsigned char ToUpper(unsigned char byte) {
     if (byte >= kSmallA)
         return static_cast<unsigned char>(byte - 0x20);
     return byte == kSmallYo ? kCapitalYo : byte;
-}
-
-// а е ё и о у ы э ю я, in either case.
-constexpr bool IsVowel(unsigned char byte) {
-    switch (ToLower(byte)) {
-        case 0xE0:
-        case 0xE5:
-        case kSmallYo:
-        case 0xE8:
-        case 0xEE:
-        case 0xF3:
-        case 0xFB:
-        case 0xFD:
-        case 0xFE:
-        case 0xFF:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// ь, ъ and й (either case) belong to the syllable before them, so no line may begin with one.
-constexpr bool BarsBreakBefore(unsigned char byte) {
-    const unsigned char lower = ToLower(byte);
-    return lower == 0xFC || lower == 0xFA || lower == 0xE9;
 }
 
 // The place of a byte in the alphabetical order, case ignored: а..е, then ё as a letter of its
