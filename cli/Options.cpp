@@ -13,8 +13,9 @@
 namespace softhyph::cli {
 
 const std::string_view kUsage =
-    "usage: softhyph-cli [--dictionary FILE] [--encoding NAME] [--to text|rtf|html]\n"
-    "                    [--shy entity|char] [--output FILE] [--jobs N] [INPUT]\n";
+    "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
+    "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
+    "                    [--output FILE] [--jobs N] [INPUT]\n";
 
 const std::string_view kHelp =
     "Puts soft hyphens at the break points of the Russian words of a document.\n"
@@ -27,6 +28,10 @@ const std::string_view kHelp =
     "\n"
     "  --dictionary FILE  use FILE, a word list in the built-in list's format (Windows-1251\n"
     "                     or UTF-8), instead of the built-in Russian word list\n"
+    "  --unknown-words leave|patterns\n"
+    "                     what becomes of a word the list does not hold: leave it as it is\n"
+    "                     (the default), or break it as the list's own words are broken,\n"
+    "                     by Russian hyphenation patterns and rules (also in place)\n"
     "  --encoding NAME    read text in NAME: utf-8, utf-16le, utf-16be, windows-1251,\n"
     "                     koi8-r, ibm866, iso-8859-5 or maccyrillic\n"
     "  --to FORMAT        text (UTF-8, the default), rtf or html\n"
@@ -70,6 +75,12 @@ Options ParseOptions(int argc, char** argv) {
             options.version = true;
         } else if (arg == "--dictionary") {
             options.dictionary = value();
+        } else if (arg == "--unknown-words") {
+            const std::string answer = value();
+            if (answer != "leave" && answer != "patterns")
+                throw UsageError{"unknown answer \"" + answer +
+                                 "\" for --unknown-words (leave or patterns)"};
+            options.unknownWordsByPatterns = answer == "patterns";
         } else if (arg == "--encoding") {
             const std::string name = value();
             options.encoding = EncodingNamed(name);

@@ -3,11 +3,11 @@
 // softhyph-cli's command line, and every check that can be made before slow work starts: the one
 // place where the tool's options are read and where their failures are worded.
 //
-//   softhyph-cli [--dictionary FILE] [--encoding NAME] [--to text|rtf|html] [--shy entity|char]
-//                [--output FILE] [--jobs N] [INPUT]
+//   softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns] [--encoding NAME]
+//                [--to text|rtf|html] [--shy entity|char] [--output FILE] [--jobs N] [INPUT]
 //
 // ParseOptions reads the arguments (a UsageError for an unknown option, a missing value, an
-// unknown format or encoding, a second INPUT, "--" included). Prepare then opens and checks what
+// unknown format, encoding or answer for unknown words, a second INPUT, "--" included). Prepare then opens and checks what
 // they name, in this order, before any conversion or pass: the input (a regular file, a named
 // pipe or standard input; a folder or a device is refused), the word list (read and checked in
 // full, WordListFile.h), and the output file (made beside its target, so that a folder that does
@@ -37,6 +37,9 @@ extern const std::string_view kHelp;
 
 struct Options {
     std::optional<std::string> dictionary;
+    // --unknown-words patterns: the words the list does not hold broken by the built-in
+    // patterns (pass/UnknownWords.h); leave, the default: left as they are.
+    bool unknownWordsByPatterns = false;
     std::optional<Encoding> encoding;
     OutputFormat format = OutputFormat::Text;
     bool formatGiven = false;

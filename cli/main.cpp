@@ -22,6 +22,7 @@
 #include "base/Posix.h"
 #include "base/Stop.h"
 #include "cli/Options.h"
+#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
@@ -72,6 +73,11 @@ class ProgressSource final : public softhyph::PlainSource {
 
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
+// The patterns for the words the list does not hold, when the user asks for them.
+const softhyph::RussianPatternSets* UnknownWordsPatterns(const Options& options) {
+    return options.unknownWordsByPatterns ? &softhyph::BuiltInPatterns() : nullptr;
+}
+
 // A document hyphenated in place, when it is one: an office output, or an HTML page written as
 // HTML. Otherwise false; `read` then holds the input's bytes when they had to be looked at.
 bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
@@ -88,7 +94,8 @@ bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
                                                                               : softhyph::DocumentFormat::Doc,
                                       target);
         };
-        softhyph::HyphenateOfficeFile(*prepared.dictionary, options.input, *options.output, convert);
+        softhyph::HyphenateOfficeFile(*prepared.dictionary, options.input, *options.output, convert,
+                                      UnknownWordsPatterns(options));
         return true;
     }
     if (options.formatGiven && options.format != softhyph::OutputFormat::Html)
@@ -101,7 +108,8 @@ bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
     if (!softhyph::IsHtmlName(options.input) && !softhyph::LooksLikeHtml(*read))
         return false;
     softhyph::cli::WriteOutput(prepared,
-                               softhyph::HyphenateHtml(*prepared.dictionary, *read, options.shy));
+                               softhyph::HyphenateHtml(*prepared.dictionary, *read, options.shy,
+                                                       UnknownWordsPatterns(options)));
     return true;
 }
 
@@ -158,7 +166,7 @@ bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
                 softhyph::cli::WritePiece(prepared, bytes);
                 progress.Show();
             },
-            options.jobs);
+            options.jobs, UnknownWordsPatterns(options));
         softhyph::cli::FinishOutput(prepared);
         const std::string shown = options.input == "-" ? "standard input" : "\"" + options.input + "\"";
         if (const std::string note = softhyph::InvalidBytesNote(shown, reading); !note.empty())
@@ -204,9 +212,10 @@ int Run(const Options& options) {
         const softhyph::Dictionary& dictionary = *prepared.dictionary;
         if (inputSize > kLargeInput && isatty(STDERR_FILENO)) {
             ProgressSource progress(R2);
-            softhyph::Button5Click(dictionary, R1, progress, Rx2);
+            softhyph::Button5Click(dictionary, R1, progress, Rx2, nullptr,
+                                   UnknownWordsPatterns(options));
         } else {
-            softhyph::Button5Click(dictionary, R1, R2, Rx2);
+            softhyph::Button5Click(dictionary, R1, R2, Rx2, nullptr, UnknownWordsPatterns(options));
         }
     };
     const auto note = [](const std::string& message) {

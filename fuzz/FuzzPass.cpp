@@ -3,7 +3,8 @@
 // every word core of the document is also looked up both ways: the indexed lookup must give
 // the answer of the literal scan. A text document is also hyphenated as softhyph-cli streams
 // it, cut after every line break into pieces that are decoded, rebuilt and written apart: the
-// pieces joined must be the whole pass's output in every format.
+// pieces joined must be the whole pass's output in every format. A second pass with the patterns
+// for the words the list does not hold must give the same text but for soft hyphens.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "base/Error.h"
+#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
@@ -71,6 +73,18 @@ std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view te
     return out;
 }
 
+// The text of every output line, soft hyphens left out.
+std::string WithoutSoftHyphens(const softhyph::MemoryOutputEditor& editor) {
+    std::string text;
+    for (const auto& line : editor.Document()) {
+        for (const char c : line.text)
+            if (static_cast<unsigned char>(c) != 0xAD)
+                text.push_back(c);
+        text.push_back('\n');
+    }
+    return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -102,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("not one output line per line");
     if (!Rx2.Visible())
         Fail("the output stayed hidden");
+
+    // The patterns for the words the list does not hold add soft hyphens and nothing else.
+    softhyph::MemoryOutputEditor withPatterns;
+    softhyph::Button5Click(*dictionary, R1, R2, withPatterns, nullptr, &softhyph::BuiltInPatterns());
+    if (WithoutSoftHyphens(withPatterns) != WithoutSoftHyphens(Rx2))
+        Fail("the patterns for unknown words changed more than soft hyphens");
     if (!softhyph::LooksLikeRtf(text)) {
         for (const auto format : {softhyph::OutputFormat::Text, softhyph::OutputFormat::Rtf,
                                   softhyph::OutputFormat::Html})

@@ -493,8 +493,9 @@ TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
 
 const std::string kPrefix = "softhyph-cli: ";
 const std::string kUsageLines =
-    "usage: softhyph-cli [--dictionary FILE] [--encoding NAME] [--to text|rtf|html]\n"
-    "                    [--shy entity|char] [--output FILE] [--jobs N] [INPUT]\n";
+    "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
+    "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
+    "                    [--output FILE] [--jobs N] [INPUT]\n";
 // No LibreOffice on PATH: a row that reached the converter would say so.
 Launch NoOffice() {
     Launch launch;
@@ -534,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 0, "",
                     "Иван Пет·ро·вич дол·го сто·ял у ок·на и смот·рел, как над ре·кой "
-                    "под·ни·ма·ется ту·ман. \n"},
+                    "под·ни·ма·ет·ся ту·ман. \n"},
         HostileCase{"Ibm866",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{f.Put(
@@ -544,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 0, "",
                     "Иван Пет·ро·вич дол·го сто·ял у ок·на и смот·рел, как над ре·кой "
-                    "под·ни·ма·ется ту·ман. \n"},
+                    "под·ни·ма·ет·ся ту·ман. \n"},
         HostileCase{"EncodingForced",
                     [](const HostileFiles&) {
                         return std::vector<std::string>{"--encoding", "koi8-r"};
