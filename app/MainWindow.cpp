@@ -79,6 +79,9 @@ constexpr const char* kShowSoftHyphensKey = "view/show-soft-hyphens";
 // The settings key of "Переносить незнакомые слова", with the values of softhyph-cli's
 // --unknown-words.
 constexpr const char* kUnknownWordsKey = "hyphenation/unknown-words";
+// From this many lines of a document on, the pass rebuilds them on all cores (a paste of a page
+// or two is done sooner on one).
+constexpr std::int64_t kParallelPassFrom = 2000;
 
 // A file name in the system's encoding.
 std::string LocalName(const QString& name) {
@@ -398,9 +401,12 @@ void TForm1::HyphenateUnknownWordsClick() {
 
 void TForm1::Button5Click() {
     softhyph::WordFigures figures;
+    // A large document has its lines rebuilt on all cores; the view is still filled from here.
+    const int jobs = R2.LineCount() >= kParallelPassFrom ? 0 : 1;
     softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_, &figures,
                            HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns()
-                                                              : nullptr);
+                                                              : nullptr,
+                           jobs);
     std::vector<softhyph::QtOutputEditor::Range> unknown;
     unknown.reserve(figures.unknownWords.size());
     for (const auto& word : figures.unknownWords)

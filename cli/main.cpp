@@ -213,9 +213,10 @@ int Run(const Options& options) {
         if (inputSize > kLargeInput && isatty(STDERR_FILENO)) {
             ProgressSource progress(R2);
             softhyph::Button5Click(dictionary, R1, progress, Rx2, nullptr,
-                                   UnknownWordsPatterns(options));
+                                   UnknownWordsPatterns(options), options.jobs);
         } else {
-            softhyph::Button5Click(dictionary, R1, R2, Rx2, nullptr, UnknownWordsPatterns(options));
+            softhyph::Button5Click(dictionary, R1, R2, Rx2, nullptr, UnknownWordsPatterns(options),
+                                   options.jobs);
         }
     };
     const auto note = [](const std::string& message) {

@@ -1,10 +1,17 @@
 #include "pass/HyphenationPass.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/Dictionary.h"
 #include "pass/LineRebuilder.h"
+#include "pass/StreamingPass.h"
 #include "pass/StyleCarryOver.h"
 
 namespace softhyph {
@@ -32,17 +39,114 @@ const std::string& LineRebuilder::operator()(std::string_view line) {
         [](std::size_t, std::string_view, bool) {});
 }
 
+namespace {
+
+// One line rebuilt ahead of the pass's own walk: its output text, and what the walk hears of
+// each core, in order.
+struct RebuiltLine {
+    struct Word {
+        std::size_t plainAt, plainLength;  // the core as looked up, in `cores`
+        std::size_t hyphenatedAt, hyphenatedLength;  // its answer, in `cores`
+        std::size_t outBeforeLead, outBeforeCore;
+        bool found;
+    };
+    std::string plain;
+    ForeignCharacters foreign;
+    std::string out;
+    std::string cores;
+    std::vector<Word> words;
+};
+
+// Lines rebuilt at once, then walked in order: a run is memory enough to keep every core busy.
+constexpr std::size_t kRunOfLines = 4096;
+
+void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWords,
+             RebuiltLine& line) {
+    line.cores.clear();
+    line.words.clear();
+    if (line.plain.empty()) {
+        line.out.clear();
+        return;
+    }
+    RebuiltLine::Word* pending = nullptr;
+    line.out = RebuilderFor(dictionary, unknownWords)(
+        line.plain, [] {},
+        [&](std::string_view core, std::size_t outLength) {
+            line.words.push_back({line.cores.size(), core.size(), 0, 0, outLength, 0, false});
+            line.cores.append(core);
+            pending = &line.words.back();
+        },
+        [&](std::size_t outLength, std::string_view core, bool found) {
+            pending->hyphenatedAt = line.cores.size();
+            pending->hyphenatedLength = core.size();
+            pending->outBeforeCore = outLength;
+            pending->found = found;
+            line.cores.append(core);
+        });
+}
+
+}  // namespace
+
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
                   OutputEditor& Rx2, WordObserver* observer,
-                  const RussianPatternSets* unknownWords) {
+                  const RussianPatternSets* unknownWords, int jobs) {
     StyleCarryOver carryOver(R1, Rx2);
     carryOver.Prepare();
     std::int64_t OutPos = 0;
     ResetPass(R1, R2, Rx2, carryOver.SrcLine(), carryOver.SrcColumn(), OutPos);
     carryOver.LoadFirstLine();
+    const std::int64_t lineCount = R2.LineCount();
+    jobs = JobsFor(jobs);
+
+    if (jobs > 1 && lineCount > 1) {
+        // The output text of a line depends on its plain line alone, so runs of lines are
+        // rebuilt on all cores; the carry-over, the report and the editors then hear each line's
+        // words in order on this thread, as the walk below gives them. The editors are touched
+        // from this thread alone.
+        std::vector<RebuiltLine> run;
+        tbb::task_arena arena(jobs);
+        for (std::int64_t first = 0; first < lineCount;) {
+            const auto count = static_cast<std::size_t>(
+                std::min<std::int64_t>(kRunOfLines, lineCount - first));
+            run.resize(count);
+            for (std::size_t k = 0; k < count; ++k) {
+                run[k].plain = R2.Line(first + static_cast<std::int64_t>(k));
+                run[k].foreign = R2.Foreign(first + static_cast<std::int64_t>(k));
+            }
+            arena.execute([&] {
+                tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 64),
+                                  [&](const tbb::blocked_range<std::size_t>& range) {
+                                      for (std::size_t k = range.begin(); k < range.end(); ++k)
+                                          Rebuild(dictionary, unknownWords, run[k]);
+                                  });
+            });
+            for (const RebuiltLine& line : run) {
+                if (line.plain.empty()) {
+                    Rx2.AppendLine({}, {});
+                    OutPos += 1;
+                    continue;
+                }
+                carryOver.StartLine();
+                for (const RebuiltLine::Word& word : line.words) {
+                    const std::string_view cores = line.cores;
+                    carryOver.WordStep(cores.substr(word.plainAt, word.plainLength),
+                                       static_cast<std::int64_t>(word.outBeforeLead));
+                    if (observer != nullptr)
+                        observer->Word(OutPos + static_cast<std::int64_t>(word.outBeforeCore),
+                                       cores.substr(word.hyphenatedAt, word.hyphenatedLength),
+                                       word.found);
+                }
+                Rx2.AppendLine(line.out, line.foreign);
+                carryOver.ApplyRuns(OutPos, static_cast<std::int64_t>(line.out.size()));
+                OutPos += static_cast<std::int64_t>(line.out.size()) + 1;
+            }
+            first += static_cast<std::int64_t>(count);
+        }
+        Rx2.SetVisible(true);
+        return;
+    }
 
     LineRebuilder rebuild(dictionary, unknownWords);
-    const std::int64_t lineCount = R2.LineCount();
     for (std::int64_t i = 0; i < lineCount; ++i) {
         const std::string PlainLine = R2.Line(i);
         if (PlainLine.empty()) {

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/Posix.h"
+#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/BuiltInWordList.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
@@ -218,6 +221,71 @@ TEST(TextPieces, DecodedApartGiveTheLinesOfTheWhole) {
             }
             ASSERT_EQ(pieces, LinesOf(whole)) << "round " << round;
         }
+    }
+}
+
+}  // namespace
+}  // namespace softhyph
+
+namespace softhyph {
+namespace {
+
+// Every call the observer hears, in order.
+struct HeardWords final : WordObserver {
+    std::vector<std::tuple<std::int64_t, std::string, bool>> heard;
+    void Word(std::int64_t position, std::string_view core, bool found) override {
+        heard.emplace_back(position, std::string(core), found);
+    }
+};
+
+struct PassResult {
+    std::vector<std::tuple<std::string, std::vector<std::uint8_t>, ForeignCharacters>> lines;
+    std::vector<std::tuple<std::int64_t, std::string, bool>> heard;
+    bool operator==(const PassResult&) const = default;
+};
+
+PassResult PassAtJobs(const StyledDocument& source, int jobs,
+                      const RussianPatternSets* unknownWords) {
+    MemoryFormattedSource R1(source);
+    PlainView R2(R1.Document());
+    MemoryOutputEditor Rx2;
+    HeardWords observer;
+    Button5Click(BuiltInDictionary(), R1, R2, Rx2, &observer, unknownWords, jobs);
+    PassResult result;
+    for (const StyledLine& line : Rx2.Document()) {
+        std::vector<std::uint8_t> styles;
+        for (const TFontStyles style : line.styles)
+            styles.push_back(style.Bits());
+        result.lines.emplace_back(line.text, styles, line.foreign);
+    }
+    result.heard = std::move(observer.heard);
+    return result;
+}
+
+// The window's pass with its lines rebuilt on several cores: the styles carried over, the words
+// reported and the output lines are those of one job, across many runs of lines.
+TEST(ParallelPass, GivesWhatOneJobGivesWithStylesAndReport) {
+    std::mt19937 random(9);
+    StyledDocument source = ReadDocument(GeneratedText(3 << 20, 10, false));
+    ASSERT_GT(source.size(), 10'000u);
+    for (StyledLine& line : source) {
+        // Styles in runs, changing now and then within a word or at its edge.
+        TFontStyles style;
+        for (TFontStyles& at : line.styles) {
+            if (random() % 9 == 0)
+                style = TFontStyles::FromBits(static_cast<std::uint8_t>(random() % 16));
+            at = style;
+        }
+        line.breakStyle = style;
+    }
+    // With the unknown words left as they are, and with the patterns for them.
+    for (const RussianPatternSets* unknownWords : {static_cast<const RussianPatternSets*>(nullptr),
+                                                   &BuiltInPatterns()}) {
+        const PassResult serial = PassAtJobs(source, 1, unknownWords);
+        ASSERT_FALSE(serial.heard.empty());
+        for (const int jobs : {2, 4, 0})
+            EXPECT_TRUE(PassAtJobs(source, jobs, unknownWords) == serial)
+                << jobs << " jobs, " << (unknownWords != nullptr ? "patterns" : "no patterns");
     }
 }
 
