@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextEdit>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -110,6 +111,42 @@ void BM_ChooseFile(benchmark::State& state) {
     state.counters["output_lines"] = static_cast<double>(window.Rx2Editor().Snapshot().size());
 }
 BENCHMARK(BM_ChooseFile)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// 30 MB of real prose as a text file chosen in the window (the first 30 MB of the corpus of
+// bench/whole-process: build/release/bench-data/prose-40mb.txt, or the file $SOFTHYPH_PROSE
+// names): the time until the view shows it, and the process's resident memory then and per
+// line of the document. Run alone (--benchmark_filter=BM_TextFileInTheWindow) for a figure of
+// its own: the resident memory includes what earlier benchmarks left.
+void BM_TextFileInTheWindow(benchmark::State& state) {
+    const char* named = std::getenv("SOFTHYPH_PROSE");
+    std::ifstream in(named != nullptr && *named != '\0' ? named
+                                                         : "build/release/bench-data/prose-40mb.txt",
+                     std::ios::binary);
+    std::string text(30 * 1024 * 1024, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    text.resize(text.rfind('\n') + 1);
+    const ScratchFolder folder;
+    const QString name = QString::fromStdString(WriteFile(folder.Path() + "/prose.txt", text));
+    text = {};
+    TForm1& window = Window();
+    const double before = bench::ResidentMegabytes();
+    for (auto _ : state) {
+        window.FilenameEdit1->SetText(name);
+        QApplication::processEvents();
+    }
+    const double after = bench::ResidentMegabytes();  // before the count's copy of the view
+    const double lines = static_cast<double>(window.Rx2Editor().Snapshot().size());
+    state.counters["resident_MB"] = after;
+    state.counters["resident_MB_before"] = before;
+    state.counters["lines"] = lines;
+    state.counters["bytes_per_line"] = (after - before) * 1048576.0 / lines;
+}
+BENCHMARK(BM_TextFileInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The document as a Word file dropped on the window: LibreOffice's start and conversion, the
 // pass, the view.
