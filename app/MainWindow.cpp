@@ -25,6 +25,7 @@
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
 #include "app/Messages.h"
+#include "app/OutputView.h"
 #include "base/Wait.h"
 #include "dictionary/BuiltInPatterns.h"
 #include "dictionary/BuiltInWordList.h"
@@ -127,6 +128,9 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
 
     rx2Editor_ = std::make_unique<softhyph::QtOutputEditor>(Rx2);
     rx2Editor_->SetReadOnly(true);
+    // The X selection, Ctrl+X and a drag carry what "Копировать" gives, soft hyphens and all,
+    // whatever the view shows in their place.
+    ui_->Rx2->SetSelectionData([this] { return SelectionCopy(); });
     // Files dropped on the view or on the chooser go to the window.
     Rx2->setAcceptDrops(false);
     Rx2->viewport()->setAcceptDrops(false);
@@ -368,12 +372,16 @@ void TForm1::dropEvent(QDropEvent* event) {
         Qt::QueuedConnection);
 }
 
-void TForm1::N2Click() {
+std::unique_ptr<QMimeData> TForm1::SelectionCopy() const {
     const auto [start, length] = rx2Editor_->Selection();
     if (length <= 0)
-        return;
-    QApplication::clipboard()->setMimeData(
-        softhyph::MimeDataOf(softhyph::Slice(rx2Editor_->Snapshot(), start, length)).release());
+        return nullptr;
+    return softhyph::MimeDataOf(softhyph::Slice(rx2Editor_->Snapshot(), start, length));
+}
+
+void TForm1::N2Click() {
+    if (std::unique_ptr<QMimeData> copy = SelectionCopy())
+        QApplication::clipboard()->setMimeData(copy.release());
 }
 
 void TForm1::N3Click() {

@@ -35,7 +35,8 @@
 // the document shown. Both are kept in the settings.
 //
 // The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
-// it copy as "Копировать" does. The window opens at its designed place, or, where that is off
+// it copy as "Копировать" does, and so do Ctrl+X (where the view is writable, before the
+// selection goes), the X selection that a middle click pastes, and a drag out of the view. The window opens at its designed place, or, where that is off
 // the screen (a small screen, a large scale factor), moved just enough to stand wholly on it.
 //
 // An error that escapes a handler is shown in an error box with its message (a full stop added
@@ -58,6 +59,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QSettings;
 class QTextEdit;
 
@@ -168,6 +170,8 @@ class TForm1 : public QWidget {
     void ShowStatus();
     static QString FiguresText(const softhyph::WordFigures& figures);
     softhyph::OfficeIntake Intake();
+    // The selection of Rx2 as "Копировать" copies it; null when nothing is selected.
+    std::unique_ptr<QMimeData> SelectionCopy() const;
     // The file `name` comes in by TakeInFile, with the conversion's progress shown.
     std::optional<std::string> TakeIn(const QString& name, softhyph::Origin origin);
 

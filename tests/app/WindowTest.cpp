@@ -28,6 +28,7 @@
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
 #include "app/Messages.h"
+#include "app/OutputView.h"
 #include "app/Translations.h"
 #include "app/MainWindow.h"
 #include "base/Error.h"
@@ -137,14 +138,19 @@ TEST_F(WindowSettings, TheBrowseDialogOffersTheDocumentsAndOpensInTheFolderLastU
     EXPECT_EQ(window->FilenameEdit1->RequestForBrowse().folder, documents.path());
 }
 
+// Mime data, format by format.
+std::map<std::string, QByteArray> FormatsOf(const QMimeData* data) {
+    std::map<std::string, QByteArray> formats;
+    if (data != nullptr) {
+        for (const QString& format : data->formats())
+            formats[format.toStdString()] = data->data(format);
+    }
+    return formats;
+}
+
 // The clipboard's content, format by format.
 std::map<std::string, QByteArray> Copied() {
-    std::map<std::string, QByteArray> copied;
-    if (const QMimeData* data = QApplication::clipboard()->mimeData()) {
-        for (const QString& format : data->formats())
-            copied[format.toStdString()] = data->data(format);
-    }
-    return copied;
+    return FormatsOf(QApplication::clipboard()->mimeData());
 }
 
 // Each line of a document as its style runs.
@@ -539,6 +545,50 @@ TEST_F(Window, CopiesFromTheKeyboardWhatTheMenuCopies) {
         for (const QString& format : copied->formats())
             byKey[format.toStdString()] = copied->data(format);
         EXPECT_EQ(byKey, byMenu);
+    }
+}
+
+// The X selection (what a middle click pastes) and Ctrl+X in a writable view carry what
+// "Копировать" gives, with the soft hyphens shown in the view as "·" or not.
+TEST_F(WindowSettings, TheXSelectionAndCtrlXCarryWhatCopyGives) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "soft hyphens shown" : "soft hyphens hidden");
+        const auto window = MakeWindow();
+        window->ShowSoftHyphens->setChecked(shown);
+        PutOnClipboard(
+            {{"text/rtf",
+              R"({\rtf1\ansi\ansicpg1251 \'ec\'e8\'f0 {\b \'ea\'ed\'e8\'e3\'e0\'ec\'e8} \'ec\'e8\'f0\par})"}});
+        window->N1Click();
+        // "кни·га·ми", positions 4 to 13, selected as a user would.
+        QTextCursor cursor(window->Rx2->document());
+        cursor.setPosition(4);
+        cursor.setPosition(13, QTextCursor::KeepAnchor);
+        window->Rx2->setTextCursor(cursor);
+        window->N2Click();
+        const auto byMenu = Copied();
+        ASSERT_EQ(QApplication::clipboard()->text().toStdString(), "кни\u00ADга\u00ADми");
+        ASSERT_TRUE(byMenu.contains("text/rtf"));
+
+        const auto* view = qobject_cast<const OutputView*>(window->Rx2);
+        ASSERT_NE(view, nullptr);
+        const std::unique_ptr<QMimeData> selection(view->createMimeDataFromSelection());
+        EXPECT_EQ(FormatsOf(selection.get()), byMenu) << "the X selection";
+        if (QApplication::clipboard()->supportsSelection()) {
+            window->Rx2->selectAll();
+            window->Rx2->setTextCursor(cursor);
+            QTest::mouseRelease(window->Rx2->viewport(), Qt::LeftButton);
+            EXPECT_EQ(FormatsOf(QApplication::clipboard()->mimeData(QClipboard::Selection)), byMenu);
+        }
+
+        // Writable, as a failed intake leaves the view: Ctrl+X copies as the menu does, then
+        // takes the selection away.
+        window->Rx2Editor().SetReadOnly(false);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(window->Rx2, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(Copied(), byMenu) << "Ctrl+X";
+        EXPECT_THAT(softhyph::support::TextOf(window->Rx2Editor().Snapshot()),
+                    ElementsAre("мир  мир "));
+        EXPECT_EQ(window->Rx2Editor().TextLength(), 10);
     }
 }
 

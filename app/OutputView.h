@@ -1,0 +1,33 @@
+#pragma once
+
+// The output view Rx2: a QTextEdit whose every copy of the selection (the X selection that a
+// middle click pastes, Ctrl+X, a drag out of the view) is made by whoever shows the text, as its
+// own copy command makes it, and never from the view's document, which may show each soft
+// hyphen as a "·" (QtOutputEditor::ShowMarks).
+//
+//   view->SetSelectionData([&] { return MimeDataOf(Slice(editor.Snapshot(), start, length)); });
+//
+// Without that function, or when it gives null, the copy is QTextEdit's own.
+
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+
+class QMimeData;
+
+class OutputView final : public QTextEdit {
+    Q_OBJECT
+
+  public:
+    using SelectionData = std::function<std::unique_ptr<QMimeData>()>;
+    using QTextEdit::QTextEdit;
+
+    void SetSelectionData(SelectionData selectionData) { selectionData_ = std::move(selectionData); }
+
+    // What Qt puts on the X selection, on the clipboard at Ctrl+X, and into a drag; public, so
+    // that what the X selection would get can be seen where the platform has none.
+    QMimeData* createMimeDataFromSelection() const override;
+
+  private:
+    SelectionData selectionData_;
+};
