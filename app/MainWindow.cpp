@@ -278,7 +278,7 @@ softhyph::OfficeIntake TForm1::Intake() {
     // What a document that came in all the same has to say (bytes kept that are not valid in its
     // encoding) stands in the strip after the pass's figures.
     const auto note = [this](const std::string& text) {
-        figuresText_ += QString::fromUtf8(" · ") + QString::fromStdString(text);
+        figuresText_ += QString::fromUtf8(" · ") + TranslatedMessage(QString::fromStdString(text));
         ShowStatus();
     };
     return {*server_,     conversionClipboard_, {*rx2Editor_, R1, R2}, [this] { Button5Click(); },

@@ -12,5 +12,10 @@
 // as it is.
 
 #include <QString>
+#include <QStringList>
 
 QString TranslatedMessage(const QString& message);
+
+// The templates the messages are matched against, in the order they are tried: "Cannot open
+// file \"%1\". %2", … (for a check that each one has its translation).
+QStringList MessageTemplates();

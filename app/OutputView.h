@@ -22,7 +22,9 @@ class OutputView final : public QTextEdit {
     using SelectionData = std::function<std::unique_ptr<QMimeData>()>;
     using QTextEdit::QTextEdit;
 
-    void SetSelectionData(SelectionData selectionData) { selectionData_ = std::move(selectionData); }
+    void SetSelectionData(SelectionData selectionData) {
+        selectionData_ = std::move(selectionData);
+    }
 
     // What Qt puts on the X selection, on the clipboard at Ctrl+X, and into a drag; public, so
     // that what the X selection would get can be seen where the platform has none.

@@ -46,40 +46,28 @@
         <translation>В документе «%1» %2 знаков — больше, чем %3, которые вмещает редактор.</translation>
     </message>
     <message>
-        <source>&quot;Word.Application&quot; cannot be created: LibreOffice&apos;s soffice was not found. Install LibreOffice Writer (on Debian and Ubuntu: sudo apt install libreoffice-writer-nogui) and try again.</source>
-        <translation>Не удаётся создать «Word.Application»: программа soffice из LibreOffice не найдена. Установите LibreOffice Writer (в Debian и Ubuntu: sudo apt install libreoffice-writer-nogui) и попробуйте снова.</translation>
+        <source>LibreOffice cannot open &quot;%1&quot;: %2</source>
+        <translation>LibreOffice не может открыть «%1»: %2</translation>
     </message>
     <message>
-        <source>&quot;Word.Application&quot; cannot be created: LibreOffice&apos;s soffice (%1) was not found. Install LibreOffice Writer (on Debian and Ubuntu: sudo apt install libreoffice-writer-nogui) and try again.</source>
-        <translation>Не удаётся создать «Word.Application»: программа soffice из LibreOffice (%1) не найдена. Установите LibreOffice Writer (в Debian и Ubuntu: sudo apt install libreoffice-writer-nogui) и попробуйте снова.</translation>
+        <source>LibreOffice failed to convert &quot;%1&quot; (it was ended by a signal).</source>
+        <translation>LibreOffice не смог преобразовать «%1» (его завершил сигнал).</translation>
     </message>
     <message>
-        <source>LibreOffice did not finish converting %1 within %2 and was stopped.</source>
-        <translation>LibreOffice не закончил преобразование %1 за отведённое время (%2) и был остановлен.</translation>
+        <source>LibreOffice failed to convert &quot;%1&quot; (exit status %2).</source>
+        <translation>LibreOffice не смог преобразовать «%1» (код завершения %2).</translation>
     </message>
     <message>
-        <source>LibreOffice cannot open %1: %2</source>
-        <translation>LibreOffice не может открыть %1: %2</translation>
+        <source>LibreOffice wrote nothing for &quot;%1&quot;.</source>
+        <translation>LibreOffice ничего не записал для «%1».</translation>
     </message>
     <message>
-        <source>LibreOffice failed to convert %1 (it was ended by a signal).</source>
-        <translation>LibreOffice не смог преобразовать %1 (его завершил сигнал).</translation>
+        <source>What LibreOffice wrote for &quot;%1&quot; is not RTF.</source>
+        <translation>То, что LibreOffice записал для «%1», — не RTF.</translation>
     </message>
     <message>
-        <source>LibreOffice failed to convert %1 (exit status %2).</source>
-        <translation>LibreOffice не смог преобразовать %1 (код завершения %2).</translation>
-    </message>
-    <message>
-        <source>LibreOffice wrote nothing for %1.</source>
-        <translation>LibreOffice ничего не записал для %1.</translation>
-    </message>
-    <message>
-        <source>What LibreOffice wrote for %1 is not RTF.</source>
-        <translation>То, что LibreOffice записал для %1, — не RTF.</translation>
-    </message>
-    <message>
-        <source>Cannot read LibreOffice&apos;s conversion of %1. %2.</source>
-        <translation>Не удаётся прочитать результат преобразования %1 в LibreOffice. %2.</translation>
+        <source>Cannot read LibreOffice&apos;s conversion of &quot;%1&quot;. %2.</source>
+        <translation>Не удаётся прочитать результат преобразования «%1» в LibreOffice. %2.</translation>
     </message>
     <message>
         <source>Cannot run &quot;%1&quot;. %2.</source>
@@ -96,6 +84,198 @@
     <message>
         <source>The text is not an RTF document.</source>
         <translation>Текст не является документом RTF.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2 byte is not %3 (the first at offset %4); it is kept as in the file, and shown as U+FFFD in the view, RTF and HTML.</source>
+        <translation>«%1»: %2 байт недопустим в кодировке %3 (по смещению %4); он сохранён как в файле и показан как U+FFFD в окне, RTF и HTML.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2 bytes are not %3 (the first at offset %4); they are kept as in the file, and shown as U+FFFD in the view, RTF and HTML.</source>
+        <translation>«%1»: недопустимых в кодировке %3 байтов: %2 (первый — по смещению %4); они сохранены как в файле и показаны как U+FFFD в окне, RTF и HTML.</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Нет такого файла или каталога</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Это каталог</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Это не каталог</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Отказано в доступе</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Операция не позволена</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Слишком длинное имя файла</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Слишком много уровней символьных ссылок</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ошибка ввода-вывода</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>На устройстве не осталось свободного места</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Файловая система доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Превышена дисковая квота</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Слишком много открытых файлов</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Не удаётся выделить память</translation>
+    </message>
+    <message>
+        <source>std::bad_alloc</source>
+        <translation>Недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is empty</source>
+        <translation>Файл «%1» пуст</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a Word document</source>
+        <translation>«%1» — не документ Word</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an OpenDocument text</source>
+        <translation>«%1» — не текстовый документ OpenDocument</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is protected by a password</source>
+        <translation>«%1» защищён паролем</translation>
+    </message>
+    <message>
+        <source>Word and OpenDocument files are converted by LibreOffice, and LibreOffice&apos;s soffice was not found. Install LibreOffice Writer (on Debian and Ubuntu: sudo apt install libreoffice-writer-nogui) and try again.</source>
+        <translation>Файлы Word и OpenDocument преобразует LibreOffice, а программа soffice из LibreOffice не найдена. Установите LibreOffice Writer (в Debian и Ubuntu: sudo apt install libreoffice-writer-nogui) и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Word and OpenDocument files are converted by LibreOffice, and LibreOffice&apos;s soffice (&quot;%1&quot;) was not found. Install LibreOffice Writer (on Debian and Ubuntu: sudo apt install libreoffice-writer-nogui) and try again.</source>
+        <translation>Файлы Word и OpenDocument преобразует LibreOffice, а программа soffice из LibreOffice («%1») не найдена. Установите LibreOffice Writer (в Debian и Ubuntu: sudo apt install libreoffice-writer-nogui) и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The office program cannot be started.</source>
+        <translation>Не удаётся запустить офисную программу.</translation>
+    </message>
+    <message>
+        <source>LibreOffice did not finish converting &quot;%1&quot; within 1 second and was stopped.</source>
+        <translation>LibreOffice не закончил преобразование «%1» за отведённое время (1 с) и был остановлен.</translation>
+    </message>
+    <message>
+        <source>LibreOffice did not finish converting &quot;%1&quot; within %2 seconds and was stopped.</source>
+        <translation>LibreOffice не закончил преобразование «%1» за отведённое время (%2 с) и был остановлен.</translation>
+    </message>
+    <message>
+        <source>source file could not be loaded.</source>
+        <translation>исходный файл не удалось загрузить.</translation>
+    </message>
+    <message>
+        <source>Cannot make a temporary folder in &quot;%1&quot;. %2.</source>
+        <translation>Не удаётся создать временную папку в «%1». %2.</translation>
+    </message>
+    <message>
+        <source>Cannot make the temporary folder &quot;%1&quot;. %2.</source>
+        <translation>Не удаётся создать временную папку «%1». %2.</translation>
+    </message>
+    <message>
+        <source>Cannot write the temporary file &quot;%1&quot;. %2.</source>
+        <translation>Не удаётся записать временный файл «%1». %2.</translation>
+    </message>
+    <message>
+        <source>Stopped by signal %1.</source>
+        <translation>Остановлено сигналом %1.</translation>
+    </message>
+    <message>
+        <source>The word list has too many lines.</source>
+        <translation>В списке слов слишком много строк.</translation>
+    </message>
+    <message>
+        <source>The word list is too large to be indexed.</source>
+        <translation>Список слов слишком велик для индекса.</translation>
+    </message>
+    <message>
+        <source>The word list opens more than %1 prefix groups, more than the dictionary can index.</source>
+        <translation>В списке слов больше %1 групп по первым буквам — больше, чем может проиндексировать словарь.</translation>
+    </message>
+    <message>
+        <source>The text is too large to be held as a list of lines (more than 4 GiB).</source>
+        <translation>Текст слишком велик, чтобы храниться списком строк (больше 4 ГиБ).</translation>
+    </message>
+    <message>
+        <source>The built-in dictionary index does not fit its word list (%1); the program was built wrongly.</source>
+        <translation>Индекс встроенного словаря не подходит к его списку слов (%1): программа собрана неправильно.</translation>
+    </message>
+    <message>
+        <source>the word list is empty</source>
+        <translation>список слов пуст</translation>
+    </message>
+    <message>
+        <source>a NUL byte at offset %1: this is no word list in Windows-1251 text</source>
+        <translation>нулевой байт по смещению %1: это не список слов в кодировке Windows-1251</translation>
+    </message>
+    <message>
+        <source>the word list does not end with an empty line, which closes its last letter group</source>
+        <translation>список слов не кончается пустой строкой, которая закрывает его последнюю буквенную группу</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>the entry begins with a soft hyphen</source>
+        <translation>слово начинается с мягкого переноса</translation>
+    </message>
+    <message>
+        <source>the entry ends with a soft hyphen</source>
+        <translation>слово кончается мягким переносом</translation>
+    </message>
+    <message>
+        <source>the entry holds two soft hyphens in a row</source>
+        <translation>в слове два мягких переноса подряд</translation>
+    </message>
+    <message>
+        <source>the entry has a soft hyphen beside a hyphen-minus</source>
+        <translation>в слове мягкий перенос стоит рядом с дефисом</translation>
+    </message>
+    <message>
+        <source>the line is longer than %1 bytes: this is no word list</source>
+        <translation>строка длиннее %1 байт: это не список слов</translation>
+    </message>
+    <message>
+        <source>the letter group &quot;%1&quot; begins again here (it began on line %2): the lookup finds only the lines of its first run</source>
+        <translation>буквенная группа «%1» начинается здесь снова (она началась в строке %2): поиск находит только строки её первого отрезка</translation>
+    </message>
+    <message>
+        <source>the word list opens %1 letter groups, more than the %2 that the lookup searches; the first one beyond begins here</source>
+        <translation>в списке слов %1 буквенных групп, больше %2, которые просматривает поиск; здесь начинается первая лишняя</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no Windows-1251 byte, and the dictionary holds none</source>
+        <translation>у знака «%1» нет байта в Windows-1251, а в словаре таких знаков нет</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
