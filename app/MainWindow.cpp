@@ -30,7 +30,6 @@
 #include "dictionary/BuiltInPatterns.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
-#include "editors/Slice.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "formats/TextCodec.h"
 #include "intake/Intake.h"
@@ -376,7 +375,7 @@ std::unique_ptr<QMimeData> TForm1::SelectionCopy() const {
     const auto [start, length] = rx2Editor_->Selection();
     if (length <= 0)
         return nullptr;
-    return softhyph::MimeDataOf(softhyph::Slice(rx2Editor_->Snapshot(), start, length));
+    return softhyph::MimeDataOf(rx2Editor_->SliceOf({start, length}));
 }
 
 void TForm1::N2Click() {

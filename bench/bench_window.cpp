@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
+#include "app/OutputView.h"
 #include "bench/BenchSupport.h"
 #include "bench/TextGenerator.h"
 #include "dictionary/BuiltInWordList.h"
@@ -75,6 +78,24 @@ void BM_PasteAndRun(benchmark::State& state) {
     state.counters["output_lines"] = static_cast<double>(window.Rx2Editor().Snapshot().size());
 }
 BENCHMARK(BM_PasteAndRun)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// What the X selection gets after the user selects a word of the 1 MB document: the copy that
+// "Копировать" makes of it, made at each change of the selection.
+void BM_SelectionCopyOfAWord(benchmark::State& state) {
+    TForm1& window = Window();
+    PutRtfOnClipboard();
+    window.N1Click();
+    QTextCursor word(window.Rx2->document());
+    word.setPosition(window.Rx2->document()->characterCount() / 2);
+    word.select(QTextCursor::WordUnderCursor);
+    window.Rx2->setTextCursor(word);
+    const auto* view = qobject_cast<const OutputView*>(window.Rx2);
+    for (auto _ : state) {
+        const std::unique_ptr<QMimeData> copy(view->createMimeDataFromSelection());
+        benchmark::DoNotOptimize(copy.get());
+    }
+}
+BENCHMARK(BM_SelectionCopyOfAWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A folder of the benchmark's own, removed at the end.
 class ScratchFolder {

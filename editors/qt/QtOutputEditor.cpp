@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "editors/Slice.h"
 #include "formats/TextCodec.h"
 #include "formats/qt/HtmlImport.h"
 
@@ -486,11 +487,29 @@ bool QtOutputEditor::ReadOnly() const {
 }
 
 StyledDocument QtOutputEditor::Snapshot() const {
+    return Lines(document_->begin(), QTextBlock());
+}
+
+StyledDocument QtOutputEditor::SliceOf(Range range) const {
+    if (range.length <= 0)
+        return {};
+    const std::int64_t start = std::clamp<std::int64_t>(range.start, 0, length_);
+    const std::int64_t end = std::clamp<std::int64_t>(range.start + range.length, start, length_);
+    // The lines from the one the range begins in to the one its end stands in: a break at the
+    // range's end opens a line only where another line follows.
+    const QTextBlock first = document_->findBlock(CursorPosition(start));
+    const QTextBlock last = document_->findBlock(CursorPosition(end));
+    return Slice(Lines(first, last.next()), range.start - TextPosition(first.position()),
+                 range.length);
+}
+
+StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
     StyledDocument lines;
-    std::int64_t position = 0;
-    auto standIn = standIns_.begin();
+    std::int64_t position = TextPosition(first.position());
+    auto standIn = std::lower_bound(standIns_.begin(), standIns_.end(), position,
+                                    [](const auto& s, std::int64_t at) { return s.first < at; });
     // The last block, after the last line's break, holds no line, unless the user typed there.
-    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = first; block.isValid() && block != stop; block = block.next()) {
         const QString text = block.text();
         const bool last = !block.next().isValid();
         if (last && text.isEmpty())

@@ -23,6 +23,7 @@
 // block, text is a last line without a break.
 
 #include <QTextCharFormat>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <array>
@@ -85,6 +86,9 @@ class QtOutputEditor final : public OutputEditor {
     // text appended, provided each 0x98 came with its code point and each code point was one
     // that Windows-1251 has no byte for (as EncodeCp1251 gives them).
     StyledDocument Snapshot() const;
+    // Slice(Snapshot(), range.start, range.length) (editors/Slice.h), read from the lines the
+    // range touches alone: what a copy of the selection takes.
+    StyledDocument SliceOf(Range range) const;
 
     // Whether the view shows its work: each soft hyphen as a muted "·" and a wavy underline
     // under the unknown words. Only the look changes: the text, its styles, the positions, the
@@ -111,6 +115,8 @@ class QtOutputEditor final : public OutputEditor {
     void FollowEdit(int position, int removed, int added);
     // The bookkeeping made afresh from the document, when a reported change does not add up.
     void Recount();
+    // The lines of the blocks from `first` up to `stop` (null: the document's end).
+    StyledDocument Lines(QTextBlock first, QTextBlock stop) const;
     void InsertShowingSoftHyphens(const QString& text);
     void RefreshUnknownWordMarks();
 

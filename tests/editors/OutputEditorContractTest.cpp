@@ -17,6 +17,7 @@
 
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
+#include "editors/Slice.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "formats/TextCodec.h"
 #include "pass/HyphenationPass.h"
@@ -467,6 +468,38 @@ TEST(QtOutputEditor, ReportsTheSelectionTheUserMadeInTextPositions) {
     editor.SetVisible(false);
     editor.SetVisible(true);
     EXPECT_EQ(editor.Selection(), (QtOutputEditor::Range{1, 3}));
+}
+
+// What a copy of the selection takes, read from the lines it touches alone, is the slice of the
+// whole text: across characters beyond U+FFFF, stand-ins, soft hyphens shown as dots or not, a
+// last line typed after the last break, and ranges that reach past the end.
+TEST(QtOutputEditor, ASliceReadsAsTheSliceOfTheWholeText) {
+    for (const bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "soft hyphens shown" : "soft hyphens hidden");
+        QtOutputEditor editor;
+        editor.ShowMarks(marks);
+        const Cp1251Text first = EncodeCp1251("😀аба\u00ADжур");
+        editor.AppendLine(first.bytes, first.foreign);
+        AppendText(editor, "");
+        const Cp1251Text third = EncodeCp1251("a\u2029b😀");
+        editor.AppendLine(third.bytes, third.foreign);
+        editor.SetSelStart(0);
+        editor.SetSelLength(4);
+        editor.SetSelectionStyle(kBold);
+        editor.SetReadOnly(false);
+        QTextCursor end(editor.Document());
+        end.movePosition(QTextCursor::End);
+        end.insertText("кни\u00ADга");  // typed by the user after the last break
+        const StyledDocument whole = editor.Snapshot();
+        const std::int64_t length = editor.TextLength();
+        for (std::int64_t start = 0; start <= length + 1; ++start) {
+            for (std::int64_t count = 0; start + count <= length + 2; ++count) {
+                EXPECT_EQ(Described(editor.SliceOf({start, count})),
+                          Described(Slice(whole, start, count)))
+                    << start << "+" << count;
+            }
+        }
+    }
 }
 
 TEST(QtOutputEditor, HandsTheViewTheSelectionSetWhileShown) {
