@@ -41,6 +41,7 @@
 namespace {
 
 using softhyph::support::RecordingWordServer;
+using softhyph::support::ReplaceableServer;
 using softhyph::support::RunsOf;
 using softhyph::support::WordListText;
 using ::testing::ElementsAre;
@@ -69,16 +70,6 @@ bool IsGone(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() &&
            (line[close + 2] == 'Z' || line[close + 2] == 'X');
 }
-
-// The office server the window is given: the recording stand-in, until a test puts another in
-// its place.
-class ReplaceableServer final : public softhyph::AutomationServer {
-  public:
-    softhyph::Automation CreateObject(std::string_view programId) override {
-        return server->CreateObject(programId);
-    }
-    std::unique_ptr<softhyph::AutomationServer> server;
-};
 
 class Intake : public ::testing::Test {
   protected:

@@ -31,6 +31,7 @@
 namespace {
 
 using softhyph::support::RecordingWordServer;
+using softhyph::support::ReplaceableServer;
 using softhyph::support::WordListText;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -71,16 +72,6 @@ TEST(Messages, EveryTemplateHasItsTranslation) {
     }
     InstallTranslations(QLocale::c());
 }
-
-// The office server the window is given: the recording stand-in, until a row puts LibreOffice's
-// own server, on a stand-in program, in its place.
-class ReplaceableServer final : public softhyph::AutomationServer {
-  public:
-    softhyph::Automation CreateObject(std::string_view programId) override {
-        return server->CreateObject(programId);
-    }
-    std::unique_ptr<softhyph::AutomationServer> server;
-};
 
 // The window in Russian, with a folder of files to bring in; the rows below use its members.
 class RussianMessages : public ::testing::Test {

@@ -12,6 +12,7 @@
 // `copied` on the clipboard.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ class RecordingWordServer final : public AutomationServer {
 
   private:
     Clipboard& clipboard_;
+};
+
+// The office server a window is given: the recording stand-in, until a test puts another (such
+// as LibreOffice's own server on a stand-in program) in its place.
+class ReplaceableServer final : public AutomationServer {
+  public:
+    Automation CreateObject(std::string_view programId) override {
+        return server->CreateObject(programId);
+    }
+    std::unique_ptr<AutomationServer> server;
 };
 
 }  // namespace softhyph::support
