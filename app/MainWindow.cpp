@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include <malloc.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -414,6 +416,10 @@ void TForm1::Button5Click() {
                            HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns()
                                                               : nullptr,
                            jobs);
+    // The cores' threads freed their lines into malloc's arenas of their own, which keep them:
+    // give that memory back to the system, since the view now holds the document.
+    if (jobs != 1)
+        malloc_trim(0);
     std::vector<softhyph::QtOutputEditor::Range> unknown;
     unknown.reserve(figures.unknownWords.size());
     for (const auto& word : figures.unknownWords)

@@ -133,9 +133,10 @@ void BM_ChooseFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ChooseFile)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
-// 30 MB of real prose as a text file chosen in the window (the first 30 MB of the corpus of
-// bench/whole-process: build/release/bench-data/prose-40mb.txt, or the file $SOFTHYPH_PROSE
-// names): the time until the view shows it, and the process's resident memory then and per
+// A large text file of real prose chosen in the window: the corpus of bench/whole-process
+// (build/release/bench-data/prose-40mb.txt, or the file $SOFTHYPH_PROSE names) cut at a line
+// end before 15 million characters (about 27 MB of UTF-8), just under the view's limit of
+// 16,777,215: the time until the view shows it, and the process's resident memory then and per
 // line of the document. Run alone (--benchmark_filter=BM_TextFileInTheWindow) for a figure of
 // its own: the resident memory includes what earlier benchmarks left.
 void BM_TextFileInTheWindow(benchmark::State& state) {
@@ -143,14 +144,23 @@ void BM_TextFileInTheWindow(benchmark::State& state) {
     std::ifstream in(named != nullptr && *named != '\0' ? named
                                                          : "build/release/bench-data/prose-40mb.txt",
                      std::ios::binary);
-    std::string text(30 * 1024 * 1024, '\0');
+    std::string text(40 * 1024 * 1024, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < text.size() && characters < 15'000'000; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++characters;
+        if (text[i] == '\n')
+            cut = i + 1;
+    }
+    text.resize(cut);
     if (text.empty()) {
         state.SkipWithError("no prose corpus (bench/whole-process makes it)");
         return;
     }
-    text.resize(text.rfind('\n') + 1);
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1048576.0;
     const ScratchFolder folder;
     const QString name = QString::fromStdString(WriteFile(folder.Path() + "/prose.txt", text));
     text = {};
