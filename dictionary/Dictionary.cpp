@@ -4,8 +4,8 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -79,13 +79,46 @@ std::string Concat(std::string_view a, std::string_view b) {
     return s;
 }
 
+// The keys of a list's lines: soft hyphens out, lowered, a space added when shorter than two.
+StringList KeysOf(const StringList& hyphenList) {
+    const auto count = static_cast<std::size_t>(hyphenList.Count());
+    const std::string_view forms = hyphenList.Storage();
+    // A key is never longer than its form plus the space a short one gains.
+    std::string keys(forms.size() + count, '\0');
+    std::vector<StringList::Span> spans(count);
+    char* const begin = keys.data();
+    char* out = begin;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::string_view form = hyphenList.Line(static_cast<std::int64_t>(j));
+        char* const start = out;
+        for (const char c : form) {
+            const auto byte = static_cast<unsigned char>(c);
+            *out = static_cast<char>(cp1251::ToLower(byte));
+            out += byte != kSoftHyphen;
+        }
+        if (out - start < 2)
+            *out++ = ' ';
+        spans[j] = {static_cast<std::uint32_t>(start - begin),
+                    static_cast<std::uint32_t>(out - start)};
+    }
+    keys.resize(static_cast<std::size_t>(out - begin));
+    return StringList(std::move(keys), std::move(spans));
+}
+
 }  // namespace
+
+struct Dictionary::Lines {
+    // A dictionary read in place cuts its lines on first use, from `wordList_`.
+    bool cutOnFirstUse = false;
+    std::once_flag cut;
+    StringList hyphenList;
+    StringList keyList;
+};
 
 struct Dictionary::LookupIndex {
     std::span<const std::uint16_t> slotOfPrefix;  // by PrefixCode, kPrefixCodes of them
     std::vector<std::uint16_t> ownSlotOfPrefix;    // behind slotOfPrefix, when built here
-    KeyIndex linesByKey;
-    KeyIndex linesByKeyLessTwo;
+    KeyIndex keys;
 };
 
 struct Dictionary::Probe {
@@ -102,16 +135,42 @@ Dictionary::Dictionary(Dictionary&&) noexcept = default;
 Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
 Dictionary::~Dictionary() = default;
 
-Dictionary::Dictionary(std::string text) : hyphenList_(std::move(text)) {
-    if (hyphenList_.Count() > std::numeric_limits<std::int32_t>::max())
+Dictionary::Dictionary(std::string text) : lines_(std::make_shared<Lines>()) {
+    lines_->hyphenList = StringList(std::move(text));
+    const StringList& hyphenList = lines_->hyphenList;
+    if (hyphenList.Count() > std::numeric_limits<std::int32_t>::max())
         throw Error("The word list has too many lines.");
-    BuildKeys();
+    wordList_ = hyphenList.Storage();
+    lineCount_ = hyphenList.Count();
+    lines_->keyList = KeysOf(hyphenList);
     auto tables = std::make_shared<Tables>();
     prefixTable_ = tables->prefixTable;
     prefixStart_ = tables->prefixStart;
+    prefixStartOffset_ = tables->prefixStartOffset;
     BuildPrefixIndex(*tables);
     tables_ = std::move(tables);
     BuildLookupIndex();
+}
+
+const Dictionary::Lines& Dictionary::LinesOf() const {
+    static const Lines none;
+    if (lines_ == nullptr)
+        return none;
+    if (lines_->cutOnFirstUse) {
+        std::call_once(lines_->cut, [&] {
+            lines_->hyphenList = StringList::Cut(wordList_);
+            lines_->keyList = KeysOf(lines_->hyphenList);
+        });
+    }
+    return *lines_;
+}
+
+const StringList& Dictionary::HyphenList() const {
+    return LinesOf().hyphenList;
+}
+
+const StringList& Dictionary::KeyList() const {
+    return LinesOf().keyList;
 }
 
 std::string_view Dictionary::PrefixTable(int slot) const {
@@ -126,32 +185,8 @@ std::int32_t Dictionary::PrefixStart(int slot) const {
     return prefixStart_.empty() ? 0 : prefixStart_[slot];
 }
 
-void Dictionary::BuildKeys() {
-    const auto count = static_cast<std::size_t>(hyphenList_.Count());
-    const std::string_view forms = hyphenList_.Storage();
-    // A key is never longer than its form plus the space a short one gains.
-    std::string keys(forms.size() + count, '\0');
-    std::vector<StringList::Span> spans(count);
-    char* const begin = keys.data();
-    char* out = begin;
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::string_view form = hyphenList_.Line(static_cast<std::int64_t>(j));
-        char* const start = out;
-        for (const char c : form) {
-            const auto byte = static_cast<unsigned char>(c);
-            *out = static_cast<char>(cp1251::ToLower(byte));
-            out += byte != kSoftHyphen;
-        }
-        if (out - start < 2)
-            *out++ = ' ';
-        spans[j] = {static_cast<std::uint32_t>(start - begin),
-                    static_cast<std::uint32_t>(out - start)};
-    }
-    keys.resize(static_cast<std::size_t>(out - begin));
-    keyList_ = StringList(std::move(keys), std::move(spans));
-}
-
 void Dictionary::BuildPrefixIndex(Tables& tables) {
+    const StringList& keyList = lines_->keyList;
     const auto set = [&](int k, std::string_view prefix, std::int32_t start) {
         Prefix& slot = tables.prefixTable[k];
         slot.length = static_cast<std::uint8_t>(prefix.size());
@@ -161,8 +196,8 @@ void Dictionary::BuildPrefixIndex(Tables& tables) {
     std::string_view current = kFirstPrefix;
     int k = 1;
     set(1, current, 0);
-    for (std::int64_t j = 0; j < keyList_.Count(); ++j) {
-        const std::string_view prefix = PrefixOf(keyList_.Line(j));
+    for (std::int64_t j = 0; j < keyList.Count(); ++j) {
+        const std::string_view prefix = PrefixOf(keyList.Line(j));
         if (prefix == current)
             continue;
         // A prefix such as "в-" or "б " (a heading) opens no group: its line stays in the group
@@ -177,6 +212,12 @@ void Dictionary::BuildPrefixIndex(Tables& tables) {
         set(k, prefix, static_cast<std::int32_t>(j));
     }
     slotCount_ = k;
+    // Line 0 of an empty list stands nowhere; no lookup reads it (the lookup throws first).
+    const std::span<const StringList::Span> spans = lines_->hyphenList.Spans();
+    for (int slot = 0; slot <= kSlots; ++slot) {
+        const auto line = static_cast<std::size_t>(tables.prefixStart[slot]);
+        tables.prefixStartOffset[slot] = line < spans.size() ? spans[line].offset : 0;
+    }
 }
 
 void Dictionary::BuildLookupIndex() {
@@ -193,30 +234,16 @@ void Dictionary::BuildLookupIndex() {
 
     // The three ending tests are told apart by key length alone: the first wants a key of
     // length n - 1, the second n - 2, the third n with the word's first n - 2 characters. So
-    // one index by key and one by key-without-its-last-two-characters find every candidate.
-    // They cover the lines of each searched slot up to the next slot's first line, which
-    // closes the search range and is compared on its own.
+    // the index by key and by key-without-its-last-two-characters finds every candidate. It
+    // covers the lines of each searched slot up to the next slot's first line, which closes the
+    // search range and is compared on its own.
     std::vector<KeyIndex::Run> runs(kSearchedSlots + 1, KeyIndex::Run{0, 0});
     for (int k = 1; k <= std::min(slotCount_, kSearchedSlots); ++k) {
         if (slotOfPrefix[PrefixCode(prefixTable_[k].View())] == k &&
             prefixStart_[k + 1] > prefixStart_[k])
             runs[k] = {prefixStart_[k], prefixStart_[k + 1]};
     }
-    // The two indexes are independent and each takes a good part of the build: one builds on
-    // a thread of its own.
-    std::thread keysLessTwo([&] {
-        index->linesByKeyLessTwo =
-            KeyIndex(KeyIndex::Part::KeyLessTwo, hyphenList_, keyList_, runs);
-    });
-    std::exception_ptr failure;
-    try {
-        index->linesByKey = KeyIndex(KeyIndex::Part::WholeKey, hyphenList_, keyList_, runs);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    keysLessTwo.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    index->keys = KeyIndex(lines_->hyphenList, lines_->keyList, runs);
     index_ = std::move(index);
 }
 
@@ -232,8 +259,8 @@ int Dictionary::SlotOf(std::string_view word) const {
     return index_ == nullptr ? 0 : index_->slotOfPrefix[PrefixCode(PrefixOf(word))];
 }
 
-// All four strings are hashed first and their slots fetched together: a word that is not in the
-// list then waits for memory once, not four times. A word whose prefix no slot holds is compared
+// All three strings are hashed first and their slots fetched together: a word that is not in the
+// list then waits for memory once, not three times. A word whose prefix no slot holds is compared
 // with line 0 alone, and needs no hashes.
 Dictionary::Probe Dictionary::StartProbe(std::string_view folded) const {
     Probe probe;
@@ -244,11 +271,9 @@ Dictionary::Probe Dictionary::StartProbe(std::string_view folded) const {
     probe.hashOfWord = KeyIndex::Hash(folded);
     probe.hashOfLess1 = KeyIndex::Hash(e.less1);
     probe.hashOfLess2 = KeyIndex::Hash(e.less2);
-    index_->linesByKey.Prefetch(probe.slot, probe.hashOfWord);
-    index_->linesByKey.Prefetch(probe.slot, probe.hashOfLess1);
-    index_->linesByKey.Prefetch(probe.slot, probe.hashOfLess2);
-    if (folded.size() > 5)
-        index_->linesByKeyLessTwo.Prefetch(probe.slot, probe.hashOfLess2);
+    index_->keys.Prefetch(probe.slot, probe.hashOfWord);
+    index_->keys.Prefetch(probe.slot, probe.hashOfLess1);
+    index_->keys.Prefetch(probe.slot, probe.hashOfLess2);
     return probe;
 }
 
@@ -266,6 +291,8 @@ void Dictionary::Prefetch(std::string_view word) const {
 std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
     if (word.empty())
         return word;
+    const StringList& hyphenList = HyphenList();
+    const StringList& keyList = KeyList();
     const char first = word[0];
     std::string w = word;
     FoldFirstLetter(w);
@@ -273,8 +300,8 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
 
     bool found = false;
     for (std::int64_t j = range.first; j <= range.last; ++j) {
-        if (keyList_.Line(j) == w) {
-            w = hyphenList_.Line(j);
+        if (keyList.Line(j) == w) {
+            w = hyphenList.Line(j);
             found = true;
             break;
         }
@@ -285,17 +312,17 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
         const std::string original = w;
         const Ending e(original);
         for (std::int64_t j = range.first; j <= range.last; ++j) {
-            const std::string_view key = keyList_.Line(j);
+            const std::string_view key = keyList.Line(j);
             if (e.less1 == key) {
-                w = Concat(hyphenList_.Line(j), e.last1);
+                w = Concat(hyphenList.Line(j), e.last1);
                 break;
             }
             if (e.less2 == key) {
-                w = Concat(hyphenList_.Line(j), e.last2);
+                w = Concat(hyphenList.Line(j), e.last2);
                 break;
             }
             if (n > 5 && e.less2 == FirstChars(key, static_cast<std::int64_t>(key.size()) - 2)) {
-                const std::string_view form = hyphenList_.Line(j);
+                const std::string_view form = hyphenList.Line(j);
                 w = Concat(FirstChars(form, static_cast<std::int64_t>(form.size()) - 2), e.last2);
                 break;
             }
@@ -312,7 +339,7 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
     if (word.empty())
         return word;
     // Every search range holds at least one line, so a scan of an empty list reads line 0.
-    if (keyList_.Count() == 0)
+    if (lineCount_ == 0)
         throw Error(ListIndexOutOfBounds(0));
     const char first = word[0];
     std::string& w = word;
@@ -320,58 +347,59 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
     const Probe probe = StartProbe(w);
     const int k = probe.slot;
     const Range range = k == 0 ? Range{0, 0} : Range{prefixStart_[k], prefixStart_[k + 1]};
-    const std::int64_t n = static_cast<std::int64_t>(w.size());
-    const Ending e(w);
-
-    // The first line of the range whose indexed string is s: from the slot's index, else the
-    // range's last line (the next slot's first line, or line 0 alone when no slot matched).
-    const auto firstLine = [&](const KeyIndex* index, KeyIndex::Part part, std::string_view s,
-                               std::uint64_t hash, std::string_view& form) -> std::int64_t {
-        // A key is never empty, so an empty string matches nothing.
-        if (s.empty() || range.last < range.first)
-            return -1;
-        if (index != nullptr) {
-            if (const std::int64_t j = index->FirstLine(k, s, hash, hyphenList_, keyList_, form);
-                j >= 0)
-                return j;
-        }
-        if (KeyIndex::IndexedString(part, keyList_.Line(range.last)) != s)
-            return -1;
-        form = hyphenList_.Line(range.last);
-        return range.last;
+    if (range.last < range.first) {
+        RestoreFirstByte(w, first);
+        return word;
+    }
+    // The range's last line (the next slot's first line, or line 0 alone when no slot matched)
+    // is outside the slot's index and is compared on its own; line 0 begins at 0.
+    const std::uint64_t lastOffset = k == 0 ? 0 : prefixStartOffset_[k + 1];
+    const auto onLastLine = [&](KeyIndex::Part part, std::string_view s, KeyIndex::Found& f) {
+        if (f.offset < 0 && KeyIndex::Matches(part, wordList_, lastOffset, s, f.form))
+            f.offset = static_cast<std::int64_t>(lastOffset);
     };
     constexpr auto kWhole = KeyIndex::Part::WholeKey;
     constexpr auto kLessTwo = KeyIndex::Part::KeyLessTwo;
+    const std::int64_t n = static_cast<std::int64_t>(w.size());
+    const Ending e(w);
 
-    std::string_view form;
-    const KeyIndex* const linesByKey = k != 0 ? &index_->linesByKey : nullptr;
-    const KeyIndex* const linesByKeyLessTwo = k != 0 ? &index_->linesByKeyLessTwo : nullptr;
-    if (firstLine(linesByKey, kWhole, w, probe.hashOfWord, form) >= 0) {
-        w.assign(form);
+    KeyIndex::Found exact;
+    if (k != 0)
+        index_->keys.Find(k, w, probe.hashOfWord, wordList_, &exact, nullptr);
+    onLastLine(kWhole, w, exact);
+    if (exact.offset >= 0) {
+        w.assign(exact.form);
         found = true;
-    } else if (range.last >= range.first) {
-        struct Candidate {
-            std::int64_t line;
-            std::string_view form;
-        } byTest[3];
-        byTest[0].line = firstLine(linesByKey, kWhole, e.less1, probe.hashOfLess1, byTest[0].form);
-        byTest[1].line = firstLine(linesByKey, kWhole, e.less2, probe.hashOfLess2, byTest[1].form);
-        byTest[2].line = n > 5 ? firstLine(linesByKeyLessTwo, kLessTwo, e.less2, probe.hashOfLess2,
-                                           byTest[2].form)
-                               : -1;
+    } else {
+        // A key is never empty, so an empty piece matches nothing.
+        KeyIndex::Found byTest[3];
+        if (!e.less1.empty()) {
+            if (k != 0)
+                index_->keys.Find(k, e.less1, probe.hashOfLess1, wordList_, &byTest[0], nullptr);
+            onLastLine(kWhole, e.less1, byTest[0]);
+        }
+        if (!e.less2.empty()) {
+            if (k != 0)
+                index_->keys.Find(k, e.less2, probe.hashOfLess2, wordList_, &byTest[1],
+                                  n > 5 ? &byTest[2] : nullptr);
+            onLastLine(kWhole, e.less2, byTest[1]);
+            if (n > 5)
+                onLastLine(kLessTwo, e.less2, byTest[2]);
+        }
 
         // The earliest line wins; on one line the earlier test would, but the key lengths of
         // the three tests differ, so no line passes two.
         int best = -1;
         for (int test = 0; test < 3; ++test) {
-            if (byTest[test].line >= 0 && (best < 0 || byTest[test].line < byTest[best].line))
+            if (byTest[test].offset >= 0 &&
+                (best < 0 || byTest[test].offset < byTest[best].offset))
                 best = test;
         }
         if (best >= 0) {
             found = true;
             // The word's own ending, at most two bytes, outlives the reuse of w.
             const std::string ending(best == 0 ? e.last1 : e.last2);
-            form = byTest[best].form;
+            std::string_view form = byTest[best].form;
             if (best == 2)
                 form = FirstChars(form, static_cast<std::int64_t>(form.size()) - 2);
             w.assign(form).append(ending);
@@ -381,7 +409,6 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
     RestoreFirstByte(w, first);
     return word;
 }
-
 // ---- The index image (IndexImage.h).
 
 namespace {
@@ -405,7 +432,8 @@ std::string Dictionary::IndexImage() const {
     std::memcpy(header.magic, IndexImageHeader::kMagic, sizeof header.magic);
     header.slotBytes = sizeof(KeyIndex::Slot);
     header.slotCount = slotCount_;
-    header.wordListSize = hyphenList_.Storage().size();
+    header.wordListSize = wordList_.size();
+    header.lineCount = lineCount_;
 
     std::string image(sizeof header, '\0');
     const auto add = [&](ImageSection section, std::string_view bytes) {
@@ -415,18 +443,14 @@ std::string Dictionary::IndexImage() const {
         header.sections[static_cast<int>(section)] = {image.size(), bytes.size()};
         image.append(bytes);
     };
-    add(ImageSection::HyphenSpans, BytesOf(hyphenList_.Spans()));
-    add(ImageSection::KeyBytes, keyList_.Storage());
-    add(ImageSection::KeySpans, BytesOf(keyList_.Spans()));
     add(ImageSection::PrefixTable, BytesOf(prefixTable_));
     add(ImageSection::PrefixStart, BytesOf(prefixStart_));
+    add(ImageSection::PrefixStartOffset, BytesOf(prefixStartOffset_));
     const LookupIndex empty;
     const LookupIndex& index = index_ ? *index_ : empty;
     add(ImageSection::SlotOfPrefix, BytesOf(index.slotOfPrefix));
-    add(ImageSection::WholeKeyTables, BytesOf(index.linesByKey.Tables()));
-    add(ImageSection::WholeKeySlots, BytesOf(index.linesByKey.Slots()));
-    add(ImageSection::KeyLessTwoTables, BytesOf(index.linesByKeyLessTwo.Tables()));
-    add(ImageSection::KeyLessTwoSlots, BytesOf(index.linesByKeyLessTwo.Slots()));
+    add(ImageSection::KeyTables, BytesOf(index.keys.Tables()));
+    add(ImageSection::KeySlots, BytesOf(index.keys.Slots()));
     std::memcpy(image.data(), &header, sizeof header);
     return image;
 }
@@ -455,32 +479,35 @@ Dictionary Dictionary::InPlace(std::string_view wordList, std::string_view image
     };
 
     Dictionary d;
-    d.hyphenList_ = StringList::View(
-        wordList, section.operator()<StringList::Span>(ImageSection::HyphenSpans));
-    const auto keyBytes = section.operator()<char>(ImageSection::KeyBytes);
-    d.keyList_ = StringList::View({keyBytes.data(), keyBytes.size()},
-                                  section.operator()<StringList::Span>(ImageSection::KeySpans));
-    if (d.keyList_.Count() != d.hyphenList_.Count())
-        Refuse("a damaged section");
+    d.lines_ = std::make_shared<Lines>();
+    d.lines_->cutOnFirstUse = true;
+    d.wordList_ = wordList;
+    if (header.lineCount < 0 || header.lineCount > std::numeric_limits<std::int32_t>::max())
+        Refuse("a damaged header");
+    d.lineCount_ = header.lineCount;
     d.prefixTable_ = section.operator()<Prefix>(ImageSection::PrefixTable, kSlots + 1);
     d.prefixStart_ = section.operator()<std::int32_t>(ImageSection::PrefixStart, kSlots + 1);
+    d.prefixStartOffset_ =
+        section.operator()<std::uint32_t>(ImageSection::PrefixStartOffset, kSlots + 1);
     if (header.slotCount < 1 || header.slotCount > kSlots)
         Refuse("a damaged section");
+    for (int k = 0; k <= kSlots; ++k) {
+        if (d.prefixStart_[k] < 0 || d.prefixStart_[k] >= std::max<std::int64_t>(d.lineCount_, 1) ||
+            d.prefixStartOffset_[k] > wordList.size())
+            Refuse("a damaged section");
+    }
     d.slotCount_ = header.slotCount;
     auto index = std::make_shared<LookupIndex>();
     index->slotOfPrefix =
         section.operator()<std::uint16_t>(ImageSection::SlotOfPrefix, kPrefixCodes);
-    index->linesByKey = KeyIndex::View(
-        KeyIndex::Part::WholeKey, section.operator()<KeyIndex::Table>(ImageSection::WholeKeyTables),
-        section.operator()<KeyIndex::Slot>(ImageSection::WholeKeySlots));
-    index->linesByKeyLessTwo =
-        KeyIndex::View(KeyIndex::Part::KeyLessTwo,
-                       section.operator()<KeyIndex::Table>(ImageSection::KeyLessTwoTables),
-                       section.operator()<KeyIndex::Slot>(ImageSection::KeyLessTwoSlots));
-    if (index->linesByKey.Tables().size() != kSearchedSlots + 1 ||
-        index->linesByKeyLessTwo.Tables().size() != kSearchedSlots + 1 ||
-        !index->linesByKey.TablesFit() || !index->linesByKeyLessTwo.TablesFit())
+    index->keys = KeyIndex::View(section.operator()<KeyIndex::Table>(ImageSection::KeyTables),
+                                 section.operator()<KeyIndex::Slot>(ImageSection::KeySlots));
+    if (index->keys.Tables().size() != kSearchedSlots + 1 || !index->keys.TablesFit())
         Refuse("a damaged section");
+    for (const std::uint16_t slot : index->slotOfPrefix) {
+        if (slot > std::min(d.slotCount_, kSearchedSlots))
+            Refuse("a damaged section");
+    }
     d.index_ = std::move(index);
     return d;
 }

@@ -95,8 +95,10 @@ class Dictionary {
     // answers, and slow (a group may hold tens of thousands of lines).
     std::string& HyphenateWordByScan(std::string& word) const;
 
-    const StringList& HyphenList() const { return hyphenList_; }  // the lines as stored
-    const StringList& KeyList() const { return keyList_; }        // line j: the key of line j
+    // The lines as stored, and line j's key as line j. A dictionary read in place cuts both on
+    // the first call, since the lookup needs neither.
+    const StringList& HyphenList() const;
+    const StringList& KeyList() const;
     // slot: 0..2000 (slot 0 is unused and empty), else std::out_of_range
     std::string_view PrefixTable(int slot) const;
     std::int32_t PrefixStart(int slot) const;
@@ -109,9 +111,11 @@ class Dictionary {
         std::int64_t last;  // included; below `first` when the range is empty
     };
     // The lookup index (Dictionary.cpp): the first slot of each one- and two-character prefix,
-    // lines by key, and lines by key without its last two characters (for keys of six or more
-    // characters).
+    // and the lines by key and by key without its last two characters (for keys of six or more
+    // characters), in one KeyIndex.
     struct LookupIndex;
+    // The word list's lines and keys, made with the dictionary or on first use.
+    struct Lines;
     struct Probe;
     // A slot of PrefixTable: at most two characters.
     struct Prefix {
@@ -123,9 +127,10 @@ class Dictionary {
     struct Tables {
         std::array<Prefix, kSlots + 1> prefixTable{};  // slot 0 unused
         std::array<std::int32_t, kSlots + 1> prefixStart{};
+        std::array<std::uint32_t, kSlots + 1> prefixStartOffset{};
     };
 
-    void BuildKeys();
+    const Lines& LinesOf() const;
     void BuildPrefixIndex(Tables& tables);
     void BuildLookupIndex();
     int SlotOf(std::string_view word) const;  // 0: no searched slot holds its prefix
@@ -134,11 +139,14 @@ class Dictionary {
     Probe StartProbe(std::string_view folded) const;
     Range SearchRangeByScan(std::string_view word) const;
 
-    StringList hyphenList_;
-    StringList keyList_;
+    std::shared_ptr<Lines> lines_;    // null for a default dictionary
+    std::string_view wordList_;       // the bytes the lines lie in
+    std::int64_t lineCount_ = 0;
     std::shared_ptr<const Tables> tables_;         // null for a default or an in-place dictionary
     std::span<const Prefix> prefixTable_;         // kSlots + 1 slots, or none before a build
     std::span<const std::int32_t> prefixStart_;  // likewise
+    // Where line PrefixStart(k) begins in the word list, for each slot k; likewise.
+    std::span<const std::uint32_t> prefixStartOffset_;
     int slotCount_ = 0;
     std::shared_ptr<const LookupIndex> index_;  // null until built
 };

@@ -10,41 +10,37 @@
 //
 //   IndexImageHeader                       at offset 0
 //   sections, in the order of ImageSection, each at a multiple of 64 bytes, zero bytes between:
-//     HyphenSpans       StringList::Span per line of the word list (where each line lies in it)
-//     KeyBytes          the keys, one after another
-//     KeySpans          StringList::Span per key, into KeyBytes
 //     PrefixTable       3 bytes per slot 0..2000: length, then up to two characters
 //     PrefixStart       int32 per slot 0..2000
+//     PrefixStartOffset uint32 per slot 0..2000: where line PrefixStart begins in the word list
 //     SlotOfPrefix      uint16 per prefix code (two bytes b1 b2: b1 * 256 + b2; one byte b:
 //                       65536 + b): the first searched slot that holds the prefix, or 0
-//     WholeKeyTables    KeyIndex::Table per searched slot 0..550, then
-//     WholeKeySlots     their KeyIndex::Slot entries
-//     KeyLessTwoTables, KeyLessTwoSlots   the same for keys without their last two characters
+//     KeyTables         KeyIndex::Table per searched slot 0..550, then
+//     KeySlots          their KeyIndex::Slot entries (8 bytes: a fingerprint and where the
+//                       line begins in the word list; whole keys and keys less two together)
 //
-// The word list itself is not in the image: it is linked in as it is, and the spans point into
-// it. The header names the list's size and the slot layout, so an image of another list or of
-// another build is refused rather than misread.
+// The word list itself is not in the image: it is linked in as it is, and the slots point into
+// it. Nor are its lines and keys: the lookup reads the stored forms where they stand, and a
+// dictionary read in place cuts its HyphenList and KeyList only when they are asked for. The
+// header names the list's size and line count and the slot layout, so an image of another list
+// or of another build is refused rather than misread.
 
 #include <cstdint>
 
 namespace softhyph {
 
 enum class ImageSection : int {
-    HyphenSpans,
-    KeyBytes,
-    KeySpans,
     PrefixTable,
     PrefixStart,
+    PrefixStartOffset,
     SlotOfPrefix,
-    WholeKeyTables,
-    WholeKeySlots,
-    KeyLessTwoTables,
-    KeyLessTwoSlots,
+    KeyTables,
+    KeySlots,
     Count
 };
 
 struct IndexImageHeader {
-    static constexpr char kMagic[8] = {'S', 'H', 'Y', 'I', 'D', 'X', '0', '1'};
+    static constexpr char kMagic[8] = {'S', 'H', 'Y', 'I', 'D', 'X', '0', '2'};
     static constexpr std::uint64_t kAlignment = 64;
 
     struct Section {
@@ -56,6 +52,7 @@ struct IndexImageHeader {
     std::uint32_t slotBytes;  // sizeof(KeyIndex::Slot)
     std::int32_t slotCount;   // used prefix slots
     std::uint64_t wordListSize;
+    std::int64_t lineCount;
     Section sections[static_cast<int>(ImageSection::Count)];
 };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "base/Error.h"
 #include "base/Windows1251.h"
@@ -24,14 +27,6 @@ std::uint64_t Load(const char* p) {
     T value;
     std::memcpy(&value, p, sizeof value);
     return value;
-}
-
-std::size_t Dropped(KeyIndex::Part part) {
-    return part == KeyIndex::Part::KeyLessTwo ? kDropped : 0;
-}
-
-std::uint8_t ShortLength(std::size_t length, std::uint8_t tooLong) {
-    return length < tooLong ? static_cast<std::uint8_t>(length) : tooLong;
 }
 
 }  // namespace
@@ -67,19 +62,23 @@ std::uint64_t KeyIndex::Hash(std::string_view s) {
     return Mix(Mix(h ^ tail, 0x8EBC6AF09C88C6E3ull), 0x589965CC75374CC3ull);
 }
 
-KeyIndex::KeyIndex(Part part, const StringList& hyphenList, const StringList& keyList,
-                   const std::vector<Run>& runs)
-    : part_(part) {
+KeyIndex::KeyIndex(const StringList& hyphenList, const StringList& keyList,
+                   const std::vector<Run>& runs) {
+    const std::string_view wordList = hyphenList.Storage();
+    if (wordList.size() > std::numeric_limits<std::uint32_t>::max())
+        throw Error("The word list is too large to be indexed.");
     auto owned = std::make_shared<Owned>();
     std::vector<Table>& tables = owned->tables;
     auto& entries = owned->entries;
     // Each table at most three quarters full, so that a probe for a missing string ends after
-    // a step or two.
+    // a step or two, nearly always within the cache line it began in.
     std::size_t total = 0;
     tables.reserve(runs.size());
     for (const Run& run : runs) {
-        const auto lines = static_cast<std::size_t>(std::max<std::int64_t>(run.end - run.begin, 0));
-        const auto size = static_cast<std::uint32_t>(lines + lines / 3 + 1);
+        std::size_t strings = 0;
+        for (std::int64_t j = run.begin; j < run.end; ++j)
+            strings += 1 + (IndexedString(Part::KeyLessTwo, keyList.Line(j)).data() != nullptr);
+        const auto size = static_cast<std::uint32_t>(strings + strings / 3 + 1);
         if (total + size > std::numeric_limits<std::uint32_t>::max())
             throw Error("The word list is too large to be indexed.");
         tables.push_back({static_cast<std::uint32_t>(total), size});
@@ -87,37 +86,67 @@ KeyIndex::KeyIndex(Part part, const StringList& hyphenList, const StringList& ke
     }
     entries.assign(total, Slot{});
 
-    for (std::size_t r = 0; r < runs.size(); ++r) {
+    const auto fill = [&](std::size_t r) {
         const Table& table = tables[r];
+        Slot* const slots = entries.data() + table.offset;
         for (std::int64_t j = runs[r].begin; j < runs[r].end; ++j) {
             const std::string_view key = keyList.Line(j);
-            const std::string_view s = IndexedString(part_, key);
-            if (s.data() == nullptr)
-                continue;
-            const std::uint64_t hash = Hash(s);
-            const std::uint32_t tag = Tag(hash);
-            std::size_t at = Home(hash, table);
-            // The first line with a string wins; later ones with the same string add nothing.
-            while (entries[table.offset + at].tag != 0) {
-                const Slot& slot = entries[table.offset + at];
-                if (slot.tag == tag && Matches(slot, s, FormOf(slot, hyphenList), keyList))
-                    break;
-                if (++at == table.size)
-                    at = 0;
+            const std::uint32_t offset = hyphenList.Spans()[static_cast<std::size_t>(j)].offset;
+            for (const Part part : {Part::WholeKey, Part::KeyLessTwo}) {
+                const std::string_view s = IndexedString(part, key);
+                if (s.data() == nullptr)
+                    continue;
+                const std::uint64_t hash = Hash(s);
+                const std::uint32_t tag = Tag(hash, part);
+                std::size_t at = Home(hash, table);
+                // The first line with a string wins; later ones with the same string add nothing.
+                bool seen = false;
+                for (std::string_view form; slots[at].tag != 0;) {
+                    if (slots[at].tag == tag &&
+                        Matches(part, wordList, slots[at].offset, s, form)) {
+                        seen = true;
+                        break;
+                    }
+                    if (++at == table.size)
+                        at = 0;
+                }
+                if (!seen)
+                    slots[at] = {tag, offset};
             }
-            Slot& slot = entries[table.offset + at];
-            if (slot.tag != 0)
-                continue;
-            const std::string_view form = hyphenList.Line(j);
-            slot = {tag,
-                    static_cast<std::uint32_t>(j),
-                    ShortLength(form.size(), kLong),
-                    ShortLength(key.size(), kLong),
-                    {}};
-            if (form.size() <= kHeadBytes)
-                std::memcpy(slot.formHead, form.data(), form.size());
         }
+    };
+    // The tables are independent: a few threads fill them, each a share of about the same
+    // number of slots; each table's content depends on its run alone, so the result is the same
+    // however they are shared out.
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::size_t> firstRun(workers + 1, runs.size());
+    firstRun[0] = 0;
+    for (std::size_t r = 0, w = 1; r < runs.size() && w < workers; ++r)
+        if (tables[r].offset >= total * w / workers)
+            firstRun[w++] = r;
+    std::vector<std::thread> threads;
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    for (std::size_t w = 0; w < workers; ++w) {
+        const auto work = [&, w] {
+            try {
+                for (std::size_t r = firstRun[w]; r < firstRun[w + 1]; ++r)
+                    fill(r);
+            } catch (...) {
+                const std::lock_guard lock(failureMutex);
+                failure = std::current_exception();
+            }
+        };
+        if (w + 1 == workers)
+            work();
+        else
+            threads.emplace_back(work);
     }
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
     tables_ = owned->tables;
     slots_ = owned->entries;
     owned_ = std::move(owned);
@@ -130,57 +159,64 @@ bool KeyIndex::TablesFit() const {
     });
 }
 
-KeyIndex KeyIndex::View(Part part, std::span<const Table> tables, std::span<const Slot> entries) {
+KeyIndex KeyIndex::View(std::span<const Table> tables, std::span<const Slot> entries) {
     KeyIndex index;
-    index.part_ = part;
     index.tables_ = tables;
     index.slots_ = entries;
     return index;
 }
 
-std::string_view KeyIndex::FormOf(const Slot& slot, const StringList& hyphenList) const {
-    if (slot.formLength <= kHeadBytes)
-        return {slot.formHead, slot.formLength};
-    return hyphenList.Line(slot.line);
-}
-
-bool KeyIndex::Matches(const Slot& slot, std::string_view s, std::string_view form,
-                       const StringList& keyList) const {
-    const std::size_t keyLength =
-        slot.keyLength != kLong ? slot.keyLength : keyList.Line(slot.line).size();
-    if (keyLength < Dropped(part_) || keyLength - Dropped(part_) != s.size())
+// The key is the form without its soft hyphens, lowered, with a space after it when that leaves
+// less than two characters; the form ends where its line does (CR, LF, NUL or the list's end).
+bool KeyIndex::Matches(Part part, std::string_view wordList, std::uint64_t offset,
+                       std::string_view s, std::string_view& form) {
+    if (offset >= wordList.size() && !(offset == wordList.size() && part == Part::WholeKey))
         return false;
-    // The key is the form without its soft hyphens, lowered, with a space after it when that
-    // leaves less than two characters.
-    const char* p = form.data();
-    const char* const formEnd = p + form.size();
-    const char* q = s.data();
-    const char* const end = q + s.size();
-    while (q != end) {
-        if (p == formEnd)
-            return end - q == 1 && *q == ' ';
-        const auto byte = static_cast<unsigned char>(*p++);
+    const char* const begin = wordList.data() + offset;
+    const char* const limit = wordList.data() + wordList.size();
+    const char* p = begin;
+    std::size_t keyLength = 0;
+    const std::size_t n = s.size();
+    for (; p != limit; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte == '\r' || byte == '\n' || byte == '\0')
+            break;
         if (byte == cp1251::kSoftHyphen)
             continue;
-        if (static_cast<char>(cp1251::ToLower(byte)) != *q++)
+        if (keyLength < n && static_cast<char>(cp1251::ToLower(byte)) != s[keyLength])
             return false;
+        ++keyLength;
     }
-    return true;
+    bool equal;
+    if (part == Part::KeyLessTwo)
+        equal = keyLength >= kShortestKeyLessTwo && keyLength - kDropped == n;
+    else if (keyLength < 2)
+        equal = n == keyLength + 1 && s[keyLength] == ' ';
+    else
+        equal = keyLength == n;
+    if (equal)
+        form = {begin, static_cast<std::size_t>(p - begin)};
+    return equal;
 }
 
-std::int64_t KeyIndex::FirstLine(std::size_t run, std::string_view s, std::uint64_t hash,
-                                 const StringList& hyphenList, const StringList& keyList,
-                                 std::string_view& form) const {
+void KeyIndex::Find(std::size_t run, std::string_view s, std::uint64_t hash,
+                    std::string_view wordList, Found* wholeKey, Found* keyLessTwo) const {
     const Table& table = tables_[run];
-    const std::uint32_t tag = Tag(hash);
-    for (std::size_t at = Home(hash, table);;) {
+    const std::uint32_t wholeTag = Tag(hash, Part::WholeKey);
+    const std::uint32_t lessTwoTag = Tag(hash, Part::KeyLessTwo);
+    for (std::size_t at = Home(hash, table); wholeKey != nullptr || keyLessTwo != nullptr;) {
         const Slot& slot = slots_[table.offset + at];
         if (slot.tag == 0)
-            return -1;
-        if (slot.tag == tag) {
-            form = FormOf(slot, hyphenList);
-            if (Matches(slot, s, form, keyList))
-                return slot.line;
+            return;
+        Found** const asked = slot.tag == wholeTag     ? &wholeKey
+                              : slot.tag == lessTwoTag ? &keyLessTwo
+                                                       : nullptr;
+        if (asked != nullptr && *asked != nullptr) {
+            const Part part = slot.tag == wholeTag ? Part::WholeKey : Part::KeyLessTwo;
+            if (Matches(part, wordList, slot.offset, s, (*asked)->form)) {
+                (*asked)->offset = slot.offset;
+                *asked = nullptr;  // at most one line per string and kind in a table
+            }
         }
         if (++at == table.size)
             at = 0;

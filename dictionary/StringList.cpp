@@ -22,13 +22,13 @@ std::string ListIndexOutOfBounds(std::int64_t index) {
     return "List index out of bounds (" + std::to_string(index) + ")";
 }
 
-StringList::StringList(std::string text) {
-    auto owned = std::make_shared<Owned>();
-    owned->text = std::move(text);
-    std::vector<Span>& lines = owned->lines;
-    const char* const begin = owned->text.data();
-    const void* nul = std::memchr(begin, '\0', owned->text.size());
-    const char* const end = nul ? static_cast<const char*>(nul) : begin + owned->text.size();
+namespace {
+
+std::vector<StringList::Span> CutIntoLines(std::string_view text) {
+    std::vector<StringList::Span> lines;
+    const char* const begin = text.data();
+    const void* nul = std::memchr(begin, '\0', text.size());
+    const char* const end = nul ? static_cast<const char*>(nul) : begin + text.size();
     CheckFits(static_cast<std::size_t>(end - begin));
     lines.reserve(static_cast<std::size_t>(end - begin) / 8 + 1);
     const auto add = [&](const char* from, const char* to) {
@@ -56,7 +56,26 @@ StringList::StringList(std::string text) {
         add(start, lf > start && lf[-1] == '\r' ? lf - 1 : lf);
         start = lf + 1;
     }
+    return lines;
+}
+
+}  // namespace
+
+StringList::StringList(std::string text) {
+    auto owned = std::make_shared<Owned>();
+    owned->text = std::move(text);
+    owned->lines = CutIntoLines(owned->text);
     Own(std::move(owned));
+}
+
+StringList StringList::Cut(std::string_view text) {
+    auto owned = std::make_shared<Owned>();
+    owned->lines = CutIntoLines(text);
+    StringList list;
+    list.lines_ = owned->lines;
+    list.text_ = text;
+    list.owned_ = std::move(owned);
+    return list;
 }
 
 StringList::StringList(std::string storage, std::vector<Span> lines) {

@@ -43,6 +43,9 @@ class StringList {
     StringList(std::string storage, std::vector<Span> lines);
     // A view on bytes and spans that outlive it, with the same rules for the spans.
     static StringList View(std::string_view storage, std::span<const Span> lines);
+    // `text`, which must outlive the list and its copies, cut into lines as the constructor
+    // cuts it; only the spans are held.
+    static StringList Cut(std::string_view text);
 
     std::int64_t Count() const { return static_cast<std::int64_t>(lines_.size()); }
     std::string_view Line(std::int64_t j) const {
