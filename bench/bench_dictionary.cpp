@@ -94,19 +94,23 @@ const Dictionary& BuiltAtRunTime() {
     return dictionary;
 }
 
+enum class Ahead { Nothing, NextWord };
+
 template <std::string& (Dictionary::*Lookup)(std::string&) const>
 void RunLookup(benchmark::State& state, Draw draw, std::size_t streamSize,
-               const Dictionary& dictionary = BuiltIn()) {
+               const Dictionary& dictionary = BuiltIn(), Ahead ahead = Ahead::Nothing) {
     static const std::vector<std::string> zipfStream = CoreStream(1'000'000, Draw::Zipf);
     static const std::vector<std::string> uniformStream = CoreStream(1'000'000, Draw::Uniform);
     const std::vector<std::string>& stream = draw == Draw::Zipf ? zipfStream : uniformStream;
     std::size_t i = 0;
     std::string word;
     for (auto _ : state) {
+        const std::size_t next = i + 1 == streamSize ? 0 : i + 1;
+        if (ahead == Ahead::NextWord)
+            dictionary.Prefetch(stream[next]);
         word = stream[i];
         benchmark::DoNotOptimize((dictionary.*Lookup)(word).data());
-        if (++i == streamSize)
-            i = 0;
+        i = next;
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -115,6 +119,13 @@ void BM_HyphenateWord_RunningText(benchmark::State& state) {
     RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000);
 }
 BENCHMARK(BM_HyphenateWord_RunningText)->MinTime(2.0);
+
+// As the pass looks words up: the next word's memory reads started before this word's lookup.
+void BM_HyphenateWord_RunningText_NextWordPrefetched(benchmark::State& state) {
+    RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000, BuiltIn(),
+                                          Ahead::NextWord);
+}
+BENCHMARK(BM_HyphenateWord_RunningText_NextWordPrefetched)->MinTime(2.0);
 
 void BM_HyphenateWord_RunningText_BuiltAtRunTime(benchmark::State& state) {
     RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000, BuiltAtRunTime());

@@ -14,6 +14,8 @@ namespace softhyph {
 
 namespace {
 
+static_assert(sizeof(KeyIndex::Slot) * 8 == 64, "a bucket of slots is one cache line");
+
 constexpr std::size_t kDropped = 2;  // characters a KeyLessTwo string lacks of its key
 constexpr std::size_t kShortestKeyLessTwo = 6;
 
@@ -70,15 +72,17 @@ KeyIndex::KeyIndex(const StringList& hyphenList, const StringList& keyList,
     auto owned = std::make_shared<Owned>();
     std::vector<Table>& tables = owned->tables;
     auto& entries = owned->entries;
-    // Each table at most three quarters full, so that a probe for a missing string ends after
-    // a step or two, nearly always within the cache line it began in.
+    // Each table at most three quarters full, so that a probe for a missing string nearly always
+    // finds a free slot within the cache line it begins in.
     std::size_t total = 0;
     tables.reserve(runs.size());
     for (const Run& run : runs) {
         std::size_t strings = 0;
         for (std::int64_t j = run.begin; j < run.end; ++j)
             strings += 1 + (IndexedString(Part::KeyLessTwo, keyList.Line(j)).data() != nullptr);
-        const auto size = static_cast<std::uint32_t>(strings + strings / 3 + 1);
+        // Whole cache lines, so that every bucket is one.
+        const auto size = static_cast<std::uint32_t>((strings + strings / 3 + kBucket) /
+                                                     kBucket * kBucket);
         if (total + size > std::numeric_limits<std::uint32_t>::max())
             throw Error("The word list is too large to be indexed.");
         tables.push_back({static_cast<std::uint32_t>(total), size});

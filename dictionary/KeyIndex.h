@@ -44,7 +44,7 @@ class KeyIndex {
         std::int64_t end;
     };
 
-    // Plain bytes, the same in the image as in memory.
+    // Plain bytes, the same in the image as in memory; eight to a cache line.
     struct Slot {
         std::uint32_t tag;     // 0: free; else the fingerprint, its low bit the Part
         std::uint32_t offset;  // where the line's stored form begins in the word list
@@ -104,9 +104,11 @@ class KeyIndex {
     static std::uint32_t Tag(std::uint64_t hash, Part part) {
         return (static_cast<std::uint32_t>(hash) & ~3u) | 2u | (part == Part::KeyLessTwo ? 1u : 0u);
     }
-    // The home slot within a table: the hash's high half scaled to the table's size.
+    // A probe begins at the first slot of a bucket, a cache line of slots: the hash's high half
+    // scaled to the table's size, rounded down to a bucket. Tables hold whole buckets.
+    static constexpr std::size_t kBucket = 64 / 8;
     static std::size_t Home(std::uint64_t hash, const Table& table) {
-        return static_cast<std::size_t>(((hash >> 32) * table.size) >> 32);
+        return static_cast<std::size_t>(((hash >> 32) * table.size) >> 32) & ~(kBucket - 1);
     }
 
     std::shared_ptr<const Owned> owned_;  // null for a view
