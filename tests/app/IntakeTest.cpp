@@ -35,11 +35,13 @@
 #include "tests/support/Documents.h"
 #include "tests/support/OfficeDocuments.h"
 #include "tests/support/RecordingWordServer.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VisibleText.h"
 
 namespace {
 
+using softhyph::support::IsGone;
 using softhyph::support::RecordingWordServer;
 using softhyph::support::ReplaceableServer;
 using softhyph::support::RunsOf;
@@ -59,17 +61,6 @@ const std::vector<std::string> kConverted = {"Аба·жур кни·га·ми 
 // What the files read directly hold.
 constexpr const char* kFileText = "мир\n";
 const std::vector<std::string> kRead = {"мир "};
-
-// Whether process `pid` is gone: no longer there, or a zombie that only its reaper still holds.
-bool IsGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return ::kill(pid, 0) != 0;
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() &&
-           (line[close + 2] == 'Z' || line[close + 2] == 'X');
-}
 
 class Intake : public ::testing::Test {
   protected:

@@ -11,12 +11,14 @@
 #include "base/Error.h"
 #include "base/Wait.h"
 #include "intake/office/Process.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempFolder.h"
 
 namespace softhyph {
 namespace {
 
 using namespace std::chrono_literals;
+using support::IsGone;
 using support::ScopedCurrentDirectory;
 using support::ScopedEnvironment;
 using support::TempFolder;
@@ -24,17 +26,6 @@ using ::testing::HasSubstr;
 
 ProcessResult Shell(const std::string& script, std::chrono::milliseconds limit = 60s) {
     return RunProcess("/bin/sh", {"-c", script}, limit);
-}
-
-// Whether process `pid` is gone: no longer there, or a zombie that only its reaper still holds.
-bool IsGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return ::kill(pid, 0) != 0;
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() &&
-           (line[close + 2] == 'Z' || line[close + 2] == 'X');
 }
 
 // Waits, generously, for the kill to reach `pid`.
