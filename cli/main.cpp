@@ -159,6 +159,10 @@ bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
     // An office document under another name is read whole and goes to the converter.
     if (stream && !(htmlOut && softhyph::LooksLikeHtml(stream->Head())) &&
         !softhyph::MayBeOfficeDocument(stream->Head())) {
+        // The pieces reuse their buffers; a buffer larger than a piece's (a long line's) is
+        // mapped apart and goes back to the system when freed, instead of staying in the heap.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        mallopt(M_TRIM_THRESHOLD, 4 << 20);
         StreamProgress progress(*stream);
         const softhyph::TextReading reading = softhyph::HyphenateText(
             *prepared.dictionary, *stream, options.format,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "base/Error.h"
 #include "base/Stop.h"
@@ -19,7 +20,15 @@ namespace softhyph {
 
 namespace {
 
-constexpr std::size_t kPiece = 128 * 1024;
+constexpr std::size_t kPiece = 128 * 1024;  // the longest piece of short lines
+// Pieces are shorter when many are in flight, so that together they read about this much: with
+// all the buffers a piece fills (about five times its bytes), many cores hold a few MB.
+constexpr std::size_t kPiecesInFlight = 1 << 20;
+constexpr std::size_t kShortestPiece = 16 * 1024;
+// The most the pieces in flight may have read, together (RunInOrder's budget): a piece of
+// prose is a piece's length, so only pieces of long lines are held back, and all of them take
+// about five times as much (their text, its rebuilt lines and output).
+constexpr std::size_t kInFlight = 8 << 20;
 constexpr std::size_t kLookedAt = 64 * 1024;  // of the content, for its kind
 constexpr const char* kWhiteSpace = " \t\r\n\f\v";
 
@@ -27,23 +36,33 @@ constexpr const char* kWhiteSpace = " \t\r\n\f\v";
     throw Error(std::string(what) + " \"" + name + "\": " + ErrnoReason(error));
 }
 
-// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
-std::string ReadAt(int fd, std::int64_t offset, std::size_t size) {
-    std::string bytes(size, '\0');
+// Appends up to `size` bytes at `offset` to `bytes`, fewer only at the end of the file; returns
+// how many.
+std::size_t AppendAt(int fd, std::int64_t offset, std::size_t size, std::string& bytes) {
+    const std::size_t start = bytes.size();
+    bytes.resize(start + size);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, size - got, offset + static_cast<off_t>(got));
+        const ssize_t n = ::pread(fd, bytes.data() + start + got, size - got,
+                                  offset + static_cast<off_t>(got));
         if (n == 0)
             break;
         if (n < 0) {
             ThrowIfStopped();
             if (errno == EINTR)
                 continue;
+            bytes.resize(start);
             throw Error("cannot read the input: " + ErrnoReason(errno));
         }
         got += static_cast<std::size_t>(n);
     }
-    bytes.resize(got);
+    bytes.resize(start + got);
+    return got;
+}
+
+std::string ReadAt(int fd, std::int64_t offset, std::size_t size) {
+    std::string bytes;
+    AppendAt(fd, offset, size, bytes);
     return bytes;
 }
 
@@ -156,7 +175,31 @@ std::size_t ForeignIn(std::string_view bytes) {
 
 }  // namespace
 
+std::int64_t TextStream::LineEnd(std::int64_t from) {
+    for (std::int64_t at = from;;) {
+        ThrowIfStopped();
+        scratch_.clear();
+        // One byte more than looked at: a CR at the end is a break only if no LF follows it.
+        if (AppendAt(fd_, at, kPiece + 1, scratch_) == 0)
+            return at;
+        const std::string_view look =
+            std::string_view(scratch_).substr(0, std::min(scratch_.size(), kPiece));
+        for (std::size_t i = look.find_first_of("\r\n"); i != std::string_view::npos;
+             i = look.find_first_of("\r\n", i + 1)) {
+            if (look[i] == '\n')
+                return at + static_cast<std::int64_t>(i) + 1;
+            if (i + 1 < scratch_.size() && scratch_[i + 1] != '\n')
+                return at + static_cast<std::int64_t>(i) + 1;
+            if (i + 1 == scratch_.size())
+                return at + static_cast<std::int64_t>(i) + 1;  // a final CR
+        }
+        at += static_cast<std::int64_t>(look.size());
+    }
+}
+
 bool TextStream::Read(TextPiece& piece) {
+    if (pieceLength_ == 0)
+        pieceLength_ = kPiece;
     if (IsUtf16())
         return ReadDecoded(piece);
     piece.first = !started_;
@@ -165,24 +208,29 @@ bool TextStream::Read(TextPiece& piece) {
     std::string& bytes = piece.bytes;
     piece.offset = offset_ - static_cast<std::int64_t>(carry_.size());
     piece.invalid = {};
-    bytes = std::move(carry_);
+    piece.text.bytes.clear();
+    piece.text.foreign.clear();
+    bytes.assign(carry_);
     carry_.clear();
-    for (;;) {
-        ThrowIfStopped();
-        const std::string more = ReadAt(fd_, offset_, kPiece);
-        offset_ += static_cast<std::int64_t>(more.size());
-        if (more.empty())
-            break;  // the end: the rest is the last piece
-        const std::size_t before = bytes.size();
-        bytes.append(more);
+    ThrowIfStopped();
+    const std::size_t before = bytes.size();
+    const std::size_t got = AppendAt(fd_, offset_, pieceLength_, bytes);
+    offset_ += static_cast<std::int64_t>(got);
+    if (got > 0) {
         // A boundary in what came before was not taken, so look from just before the new bytes
         // (a CR at the end of the old ones may now be followed).
         const std::size_t from = before > 0 ? before - 1 : 0;
-        const std::size_t boundary = LineBoundary(std::string_view(bytes).substr(from));
-        if (boundary > 0) {
+        if (const std::size_t boundary = LineBoundary(std::string_view(bytes).substr(from));
+            boundary > 0) {
             carry_.assign(bytes, from + boundary);
             bytes.resize(from + boundary);
-            break;
+        } else {
+            // A line longer than a piece: found to its end first, then read whole, so that the
+            // piece holds the line and no more.
+            const std::int64_t end = LineEnd(offset_);
+            bytes.reserve(bytes.size() + static_cast<std::size_t>(end - offset_));
+            offset_ += static_cast<std::int64_t>(
+                AppendAt(fd_, offset_, static_cast<std::size_t>(end - offset_), bytes));
         }
     }
     if (bytes.empty())
@@ -196,35 +244,40 @@ bool TextStream::ReadDecoded(TextPiece& piece) {
     piece.decoded = true;
     piece.invalid = {};
     piece.out.clear();
-    piece.text = std::move(decodedCarry_);
-    decodedCarry_ = {};
+    piece.bytes.clear();
+    piece.text.bytes.assign(decodedCarry_.bytes);
+    piece.text.foreign.assign(decodedCarry_.foreign.begin(), decodedCarry_.foreign.end());
+    decodedCarry_.bytes.clear();
+    decodedCarry_.foreign.clear();
     for (;;) {
         ThrowIfStopped();
-        const std::string more = ReadAt(fd_, offset_, kPiece);
-        offset_ += static_cast<std::int64_t>(more.size());
+        scratch_.clear();
+        const std::size_t got = AppendAt(fd_, offset_, pieceLength_, scratch_);
+        offset_ += static_cast<std::int64_t>(got);
         const std::size_t before = piece.text.bytes.size();
-        // The byte-order mark is no part of the text.
-        const std::string_view body =
-            std::string_view(more).substr(!started_ && offset_ == static_cast<std::int64_t>(more.size())
-                                              ? std::min(guess_.markLength, more.size())
-                                              : 0);
-        if (more.empty())
+        if (got == 0) {
             decoder_.Finish(piece.text);
-        else
-            decoder_.Decode(body, piece.text);
-        if (more.empty())
             break;
+        }
+        // The byte-order mark is no part of the text.
+        const auto readAt = static_cast<std::size_t>(offset_) - got;
+        const std::size_t mark =
+            readAt < guess_.markLength ? std::min(guess_.markLength - readAt, got) : 0;
+        decoder_.Decode(std::string_view(scratch_).substr(mark), piece.text);
         const std::size_t from = before > 0 ? before - 1 : 0;
         const std::size_t boundary =
             LineBoundary(std::string_view(piece.text.bytes).substr(from));
         if (boundary > 0) {
             const std::size_t cut = from + boundary;
-            const std::size_t foreign = ForeignIn(std::string_view(piece.text.bytes).substr(0, cut));
+            const std::size_t foreign =
+                std::min(ForeignIn(std::string_view(piece.text.bytes).substr(0, cut)),
+                         piece.text.foreign.size());
             decodedCarry_.bytes.assign(piece.text.bytes, cut);
-            decodedCarry_.foreign.assign(piece.text.foreign.begin() + static_cast<std::ptrdiff_t>(std::min(foreign, piece.text.foreign.size())),
-                                         piece.text.foreign.end());
+            decodedCarry_.foreign.assign(
+                piece.text.foreign.begin() + static_cast<std::ptrdiff_t>(foreign),
+                piece.text.foreign.end());
             piece.text.bytes.resize(cut);
-            piece.text.foreign.resize(std::min(foreign, piece.text.foreign.size()));
+            piece.text.foreign.resize(foreign);
             break;
         }
     }
@@ -234,32 +287,92 @@ bool TextStream::ReadDecoded(TextPiece& piece) {
     return true;
 }
 
+namespace {
+
+// A line longer than this is rebuilt by a rebuilder of its own, whose buffers go with it, and
+// written in parts of this size: the threads' rebuilders keep no room for the longest line,
+// and the output makes no room for three bytes a character at once.
+constexpr std::size_t kLongLine = 64 * 1024;
+
+// What a buffer may keep between pieces: the room normal pieces grow it to. A piece that made
+// it larger (a long line) gives it back.
+constexpr std::size_t kKept = 4 * kPiece;
+
+template <typename Buffer>
+void GiveBackIfLarge(Buffer& buffer) {
+    if (buffer.capacity() > kKept)
+        Buffer().swap(buffer);
+}
+
+// The text form of a rebuilt line, appended: AppendDecodedCp1251, in parts for a long line.
+void AppendTextLine(std::string& out, std::string_view line, const ForeignCharacters& foreign,
+                    ForeignCharacters& part) {
+    if (line.size() <= kLongLine) {
+        AppendDecodedCp1251(out, line, foreign);
+        return;
+    }
+    // Two bytes a character is the form of nearly all Russian text, letters and soft hyphens.
+    out.reserve(out.size() + 2 * line.size() + 4 * foreign.size());
+    std::size_t nextForeign = 0;
+    for (std::size_t at = 0; at < line.size(); at += kLongLine) {
+        const std::string_view chunk = line.substr(at, kLongLine);
+        part.clear();
+        if (nextForeign < foreign.size()) {
+            const std::size_t count = std::min(ForeignIn(chunk), foreign.size() - nextForeign);
+            const auto first = foreign.begin() + static_cast<std::ptrdiff_t>(nextForeign);
+            part.assign(first, first + static_cast<std::ptrdiff_t>(count));
+            nextForeign += count;
+        }
+        AppendDecodedCp1251(out, chunk, part);
+    }
+}
+
+}  // namespace
+
 void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format, TextPiece& piece,
                            const RussianPatternSets* unknownWords) const {
     if (!piece.decoded) {
         std::string_view body = piece.bytes;
         if (piece.first)
             body.remove_prefix(std::min(guess_.markLength, body.size()));
-        piece.text = {};
+        piece.text.bytes.clear();
+        piece.text.foreign.clear();
         TextDecoder decoder(guess_.encoding);
-        decoder.Decode(body, piece.text);
+        // In parts, so that a long line's decoding makes room for one part more than its text;
+        // the decoder carries a character a part boundary cuts.
+        if (body.size() > kPiece)
+            piece.text.bytes.reserve(body.size());
+        for (std::size_t at = 0; at < body.size(); at += kPiece)
+            decoder.Decode(body.substr(at, kPiece), piece.text);
         decoder.Finish(piece.text);
         piece.invalid = decoder.Invalid();
         if (piece.invalid.count > 0)
             piece.invalid.first += static_cast<std::size_t>(piece.offset) +
                                    (piece.bytes.size() - body.size());
-        piece.bytes = {};
+        GiveBackIfLarge(piece.bytes);
     }
     LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
+    // A long line's rebuilder, made for it and gone after it.
+    const auto rebuilt = [&](std::string_view text,
+                             std::optional<LineRebuilder>& own) -> const std::string& {
+        if (text.size() <= kLongLine)
+            return rebuild(text);
+        own.emplace(dictionary, unknownWords);
+        return (*own)(text);
+    };
     if (format == OutputFormat::Text) {
         // Text is each line's characters and a LF (AppendText), written here straight from the
         // rebuilt line.
+        ForeignCharacters part;
         ForEachLine(piece.text, [&](std::string_view text, const ForeignCharacters& foreign) {
-            if (!text.empty())
-                AppendDecodedCp1251(piece.out, rebuild(text), foreign);
+            if (!text.empty()) {
+                std::optional<LineRebuilder> own;
+                AppendTextLine(piece.out, rebuilt(text, own), foreign, part);
+            }
             piece.out += '\n';
         });
-        piece.text = {};
+        GiveBackIfLarge(piece.text.bytes);
+        GiveBackIfLarge(piece.text.foreign);
         return;
     }
     // One line at a time, in one reused line, so that a piece costs no allocation per line.
@@ -268,15 +381,18 @@ void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format, Te
     StyledDocument one(1);
     StyledLine& line = one.front();
     ForEachLine(piece.text, [&](std::string_view text, const ForeignCharacters& foreign) {
-        if (text.empty())
+        if (text.empty()) {
             line.text.clear();
-        else
-            line.text.assign(rebuild(text));
+        } else {
+            std::optional<LineRebuilder> own;
+            line.text.assign(rebuilt(text, own));
+        }
         line.styles.assign(line.text.size(), TFontStyles{});
         line.foreign.assign(foreign.begin(), foreign.end());
         writer.Add(one, piece.out);
     });
-    piece.text = {};
+    GiveBackIfLarge(piece.text.bytes);
+    GiveBackIfLarge(piece.text.foreign);
 }
 
 InvalidBytes TextStream::DecodedInvalid() const {
@@ -290,6 +406,13 @@ TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, Outp
                           const std::function<void(std::string_view)>& write, int jobs,
                           const RussianPatternSets* unknownWords) {
     TextReading reading{stream.GetEncoding(), {}};
+    // Two pieces a job are in flight (RunInOrder).
+    if (stream.PieceLength() == 0) {
+        const auto inFlight = 2 * static_cast<std::size_t>(JobsFor(jobs));
+        stream.SetPieceLength(inFlight <= 2 ? kPiece
+                                            : std::clamp(kPiecesInFlight / inFlight,
+                                                         kShortestPiece, kPiece));
+    }
     DocumentWriter whole(format);
     std::string edge;
     whole.Begin(edge);
@@ -300,13 +423,17 @@ TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, Outp
         [&](TextPiece& piece) {
             ThrowIfStopped();
             write(piece.out);
+            GiveBackIfLarge(piece.out);
             // In order: the first invalid byte of the first piece that has one is the text's.
             if (piece.invalid.count > 0) {
                 if (reading.invalid.count == 0)
                     reading.invalid.first = piece.invalid.first;
                 reading.invalid.count += piece.invalid.count;
             }
-        });
+        },
+        // What a piece's buffers will hold, about: the bytes read, their text and its output.
+        [](const TextPiece& piece) { return piece.bytes.size() + piece.text.bytes.size(); },
+        kInFlight);
     edge.clear();
     whole.End(edge);
     write(edge);

@@ -14,6 +14,14 @@
 // character was cut before it as the whole reading ends it), a UTF-16 text in order by one
 // TextDecoder, which carries what a piece boundary cuts. A stop signal (base/Stop.h) ends the
 // reading with Stopped.
+//
+// Memory, whatever the text's size and line count: the pieces in flight (two a job, each about
+// 128 KiB, shorter with many jobs: about 1 MB read at once in all) reuse their buffers, so a
+// piece of prose takes about five times its length while it is in flight, and nothing grows.
+// A line longer than a piece is a piece of its own, read whole (it is looked for to its end
+// first): while it is hyphenated it takes about four times its length in UTF-8 (its text, the
+// pass's copy, the rebuilt line, the output), is the only piece in flight when it is longer
+// than 8 MB (RunInOrder's budget), and gives all of that back once written.
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +75,12 @@ class TextStream {
     void Hyphenate(const Dictionary& dictionary, OutputFormat format, TextPiece& piece,
                    const RussianPatternSets* unknownWords = nullptr) const;
 
+    // How many bytes Read takes at a time: a piece is that much and on to the next line break
+    // (a line longer than that is a piece of its own, read whole). 0, the default: 128 KiB, or,
+    // in HyphenateText, shorter when many jobs hold pieces at once.
+    void SetPieceLength(std::size_t bytes) { pieceLength_ = bytes; }
+    std::size_t PieceLength() const { return pieceLength_; }
+
     // The bytes of the file, and how many of them have been read.
     std::int64_t Size() const { return size_; }
     std::int64_t Done() const { return offset_; }
@@ -84,16 +98,20 @@ class TextStream {
         return guess_.encoding == Encoding::Utf16Le || guess_.encoding == Encoding::Utf16Be;
     }
     bool ReadDecoded(TextPiece& piece);
+    // Where the line that goes on at `from` ends: after its break, or at the end of the file.
+    std::int64_t LineEnd(std::int64_t from);
 
     int fd_;
     std::int64_t size_;
     std::string head_;
     EncodingGuess guess_;
     std::int64_t offset_ = 0;
+    std::size_t pieceLength_ = 0;
     bool started_ = false;
     std::string carry_;       // bytes after the last line break read
     TextDecoder decoder_;     // for UTF-16
     Cp1251Text decodedCarry_;  // for UTF-16: decoded text after the last line break
+    std::string scratch_;      // what is read to be looked at or decoded, reused
 };
 
 // The whole text hyphenated: `write` gets the output in order, in pieces. Returns how the text

@@ -14,15 +14,25 @@
 //       [&](Piece& p) { Rebuild(p); },                   // at once, on all jobs
 //       [&](Piece& p) { sink.Write(p); });               // in the order read gave them
 //
-// Memory: two pieces a job are in flight at most, whatever the document's size. An exception
-// from any stage stops the run and comes out of the call; the writes before it have been made.
+// Memory: the items are made once and reused, each keeping the room its buffers grew to, so that
+// a warm run allocates nothing per item; two items a job are in flight at most. Given a weight
+// for each item (what its buffers hold, say) and a budget, the items in flight weigh no more than
+// the budget together, whatever the document: an item that would take them over it waits until
+// those ahead of it are written, and one that weighs more than the whole budget goes through
+// alone. An exception from any stage stops the run and comes out of the call; the writes before
+// it have been made.
 
 #include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "dictionary/Dictionary.h"
 #include "formats/StyledText.h"
@@ -46,11 +56,16 @@ LineRebuilder& RebuilderFor(const Dictionary& dictionary,
 // jobs: 0 or less for one per core.
 int JobsFor(int jobs);
 
-// `read(item)` fills the next item and returns false at the end; `work(item)` runs on any job,
-// several at once; `write(item)` sees the items in the order `read` gave them. With one job, all
-// three run in turn on the calling thread.
-template <typename Item, typename Read, typename Work, typename Write>
-void RunInOrder(int jobs, Read read, Work work, Write write) {
+// `read(item)` fills the next item and returns false at the end (the item may hold what an earlier
+// one left: read resets what it needs); `work(item)` runs on any job, several at once;
+// `write(item)` sees the items in the order `read` gave them. `weigh(item)`, once read, is the
+// item's share of `budget`. With one job, all three run in turn on the calling thread, on one
+// item.
+//
+//   RunInOrder<Piece>(jobs, read, work, write,
+//       [](const Piece& p) { return p.bytes.size(); }, 8 << 20);  // 8 MB of pieces at most
+template <typename Item, typename Read, typename Work, typename Write, typename Weigh>
+void RunInOrder(int jobs, Read read, Work work, Write write, Weigh weigh, std::size_t budget) {
     jobs = JobsFor(jobs);
     if (jobs == 1) {
         Item item;
@@ -60,28 +75,87 @@ void RunInOrder(int jobs, Read read, Work work, Write write) {
         }
         return;
     }
-    using Held = std::unique_ptr<Item>;
+    struct Token {
+        Item* item = nullptr;
+        std::size_t weight = 0;
+    };
+    // Every item made, and those not in flight: the first stage takes them while the last one
+    // gives them back, on another thread.
+    std::vector<std::unique_ptr<Item>> made;
+    std::vector<Item*> idle;
+    std::mutex idleLock;
+    const auto take = [&]() -> Item* {
+        const std::lock_guard lock(idleLock);
+        if (idle.empty())
+            return made.emplace_back(std::make_unique<Item>()).get();
+        Item* item = idle.back();
+        idle.pop_back();
+        return item;
+    };
+    const auto giveBack = [&](Item* item) {
+        const std::lock_guard lock(idleLock);
+        idle.push_back(item);
+    };
+    // An item that the budget cannot take yet waits for the next round of the pipeline, which
+    // starts once all ahead of it are written: a wait that blocks no thread (a stage that
+    // blocked could hold the only thread the arena has).
+    Token waiting;
+    bool ended = false;
+    std::atomic<std::size_t> inFlight{0};  // their weight
+    std::atomic<int> itemsInFlight{0};
+    const auto first = [&](tbb::flow_control& control) -> Token {
+        Token token = std::exchange(waiting, Token{});
+        if (token.item == nullptr) {
+            if (ended) {
+                control.stop();
+                return {};
+            }
+            token.item = take();
+            if (!read(*token.item)) {
+                giveBack(token.item);
+                ended = true;
+                control.stop();
+                return {};
+            }
+            token.weight = weigh(*token.item);
+        }
+        const std::size_t held = inFlight.load();
+        if (itemsInFlight.load() > 0 && (held > budget || token.weight > budget - held)) {
+            waiting = token;
+            control.stop();
+            return {};
+        }
+        inFlight += token.weight;
+        ++itemsInFlight;
+        return token;
+    };
+    const auto middle = [&](Token token) {
+        work(*token.item);
+        return token;
+    };
+    const auto last = [&](Token token) {
+        write(*token.item);
+        inFlight -= token.weight;
+        --itemsInFlight;
+        giveBack(token.item);
+    };
     tbb::task_arena arena(jobs);
     arena.execute([&] {
-        tbb::parallel_pipeline(
-            static_cast<std::size_t>(2 * jobs),
-            tbb::make_filter<void, Held>(tbb::filter_mode::serial_in_order,
-                                         [&](tbb::flow_control& control) -> Held {
-                                             auto item = std::make_unique<Item>();
-                                             if (!read(*item)) {
-                                                 control.stop();
-                                                 return nullptr;
-                                             }
-                                             return item;
-                                         }) &
-                tbb::make_filter<Held, Held>(tbb::filter_mode::parallel,
-                                             [&](Held item) {
-                                                 work(*item);
-                                                 return item;
-                                             }) &
-                tbb::make_filter<Held, void>(tbb::filter_mode::serial_in_order,
-                                             [&](Held item) { write(*item); }));
+        while (!ended || waiting.item != nullptr)
+            tbb::parallel_pipeline(
+                static_cast<std::size_t>(2 * jobs),
+                tbb::make_filter<void, Token>(tbb::filter_mode::serial_in_order, first) &
+                    tbb::make_filter<Token, Token>(tbb::filter_mode::parallel, middle) &
+                    tbb::make_filter<Token, void>(tbb::filter_mode::serial_in_order, last));
     });
+}
+
+// The same with no budget: at most two items a job in flight.
+template <typename Item, typename Read, typename Work, typename Write>
+void RunInOrder(int jobs, Read read, Work work, Write write) {
+    RunInOrder<Item>(
+        jobs, std::move(read), std::move(work), std::move(write),
+        [](const Item&) { return std::size_t{0}; }, 0);
 }
 
 }  // namespace softhyph

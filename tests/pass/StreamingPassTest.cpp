@@ -7,9 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <numeric>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -37,12 +42,15 @@ std::string WholeDocumentPass(const std::string& bytes, OutputFormat format) {
     return WriteDocument(Rx2.Document(), format);
 }
 
-// The text as softhyph-cli streams it: from a file, through TextStream.
-std::string StreamingPass(const std::string& bytes, OutputFormat format, int jobs) {
+// The text as softhyph-cli streams it: from a file, through TextStream, in pieces of
+// `pieceLength` bytes (0: as HyphenateText chooses).
+std::string StreamingPass(const std::string& bytes, OutputFormat format, int jobs,
+                          std::size_t pieceLength = 0) {
     const UniqueFd file(memfd_create("streamed", MFD_CLOEXEC));
     EXPECT_EQ(WriteAll(file.Get(), bytes), 0);
     const auto stream = TextStream::Open(file.Get());
     EXPECT_NE(stream, nullptr);
+    stream->SetPieceLength(pieceLength);
     std::string out;
     HyphenateText(
         BuiltInDictionary(), *stream, format, [&](std::string_view piece) { out += piece; }, jobs);
@@ -169,6 +177,105 @@ TEST(StreamingPass, GivesTheSameOutputAtEveryNumberOfJobs) {
     const std::string serial = StreamingPass(text, OutputFormat::Rtf, 1);
     for (const int jobs : {2, 3, 4, 8, 16, 0})
         EXPECT_TRUE(StreamingPass(text, OutputFormat::Rtf, jobs) == serial) << jobs << " jobs";
+}
+
+// Pieces of any length, down to a byte: a piece goes on to the next line break, and a line
+// longer than a piece is looked for to its end a look-ahead at a time, its breaks (CR, LF,
+// CR LF) falling on either side of the look-ahead's edge.
+TEST(StreamingPass, GivesTheSameOutputWhateverThePieceLength) {
+    constexpr std::size_t kLookAhead = 128 * 1024;
+    std::string longLines;
+    for (const char* lineBreak : {"\n", "\r", "\r\n"})
+        for (std::size_t length = kLookAhead - 3; length <= kLookAhead + 2; ++length) {
+            std::string line = GeneratedText(length, static_cast<unsigned>(length), false);
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            std::replace(line.begin(), line.end(), '\r', ' ');
+            line.resize(length);
+            longLines += line + lineBreak;
+        }
+    std::string crOnly = GeneratedText(200'000, 9, false);
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("Абажур\r\nи книгами.\rКот\n\n"))
+        utf16 += std::string{c, '\0'};
+    const Case cases[] = {
+        {"long lines, broken at the look-ahead's edge", longLines},
+        {"long lines ending in a CR", longLines + std::string(kLookAhead, '\xE0') + "\r"},
+        {"only CR breaks", crOnly},
+        {"generated, UTF-8", GeneratedText(300'000, 10, true)},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "абажур\r\nкнигами\r"},
+        {"UTF-16 with a byte-order mark", utf16},
+    };
+    for (const Case& c : cases) {
+        const std::string whole = WholeDocumentPass(c.bytes, OutputFormat::Text);
+        for (const std::size_t pieceLength : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                              std::size_t{64}, std::size_t{5000}, std::size_t{0}})
+            for (const int jobs : {1, 4})
+                EXPECT_TRUE(StreamingPass(c.bytes, OutputFormat::Text, jobs, pieceLength) == whole)
+                    << c.name << ", pieces of " << pieceLength << ", " << jobs << " jobs";
+    }
+    EXPECT_TRUE(StreamingPass(longLines, OutputFormat::Rtf, 3, 7) ==
+                WholeDocumentPass(longLines, OutputFormat::Rtf));
+}
+
+// RunInOrder's budget: the items being worked on or waiting to be written never weigh more
+// than the budget together, and an item heavier than the budget is worked on alone; the writes
+// keep the order of the reads, and the items are reused, two a job at most.
+TEST(RunInOrder, KeepsWhatIsInFlightWithinItsBudget) {
+    struct Item {
+        int index = -1;
+        std::size_t weight = 0;
+    };
+    constexpr std::size_t kBudget = 100;
+    constexpr int kItems = 3000;
+    std::mt19937 random(11);
+    std::vector<std::size_t> weights;
+    for (int i = 0; i < kItems; ++i) {
+        const auto pick = random() % 20;
+        weights.push_back(pick == 0 ? 250 : pick < 3 ? 0 : 5 + random() % 30);
+    }
+    for (const int jobs : {2, 4, 16}) {
+        int read = 0;
+        std::vector<int> written;
+        std::atomic<std::size_t> working{0};
+        std::atomic<int> workingItems{0};
+        std::atomic<bool> overBudget{false}, heavyNotAlone{false};
+        std::vector<const Item*> seen;
+        std::mutex seenLock;
+        RunInOrder<Item>(
+            jobs,
+            [&](Item& item) {
+                if (read == kItems)
+                    return false;
+                item.index = read;
+                item.weight = weights[static_cast<std::size_t>(read++)];
+                return true;
+            },
+            [&](Item& item) {
+                const std::size_t now = working += item.weight;
+                const int items = ++workingItems;
+                if (item.weight > kBudget ? items != 1 : now > kBudget)
+                    (item.weight > kBudget ? heavyNotAlone : overBudget) = true;
+                std::this_thread::sleep_for(std::chrono::microseconds(item.index * 7919 % 50));
+                if (item.weight > kBudget && workingItems.load() != 1)
+                    heavyNotAlone = true;
+                const std::lock_guard lock(seenLock);
+                if (std::find(seen.begin(), seen.end(), &item) == seen.end())
+                    seen.push_back(&item);
+            },
+            [&](Item& item) {
+                written.push_back(item.index);
+                working -= item.weight;
+                --workingItems;
+            },
+            [](const Item& item) { return item.weight; }, kBudget);
+        std::vector<int> inOrder(kItems);
+        std::iota(inOrder.begin(), inOrder.end(), 0);
+        EXPECT_EQ(written, inOrder) << jobs << " jobs";
+        EXPECT_FALSE(overBudget) << jobs << " jobs";
+        EXPECT_FALSE(heavyNotAlone) << jobs << " jobs";
+        EXPECT_LE(seen.size(), static_cast<std::size_t>(2 * jobs)) << jobs << " jobs";
+    }
 }
 
 struct Line {
