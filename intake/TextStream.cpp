@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "base/Error.h"
@@ -22,8 +23,8 @@ namespace {
 
 constexpr std::size_t kPiece = 128 * 1024;  // the longest piece of short lines
 // Pieces are shorter when many are in flight, so that together they read about this much: with
-// all the buffers a piece fills (about five times its bytes), many cores hold a few MB.
-constexpr std::size_t kPiecesInFlight = 1 << 20;
+// all the buffers a piece fills (about five times its bytes), about 10 MB at any number of jobs.
+constexpr std::size_t kPiecesInFlight = 2 << 20;
 constexpr std::size_t kShortestPiece = 16 * 1024;
 // The most the pieces in flight may have read, together (RunInOrder's budget): a piece of
 // prose is a piece's length, so only pieces of long lines are held back, and all of them take
@@ -182,18 +183,23 @@ std::int64_t TextStream::LineEnd(std::int64_t from) {
         // One byte more than looked at: a CR at the end is a break only if no LF follows it.
         if (AppendAt(fd_, at, kPiece + 1, scratch_) == 0)
             return at;
-        const std::string_view look =
-            std::string_view(scratch_).substr(0, std::min(scratch_.size(), kPiece));
-        for (std::size_t i = look.find_first_of("\r\n"); i != std::string_view::npos;
-             i = look.find_first_of("\r\n", i + 1)) {
-            if (look[i] == '\n')
+        const char* const look = scratch_.data();
+        const std::size_t size = std::min(scratch_.size(), kPiece);
+        const auto* lf = static_cast<const char*>(std::memchr(look, '\n', size));
+        const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(lf - look) : size;
+        // A CR before the first LF ends the line unless the LF follows it; a CR that ends the
+        // file ends it too.
+        for (std::size_t i = 0;; ++i) {
+            const auto* cr = static_cast<const char*>(std::memchr(look + i, '\r', lfAt - i));
+            if (cr == nullptr)
+                break;
+            i = static_cast<std::size_t>(cr - look);
+            if (i + 1 == scratch_.size() || scratch_[i + 1] != '\n')
                 return at + static_cast<std::int64_t>(i) + 1;
-            if (i + 1 < scratch_.size() && scratch_[i + 1] != '\n')
-                return at + static_cast<std::int64_t>(i) + 1;
-            if (i + 1 == scratch_.size())
-                return at + static_cast<std::int64_t>(i) + 1;  // a final CR
         }
-        at += static_cast<std::int64_t>(look.size());
+        if (lf != nullptr)
+            return at + static_cast<std::int64_t>(lfAt) + 1;
+        at += static_cast<std::int64_t>(size);
     }
 }
 

@@ -16,7 +16,7 @@
 // reading with Stopped.
 //
 // Memory, whatever the text's size and line count: the pieces in flight (two a job, each about
-// 128 KiB, shorter with many jobs: about 1 MB read at once in all) reuse their buffers, so a
+// 128 KiB, shorter with many jobs: about 2 MB read at once in all) reuse their buffers, so a
 // piece of prose takes about five times its length while it is in flight, and nothing grows.
 // A line longer than a piece is a piece of its own, read whole (it is looked for to its end
 // first): while it is hyphenated it takes about four times its length in UTF-8 (its text, the
