@@ -170,13 +170,37 @@ std::size_t LineBoundary(std::string_view bytes) {
     return cr != std::string_view::npos && cr + 1 < bytes.size() ? cr + 1 : 0;
 }
 
+// The character of a UTF-16 code unit when it is ASCII, else 0.
+char AsciiUnit(const char* unit, bool bigEndian) {
+    return unit[bigEndian ? 0 : 1] == '\0' ? unit[bigEndian ? 1 : 0] : '\0';
+}
+
+// The same for UTF-16, by code units from the start of `bytes` (a unit's start): after the last
+// LF unit, else after the last CR unit that another unit follows. A LF or CR unit is never part
+// of a surrogate pair, so the text on either side decodes apart as it decodes whole.
+std::size_t LineBoundary(std::string_view bytes, bool bigEndian) {
+    const std::size_t units = bytes.size() / 2;
+    std::size_t cr = 0;
+    for (std::size_t k = units; k-- > 0;) {
+        const char c = AsciiUnit(bytes.data() + 2 * k, bigEndian);
+        if (c == '\n')
+            return 2 * k + 2;
+        if (c == '\r' && cr == 0 && k + 1 < units)
+            cr = 2 * k + 2;
+    }
+    return cr;
+}
+
 std::size_t ForeignIn(std::string_view bytes) {
-    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), static_cast<char>(kForeignByte)));
+    return static_cast<std::size_t>(
+        std::count(bytes.begin(), bytes.end(), static_cast<char>(kForeignByte)));
 }
 
 }  // namespace
 
 std::int64_t TextStream::LineEnd(std::int64_t from) {
+    if (IsUtf16())
+        return Utf16LineEnd(from);
     for (std::int64_t at = from;;) {
         ThrowIfStopped();
         scratch_.clear();
@@ -203,13 +227,34 @@ std::int64_t TextStream::LineEnd(std::int64_t from) {
     }
 }
 
+std::int64_t TextStream::Utf16LineEnd(std::int64_t from) {
+    const bool bigEndian = guess_.encoding == Encoding::Utf16Be;
+    // From the start of the unit `from` falls in: units start at even offsets, after the mark
+    // as before it.
+    for (std::int64_t at = from & ~std::int64_t{1};;) {
+        ThrowIfStopped();
+        scratch_.clear();
+        // One unit more than looked at, to tell a CR from a CR LF.
+        if (const std::size_t got = AppendAt(fd_, at, kPiece + 2, scratch_); got < 2)
+            return at + static_cast<std::int64_t>(got);
+        const std::size_t units = std::min(scratch_.size(), kPiece) / 2;
+        for (std::size_t k = 0; k < units; ++k) {
+            const char c = AsciiUnit(scratch_.data() + 2 * k, bigEndian);
+            if (c != '\n' && c != '\r')
+                continue;
+            const std::size_t next = 2 * k + 2;
+            if (c == '\n' || next + 1 >= scratch_.size() ||
+                AsciiUnit(scratch_.data() + next, bigEndian) != '\n')
+                return at + static_cast<std::int64_t>(next);
+        }
+        at += static_cast<std::int64_t>(2 * units);
+    }
+}
+
 bool TextStream::Read(TextPiece& piece) {
     if (pieceLength_ == 0)
         pieceLength_ = kPiece;
-    if (IsUtf16())
-        return ReadDecoded(piece);
     piece.first = !started_;
-    piece.decoded = false;
     piece.out.clear();
     std::string& bytes = piece.bytes;
     piece.offset = offset_ - static_cast<std::int64_t>(carry_.size());
@@ -225,11 +270,22 @@ bool TextStream::Read(TextPiece& piece) {
     if (got > 0) {
         // A boundary in what came before was not taken, so look from just before the new bytes
         // (a CR at the end of the old ones may now be followed).
-        const std::size_t from = before > 0 ? before - 1 : 0;
-        if (const std::size_t boundary = LineBoundary(std::string_view(bytes).substr(from));
-            boundary > 0) {
-            carry_.assign(bytes, from + boundary);
-            bytes.resize(from + boundary);
+        std::size_t boundary = 0;
+        if (IsUtf16()) {
+            // Pieces start at a unit's start.
+            const std::size_t from = before >= 2 ? (before - 2) & ~std::size_t{1} : 0;
+            if (const std::size_t found =
+                    LineBoundary(std::string_view(bytes).substr(from),
+                                 guess_.encoding == Encoding::Utf16Be))
+                boundary = from + found;
+        } else {
+            const std::size_t from = before > 0 ? before - 1 : 0;
+            if (const std::size_t found = LineBoundary(std::string_view(bytes).substr(from)))
+                boundary = from + found;
+        }
+        if (boundary > 0) {
+            carry_.assign(bytes, boundary);
+            bytes.resize(boundary);
         } else {
             // A line longer than a piece: found to its end first, then read whole, so that the
             // piece holds the line and no more.
@@ -240,54 +296,6 @@ bool TextStream::Read(TextPiece& piece) {
         }
     }
     if (bytes.empty())
-        return false;
-    started_ = true;
-    return true;
-}
-
-bool TextStream::ReadDecoded(TextPiece& piece) {
-    piece.first = !started_;
-    piece.decoded = true;
-    piece.invalid = {};
-    piece.out.clear();
-    piece.bytes.clear();
-    piece.text.bytes.assign(decodedCarry_.bytes);
-    piece.text.foreign.assign(decodedCarry_.foreign.begin(), decodedCarry_.foreign.end());
-    decodedCarry_.bytes.clear();
-    decodedCarry_.foreign.clear();
-    for (;;) {
-        ThrowIfStopped();
-        scratch_.clear();
-        const std::size_t got = AppendAt(fd_, offset_, pieceLength_, scratch_);
-        offset_ += static_cast<std::int64_t>(got);
-        const std::size_t before = piece.text.bytes.size();
-        if (got == 0) {
-            decoder_.Finish(piece.text);
-            break;
-        }
-        // The byte-order mark is no part of the text.
-        const auto readAt = static_cast<std::size_t>(offset_) - got;
-        const std::size_t mark =
-            readAt < guess_.markLength ? std::min(guess_.markLength - readAt, got) : 0;
-        decoder_.Decode(std::string_view(scratch_).substr(mark), piece.text);
-        const std::size_t from = before > 0 ? before - 1 : 0;
-        const std::size_t boundary =
-            LineBoundary(std::string_view(piece.text.bytes).substr(from));
-        if (boundary > 0) {
-            const std::size_t cut = from + boundary;
-            const std::size_t foreign =
-                std::min(ForeignIn(std::string_view(piece.text.bytes).substr(0, cut)),
-                         piece.text.foreign.size());
-            decodedCarry_.bytes.assign(piece.text.bytes, cut);
-            decodedCarry_.foreign.assign(
-                piece.text.foreign.begin() + static_cast<std::ptrdiff_t>(foreign),
-                piece.text.foreign.end());
-            piece.text.bytes.resize(cut);
-            piece.text.foreign.resize(foreign);
-            break;
-        }
-    }
-    if (piece.text.bytes.empty())
         return false;
     started_ = true;
     return true;
@@ -337,26 +345,24 @@ void AppendTextLine(std::string& out, std::string_view line, const ForeignCharac
 
 void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format, TextPiece& piece,
                            const RussianPatternSets* unknownWords) const {
-    if (!piece.decoded) {
-        std::string_view body = piece.bytes;
-        if (piece.first)
-            body.remove_prefix(std::min(guess_.markLength, body.size()));
-        piece.text.bytes.clear();
-        piece.text.foreign.clear();
-        TextDecoder decoder(guess_.encoding);
-        // In parts, so that a long line's decoding makes room for one part more than its text;
-        // the decoder carries a character a part boundary cuts.
-        if (body.size() > kPiece)
-            piece.text.bytes.reserve(body.size());
-        for (std::size_t at = 0; at < body.size(); at += kPiece)
-            decoder.Decode(body.substr(at, kPiece), piece.text);
-        decoder.Finish(piece.text);
-        piece.invalid = decoder.Invalid();
-        if (piece.invalid.count > 0)
-            piece.invalid.first += static_cast<std::size_t>(piece.offset) +
-                                   (piece.bytes.size() - body.size());
-        GiveBackIfLarge(piece.bytes);
-    }
+    std::string_view body = piece.bytes;
+    if (piece.first)
+        body.remove_prefix(std::min(guess_.markLength, body.size()));
+    piece.text.bytes.clear();
+    piece.text.foreign.clear();
+    TextDecoder decoder(guess_.encoding);
+    // In parts, so that a long line's decoding makes room for one part more than its text; the
+    // decoder carries a character a part boundary cuts.
+    if (body.size() > kPiece)
+        piece.text.bytes.reserve(IsUtf16() ? body.size() / 2 : body.size());
+    for (std::size_t at = 0; at < body.size(); at += kPiece)
+        decoder.Decode(body.substr(at, kPiece), piece.text);
+    decoder.Finish(piece.text);
+    piece.invalid = decoder.Invalid();
+    if (piece.invalid.count > 0)
+        piece.invalid.first +=
+            static_cast<std::size_t>(piece.offset) + (piece.bytes.size() - body.size());
+    GiveBackIfLarge(piece.bytes);
     LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
     // A long line's rebuilder, made for it and gone after it.
     const auto rebuilt = [&](std::string_view text,
@@ -401,13 +407,6 @@ void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format, Te
     GiveBackIfLarge(piece.text.foreign);
 }
 
-InvalidBytes TextStream::DecodedInvalid() const {
-    InvalidBytes invalid = decoder_.Invalid();
-    if (invalid.count > 0)
-        invalid.first += guess_.markLength;
-    return invalid;
-}
-
 TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, OutputFormat format,
                           const std::function<void(std::string_view)>& write, int jobs,
                           const RussianPatternSets* unknownWords) {
@@ -443,8 +442,6 @@ TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, Outp
     edge.clear();
     whole.End(edge);
     write(edge);
-    if (stream.GetEncoding() == Encoding::Utf16Le || stream.GetEncoding() == Encoding::Utf16Be)
-        reading.invalid = stream.DecodedInvalid();
     return reading;
 }
 

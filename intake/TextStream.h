@@ -9,11 +9,11 @@
 //       HyphenateText(dictionary, *stream, OutputFormat::Text, write, jobs);
 //
 // The encoding is chosen once, from the leading sample, as ReadText chooses it (TextDecoder.h).
-// The file is cut into pieces after line breaks; a piece in a single-byte code page or UTF-8 is
-// then decoded on its own (a CR or LF byte is never part of a character, and ends whatever
-// character was cut before it as the whole reading ends it), a UTF-16 text in order by one
-// TextDecoder, which carries what a piece boundary cuts. A stop signal (base/Stop.h) ends the
-// reading with Stopped.
+// The file is cut into pieces after line breaks, and each piece is then decoded on its own: in
+// a single-byte code page or UTF-8, a CR or LF byte is never part of a character, and ends
+// whatever character was cut before it as the whole reading ends it; in UTF-16, the pieces are
+// cut after a CR or LF code unit, which is never half of a surrogate pair. A stop signal
+// (base/Stop.h) ends the reading with Stopped.
 //
 // Memory, whatever the text's size and line count: the pieces in flight (two a job, each about
 // 128 KiB, shorter with many jobs: about 2 MB read at once in all) reuse their buffers, so a
@@ -51,9 +51,8 @@ UniqueFd OpenForStreaming(UniqueFd opened, const std::string& name);
 // A run of whole lines of the text, and what it becomes.
 struct TextPiece {
     bool first = false;  // the text's first piece
-    bool decoded = false;  // `text` holds Windows-1251 bytes and foreign characters already
-    std::string bytes;     // else: the piece in the file's encoding
-    Cp1251Text text;
+    std::string bytes;   // the piece in the file's encoding
+    Cp1251Text text;     // decoded
     std::string out;  // the piece hyphenated and written
     std::int64_t offset = 0;  // of the piece's first byte in the file
     InvalidBytes invalid;     // the piece's bytes that belong to no character, by file offset
@@ -88,18 +87,16 @@ class TextStream {
     // most), for a look at its kind.
     const std::string& Head() const { return head_; }
     Encoding GetEncoding() const { return guess_.encoding; }
-    // For UTF-16, decoded in order by the stream itself: its invalid bytes so far.
-    InvalidBytes DecodedInvalid() const;
 
   private:
     TextStream(int fd, std::int64_t size, std::string head, EncodingGuess guess)
-        : fd_(fd), size_(size), head_(std::move(head)), guess_(guess), decoder_(guess.encoding) {}
+        : fd_(fd), size_(size), head_(std::move(head)), guess_(guess) {}
     bool IsUtf16() const {
         return guess_.encoding == Encoding::Utf16Le || guess_.encoding == Encoding::Utf16Be;
     }
-    bool ReadDecoded(TextPiece& piece);
     // Where the line that goes on at `from` ends: after its break, or at the end of the file.
     std::int64_t LineEnd(std::int64_t from);
+    std::int64_t Utf16LineEnd(std::int64_t from);
 
     int fd_;
     std::int64_t size_;
@@ -108,10 +105,8 @@ class TextStream {
     std::int64_t offset_ = 0;
     std::size_t pieceLength_ = 0;
     bool started_ = false;
-    std::string carry_;       // bytes after the last line break read
-    TextDecoder decoder_;     // for UTF-16
-    Cp1251Text decodedCarry_;  // for UTF-16: decoded text after the last line break
-    std::string scratch_;      // what is read to be looked at or decoded, reused
+    std::string carry_;    // bytes after the last line break read
+    std::string scratch_;  // what is read to be looked at, reused
 };
 
 // The whole text hyphenated: `write` gets the output in order, in pieces. Returns how the text

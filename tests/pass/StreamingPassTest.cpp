@@ -98,6 +98,28 @@ std::string GeneratedText(std::size_t bytes, unsigned seed, bool utf8) {
     return out;
 }
 
+// `text` (Windows-1251) in UTF-16 with a byte-order mark; each 0x98 becomes a character beyond
+// the first plane (a surrogate pair), and each 0x81 a unit whose low byte is a LF's, U+0D0A.
+std::string Utf16Of(const std::string& text, bool bigEndian) {
+    std::string utf16 = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto unit = [&](char32_t v) {
+        const char high = static_cast<char>(v >> 8), low = static_cast<char>(v & 0xFF);
+        utf16 += bigEndian ? high : low;
+        utf16 += bigEndian ? low : high;
+    };
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char32_t u = byte == 0x98 ? 0x1F600 : byte == 0x81 ? 0x0D0A : Cp1251ToUnicode(byte);
+        if (u >= 0x10000) {
+            unit(0xD800 + ((u - 0x10000) >> 10));
+            unit(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else {
+            unit(u);
+        }
+    }
+    return utf16;
+}
+
 struct Case {
     const char* name;
     std::string bytes;
@@ -127,21 +149,8 @@ std::vector<Case> Cases() {
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
     std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
     cases.push_back({"one line of 3 MB", oneLine});
-    // UTF-16, decoded in order, with pairs and breaks across its pieces.
-    std::string utf16 = "\xFF\xFE";
-    for (const char c : GeneratedText(2 << 20, 8, false)) {
-        const char32_t u = static_cast<unsigned char>(c) == 0x98 ? 0x1F600 : Cp1251ToUnicode(static_cast<unsigned char>(c));
-        const auto unit = [&](char32_t v) {
-            utf16 += static_cast<char>(v & 0xFF);
-            utf16 += static_cast<char>(v >> 8);
-        };
-        if (u >= 0x10000) {
-            unit(0xD800 + ((u - 0x10000) >> 10));
-            unit(0xDC00 + ((u - 0x10000) & 0x3FF));
-        } else {
-            unit(u);
-        }
-    }
+    // UTF-16, with pairs and breaks across its pieces.
+    const std::string utf16 = Utf16Of(GeneratedText(2 << 20, 8, false), false);
     cases.push_back({"UTF-16 across many pieces", utf16});
     // A UTF-8 text whose last byte breaks it: Windows-1251 as a whole.
     std::string broken = GeneratedText(3 << 20, 3, true);
@@ -179,6 +188,24 @@ TEST(StreamingPass, GivesTheSameOutputAtEveryNumberOfJobs) {
         EXPECT_TRUE(StreamingPass(text, OutputFormat::Rtf, jobs) == serial) << jobs << " jobs";
 }
 
+// Lines longer than a piece, some of them longer than all the pieces in flight may read
+// together (8 MB): those wait for the pieces ahead of them and go through alone.
+TEST(StreamingPass, GivesTheSameOutputAtEveryNumberOfJobsWithLongLines) {
+    const auto line = [](std::size_t bytes, unsigned seed) {
+        std::string text = GeneratedText(bytes, seed, false);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        return text + "\r\n";
+    };
+    std::string text = GeneratedText(1 << 20, 12, false);
+    for (unsigned i = 0; i < 6; ++i)
+        text += line(700'000, 20 + i);
+    text += line(9 << 20, 13) + GeneratedText(300'000, 14, false) + line(200'000, 15);
+    const std::string serial = StreamingPass(text, OutputFormat::Text, 1);
+    for (const int jobs : {2, 4, 16})
+        EXPECT_TRUE(StreamingPass(text, OutputFormat::Text, jobs) == serial) << jobs << " jobs";
+}
+
 // Pieces of any length, down to a byte: a piece goes on to the next line break, and a line
 // longer than a piece is looked for to its end a look-ahead at a time, its breaks (CR, LF,
 // CR LF) falling on either side of the look-ahead's edge.
@@ -195,16 +222,22 @@ TEST(StreamingPass, GivesTheSameOutputWhateverThePieceLength) {
         }
     std::string crOnly = GeneratedText(200'000, 9, false);
     std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
-    std::string utf16 = "\xFF\xFE";
-    for (const char c : std::string("Абажур\r\nи книгами.\rКот\n\n"))
-        utf16 += std::string{c, '\0'};
+    // Units whose low or high byte is a LF's or CR's, a pair cut by nothing but a break, a high
+    // surrogate before a break, an odd last byte.
+    std::string oddUnits = Utf16Of(GeneratedText(100'000, 16, false) + "\x81\n\x98\r\x81", true);
+    oddUnits += std::string("\x0A\x00\x0D\x0A\xD8\x3D\x00\x0A\xD8\x3D\x00\x0D\x00\x41\x0A", 15);
     const Case cases[] = {
         {"long lines, broken at the look-ahead's edge", longLines},
         {"long lines ending in a CR", longLines + std::string(kLookAhead, '\xE0') + "\r"},
         {"only CR breaks", crOnly},
         {"generated, UTF-8", GeneratedText(300'000, 10, true)},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "абажур\r\nкнигами\r"},
-        {"UTF-16 with a byte-order mark", utf16},
+        {"UTF-16 little-endian, long lines", Utf16Of(longLines, false)},
+        {"UTF-16 big-endian, long lines", Utf16Of(longLines, true)},
+        {"UTF-16 big-endian, odd units", oddUnits},
+        {"UTF-16, only CR breaks", Utf16Of(crOnly, false)},
+        {"UTF-16, a long line ending in a CR",
+         Utf16Of(std::string(kLookAhead + 5, '\xE0') + "\r", false)},
     };
     for (const Case& c : cases) {
         const std::string whole = WholeDocumentPass(c.bytes, OutputFormat::Text);
