@@ -5,11 +5,17 @@
 // a quarter of letter strings the list does not hold; about half of all are not in the list.
 // Words are drawn in two ways: as running text has them, by Zipf's law over the list (a few
 // thousand words make up half of any text, and stay in the caches), and uniformly over the whole
-// list, the worst case, where nearly every lookup waits for main memory.
+// list, the worst case, where nearly every lookup waits for main memory. Real prose is the third
+// stream: the cores of Debian's Russian documentation in their order (bench/make-prose-corpus).
+// Each is looked up one word at a time, with words ahead prefetched or not, and through a
+// WordCache, the answers of the last words that each thread of the pass keeps.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
@@ -18,6 +24,9 @@
 #include "bench/BenchSupport.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/WordCache.h"
+#include "formats/TextCodec.h"
+#include "pass/WordSplitting.h"
 
 namespace {
 
@@ -94,60 +103,226 @@ const Dictionary& BuiltAtRunTime() {
     return dictionary;
 }
 
+// How far ahead of the word being answered the stream's words are prefetched: not at all, or
+// the next word (as the pass did before it kept the answers of its last words).
 enum class Ahead { Nothing, NextWord };
 
-template <std::string& (Dictionary::*Lookup)(std::string&) const>
-void RunLookup(benchmark::State& state, Draw draw, std::size_t streamSize,
-               const Dictionary& dictionary = BuiltIn(), Ahead ahead = Ahead::Nothing) {
+// The cores of real prose as the pass cuts them (bench/make-prose-corpus, the file that
+// bench/whole-process makes: build/release/bench-data/prose-40mb.txt, or the one $SOFTHYPH_PROSE
+// names), the first 8 MB of it; empty without the corpus.
+const std::vector<std::string>& ProseStream() {
+    static const std::vector<std::string> stream = [] {
+        const char* named = std::getenv("SOFTHYPH_PROSE");
+        const std::string path = named != nullptr && *named != '\0'
+                                     ? named
+                                     : "build/release/bench-data/prose-40mb.txt";
+        std::ifstream in(path, std::ios::binary);
+        std::string utf8(8 * 1024 * 1024, '\0');
+        in.read(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+        utf8.resize(static_cast<std::size_t>(in.gcount()));
+        utf8.resize(utf8.rfind('\n') == std::string::npos ? 0 : utf8.rfind('\n') + 1);
+        const std::string text = softhyph::EncodeCp1251(utf8).bytes;
+        std::vector<std::string> cores;
+        std::string line;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find('\n', at);
+            line.assign(text, at, end - at);
+            line.push_back(' ');
+            at = end + 1;
+            for (std::string_view rest = line; rest.size() >= 2;) {
+                const softhyph::WordParts word = softhyph::CutWordParts(rest);
+                if (word.lead.empty() && word.core.empty() && word.trail.empty())
+                    break;
+                if (!word.core.empty())
+                    cores.emplace_back(word.core);
+            }
+        }
+        return cores;
+    }();
+    return stream;
+}
+
+enum class Stream { Zipf, Uniform, Prose };
+
+const std::vector<std::string>& StreamOf(Stream which) {
     static const std::vector<std::string> zipfStream = CoreStream(1'000'000, Draw::Zipf);
     static const std::vector<std::string> uniformStream = CoreStream(1'000'000, Draw::Uniform);
-    const std::vector<std::string>& stream = draw == Draw::Zipf ? zipfStream : uniformStream;
+    return which == Stream::Zipf ? zipfStream : which == Stream::Uniform ? uniformStream
+                                                                          : ProseStream();
+}
+
+// Looks the stream's words up one after the other with `lookup` (a Dictionary or a WordCache),
+// `streamSize` of them at most, starting over at the end.
+template <typename Lookup>
+void RunLookup(benchmark::State& state, Stream which, std::size_t streamSize, Lookup& lookup,
+               Ahead ahead) {
+    const std::vector<std::string>& stream = StreamOf(which);
+    if (stream.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    streamSize = std::min(streamSize, stream.size());
     std::size_t i = 0;
     std::string word;
     for (auto _ : state) {
         const std::size_t next = i + 1 == streamSize ? 0 : i + 1;
         if (ahead == Ahead::NextWord)
-            dictionary.Prefetch(stream[next]);
+            lookup.Prefetch(stream[next]);
         word = stream[i];
-        benchmark::DoNotOptimize((dictionary.*Lookup)(word).data());
+        benchmark::DoNotOptimize(lookup.HyphenateWord(word).data());
+        i = next;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void RunDictionary(benchmark::State& state, Stream which, Ahead ahead,
+                   const Dictionary& dictionary = BuiltIn()) {
+    RunLookup(state, which, 1'000'000, dictionary, ahead);
+}
+
+// In two steps ahead, word after word: the index's slots asked for 8 words before the answer,
+// the stored forms they point to 4 words before (Dictionary::PrefetchForms).
+void RunPipelined(benchmark::State& state, Stream which) {
+    const std::vector<std::string>& stream = StreamOf(which);
+    if (stream.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    const Dictionary& dictionary = BuiltIn();
+    constexpr std::size_t kSlotsAhead = 8, kFormsAhead = 4, kRing = 16;
+    std::array<Dictionary::Lookahead, kRing> ahead;
+    const std::size_t size = std::min<std::size_t>(stream.size(), 1'000'000);
+    const auto at = [&](std::size_t i) -> const std::string& { return stream[i % size]; };
+    for (std::size_t j = 0; j < kSlotsAhead; ++j)
+        ahead[j] = dictionary.Prefetch(at(j));
+    for (std::size_t j = 0; j < kFormsAhead; ++j)
+        dictionary.PrefetchForms(ahead[j]);
+    std::size_t i = 0;
+    std::string word;
+    bool found;
+    for (auto _ : state) {
+        ahead[(i + kSlotsAhead) % kRing] = dictionary.Prefetch(at(i + kSlotsAhead));
+        dictionary.PrefetchForms(ahead[(i + kFormsAhead) % kRing]);
+        word = at(i);
+        benchmark::DoNotOptimize(dictionary.HyphenateWord(word, found, ahead[i % kRing]).data());
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// As the pass looks words up: through the answers of the last words that each of its threads
+// keeps (WordCache). With `ahead`, the next word is prefetched unless the cache holds it, and
+// what its prefetch learnt is handed to its lookup; the pass does not, since in real prose that
+// costs more than it saves.
+void RunCached(benchmark::State& state, Stream which, Ahead ahead) {
+    const std::vector<std::string>& stream = StreamOf(which);
+    if (stream.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    const std::size_t size = std::min<std::size_t>(stream.size(), 1'000'000);
+    softhyph::WordCache cache(BuiltIn());
+    std::size_t i = 0;
+    std::string word;
+    bool found;
+    Dictionary::Lookahead learnt;
+    if (ahead == Ahead::NextWord)
+        learnt = cache.Prefetch(stream[0]);
+    for (auto _ : state) {
+        const std::size_t next = i + 1 == size ? 0 : i + 1;
+        const Dictionary::Lookahead nextLearnt =
+            ahead == Ahead::NextWord ? cache.Prefetch(stream[next]) : Dictionary::Lookahead{};
+        word = stream[i];
+        benchmark::DoNotOptimize(cache.HyphenateWord(word, found, learnt).data());
+        learnt = nextLearnt;
         i = next;
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_HyphenateWord_RunningText(benchmark::State& state) {
-    RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000);
+    RunDictionary(state, Stream::Zipf, Ahead::Nothing);
 }
 BENCHMARK(BM_HyphenateWord_RunningText)->MinTime(2.0);
 
-// As the pass looks words up: the next word's memory reads started before this word's lookup.
 void BM_HyphenateWord_RunningText_NextWordPrefetched(benchmark::State& state) {
-    RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000, BuiltIn(),
-                                          Ahead::NextWord);
+    RunDictionary(state, Stream::Zipf, Ahead::NextWord);
 }
 BENCHMARK(BM_HyphenateWord_RunningText_NextWordPrefetched)->MinTime(2.0);
 
+void BM_HyphenateWord_RunningText_Pipelined(benchmark::State& state) {
+    RunPipelined(state, Stream::Zipf);
+}
+BENCHMARK(BM_HyphenateWord_RunningText_Pipelined)->MinTime(2.0);
+
+void BM_HyphenateWord_RunningText_Cached(benchmark::State& state) {
+    RunCached(state, Stream::Zipf, Ahead::Nothing);
+}
+BENCHMARK(BM_HyphenateWord_RunningText_Cached)->MinTime(2.0);
+
+void BM_HyphenateWord_RunningText_Cached_NextWordPrefetched(benchmark::State& state) {
+    RunCached(state, Stream::Zipf, Ahead::NextWord);
+}
+BENCHMARK(BM_HyphenateWord_RunningText_Cached_NextWordPrefetched)->MinTime(2.0);
+
 void BM_HyphenateWord_RunningText_BuiltAtRunTime(benchmark::State& state) {
-    RunLookup<&Dictionary::HyphenateWord>(state, Draw::Zipf, 1'000'000, BuiltAtRunTime());
+    RunDictionary(state, Stream::Zipf, Ahead::Nothing, BuiltAtRunTime());
 }
 BENCHMARK(BM_HyphenateWord_RunningText_BuiltAtRunTime)->MinTime(2.0);
 
+// Real prose: the same ways.
+void BM_HyphenateWord_Prose(benchmark::State& state) {
+    RunDictionary(state, Stream::Prose, Ahead::Nothing);
+}
+BENCHMARK(BM_HyphenateWord_Prose)->MinTime(2.0);
+
+void BM_HyphenateWord_Prose_NextWordPrefetched(benchmark::State& state) {
+    RunDictionary(state, Stream::Prose, Ahead::NextWord);
+}
+BENCHMARK(BM_HyphenateWord_Prose_NextWordPrefetched)->MinTime(2.0);
+
+void BM_HyphenateWord_Prose_Pipelined(benchmark::State& state) {
+    RunPipelined(state, Stream::Prose);
+}
+BENCHMARK(BM_HyphenateWord_Prose_Pipelined)->MinTime(2.0);
+
+void BM_HyphenateWord_Prose_Cached(benchmark::State& state) {
+    RunCached(state, Stream::Prose, Ahead::Nothing);
+}
+BENCHMARK(BM_HyphenateWord_Prose_Cached)->MinTime(2.0);
+
+void BM_HyphenateWord_Prose_Cached_NextWordPrefetched(benchmark::State& state) {
+    RunCached(state, Stream::Prose, Ahead::NextWord);
+}
+BENCHMARK(BM_HyphenateWord_Prose_Cached_NextWordPrefetched)->MinTime(2.0);
+
 void BM_HyphenateWord_UniformOverTheList(benchmark::State& state) {
-    RunLookup<&Dictionary::HyphenateWord>(state, Draw::Uniform, 1'000'000);
+    RunDictionary(state, Stream::Uniform, Ahead::Nothing);
 }
 BENCHMARK(BM_HyphenateWord_UniformOverTheList)->MinTime(2.0);
 
 // The literal scan, on the first words of the same streams.
+struct ByScan {
+    const Dictionary& dictionary;
+    void Prefetch(std::string_view) const {}
+    std::string& HyphenateWord(std::string& word) const {
+        return dictionary.HyphenateWordByScan(word);
+    }
+};
+
 void BM_HyphenateWordByScan_RunningText(benchmark::State& state) {
-    RunLookup<&Dictionary::HyphenateWordByScan>(state, Draw::Zipf, 5'000);
+    const ByScan scan{BuiltIn()};
+    RunLookup(state, Stream::Zipf, 5'000, scan, Ahead::Nothing);
 }
 BENCHMARK(BM_HyphenateWordByScan_RunningText)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_HyphenateWordByScan_UniformOverTheList(benchmark::State& state) {
-    RunLookup<&Dictionary::HyphenateWordByScan>(state, Draw::Uniform, 5'000);
+    const ByScan scan{BuiltIn()};
+    RunLookup(state, Stream::Uniform, 5'000, scan, Ahead::Nothing);
 }
 BENCHMARK(BM_HyphenateWordByScan_UniformOverTheList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
+
 
 BENCHMARK_MAIN();

@@ -121,13 +121,6 @@ struct Dictionary::LookupIndex {
     KeyIndex keys;
 };
 
-struct Dictionary::Probe {
-    int slot = 0;  // 0: the word's prefix is in no searched slot, and the hashes are 0
-    std::uint64_t hashOfWord = 0;
-    std::uint64_t hashOfLess1 = 0;
-    std::uint64_t hashOfLess2 = 0;
-};
-
 Dictionary::Dictionary() = default;
 Dictionary::Dictionary(const Dictionary&) = default;
 Dictionary& Dictionary::operator=(const Dictionary&) = default;
@@ -262,8 +255,8 @@ int Dictionary::SlotOf(std::string_view word) const {
 // All three strings are hashed first and their slots fetched together: a word that is not in the
 // list then waits for memory once, not three times. A word whose prefix no slot holds is compared
 // with line 0 alone, and needs no hashes.
-Dictionary::Probe Dictionary::StartProbe(std::string_view folded) const {
-    Probe probe;
+Dictionary::Lookahead Dictionary::StartProbe(std::string_view folded) const {
+    Lookahead probe;
     probe.slot = SlotOf(folded);
     if (probe.slot == 0)
         return probe;
@@ -277,15 +270,24 @@ Dictionary::Probe Dictionary::StartProbe(std::string_view folded) const {
     return probe;
 }
 
-void Dictionary::Prefetch(std::string_view word) const {
+Dictionary::Lookahead Dictionary::Prefetch(std::string_view word) const {
     char folded[64];
     if (word.empty() || word.size() > sizeof folded || index_ == nullptr)
-        return;
+        return {};
     std::copy(word.begin(), word.end(), folded);
     const auto b = static_cast<unsigned char>(folded[0]);
     if (b < cp1251::kFirstSmallLetter)
         folded[0] = static_cast<char>(b + 0x20);
-    StartProbe(std::string_view(folded, word.size()));
+    return StartProbe(std::string_view(folded, word.size()));
+}
+
+void Dictionary::PrefetchForms(const Lookahead& ahead) const {
+    if (ahead.slot <= 0)
+        return;
+    const KeyIndex& keys = index_->keys;
+    keys.PrefetchForms(static_cast<std::size_t>(ahead.slot), ahead.hashOfWord, wordList_);
+    keys.PrefetchForms(static_cast<std::size_t>(ahead.slot), ahead.hashOfLess1, wordList_);
+    keys.PrefetchForms(static_cast<std::size_t>(ahead.slot), ahead.hashOfLess2, wordList_);
 }
 
 std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
@@ -342,14 +344,29 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
     if (lineCount_ == 0)
         throw Error(ListIndexOutOfBounds(0));
     const char first = word[0];
-    std::string& w = word;
-    FoldFirstLetter(w);
-    const Probe probe = StartProbe(w);
+    FoldFirstLetter(word);
+    return Answer(word, first, found, StartProbe(word));
+}
+
+std::string& Dictionary::HyphenateWord(std::string& word, bool& found,
+                                       const Lookahead& ahead) const {
+    if (ahead.slot < 0)
+        return HyphenateWord(word, found);
+    found = false;
+    if (lineCount_ == 0)
+        throw Error(ListIndexOutOfBounds(0));
+    const char first = word[0];
+    FoldFirstLetter(word);
+    return Answer(word, first, found, ahead);
+}
+
+std::string& Dictionary::Answer(std::string& w, char first, bool& found,
+                                const Lookahead& probe) const {
     const int k = probe.slot;
     const Range range = k == 0 ? Range{0, 0} : Range{prefixStart_[k], prefixStart_[k + 1]};
     if (range.last < range.first) {
         RestoreFirstByte(w, first);
-        return word;
+        return w;
     }
     // The range's last line (the next slot's first line, or line 0 alone when no slot matched)
     // is outside the slot's index and is compared on its own; line 0 begins at 0.
@@ -407,7 +424,7 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
     }
 
     RestoreFirstByte(w, first);
-    return word;
+    return w;
 }
 // ---- The index image (IndexImage.h).
 

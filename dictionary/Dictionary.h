@@ -85,9 +85,29 @@ class Dictionary {
     // one. A known word may have no break: жизнь is found, and comes back as it went in.
     std::string& HyphenateWord(std::string& word, bool& found) const;
 
+    // What Prefetch learnt of a word: the slot of its prefix and the hashes its lookup compares.
+    // Given back to HyphenateWord with the same word, it spares the lookup computing them again.
+    struct Lookahead {
+        int slot = -1;  // -1: nothing learnt; 0: the word's prefix is in no searched slot
+        std::uint64_t hashOfWord = 0;
+        std::uint64_t hashOfLess1 = 0;
+        std::uint64_t hashOfLess2 = 0;
+    };
+
     // Starts the memory reads that HyphenateWord(word) will need, and returns at once: a caller
-    // that knows the next word can look it up while it finishes with this one. Only a hint.
-    void Prefetch(std::string_view word) const;
+    // that knows the words ahead can look them up while it finishes with this one. Only a hint.
+    Lookahead Prefetch(std::string_view word) const;
+    // The second step, a few words later, when the index's slots that Prefetch fetched have
+    // come: starts the reads of the stored forms the lookup will check. A caller that knows
+    // words far enough ahead takes both steps, the first for a word some words ahead of the
+    // second:
+    //
+    //   for each word i:  ahead[i + 8] = Prefetch(word[i + 8]);  PrefetchForms(ahead[i + 4]);
+    //                     HyphenateWord(word[i], found, ahead[i]);
+    void PrefetchForms(const Lookahead& ahead) const;
+    // HyphenateWord(word, found), going on from what Prefetch(word) gave: `ahead` must come
+    // from this dictionary for this very word (as it stood before the call).
+    std::string& HyphenateWord(std::string& word, bool& found, const Lookahead& ahead) const;
 
     // ---- Inspection, for the tests, the benchmarks and the fuzzers; the program uses none.
 
@@ -116,7 +136,6 @@ class Dictionary {
     struct LookupIndex;
     // The word list's lines and keys, made with the dictionary or on first use.
     struct Lines;
-    struct Probe;
     // A slot of PrefixTable: at most two characters.
     struct Prefix {
         std::uint8_t length;
@@ -136,7 +155,10 @@ class Dictionary {
     int SlotOf(std::string_view word) const;  // 0: no searched slot holds its prefix
     // The slot of a word whose first letter is folded, and the hashes its lookup compares, with
     // their memory reads started.
-    Probe StartProbe(std::string_view folded) const;
+    Lookahead StartProbe(std::string_view folded) const;
+    // The lookup of a word whose first letter is folded, from what StartProbe gave; `first` is
+    // the word's own first byte.
+    std::string& Answer(std::string& w, char first, bool& found, const Lookahead& probe) const;
     Range SearchRangeByScan(std::string_view word) const;
 
     std::shared_ptr<Lines> lines_;    // null for a default dictionary

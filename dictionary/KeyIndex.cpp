@@ -1,11 +1,17 @@
 #include "dictionary/KeyIndex.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <mutex>
 #include <thread>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/Error.h"
 #include "base/Windows1251.h"
@@ -170,6 +176,25 @@ KeyIndex KeyIndex::View(std::span<const Table> tables, std::span<const Slot> ent
     return index;
 }
 
+namespace {
+
+// What a byte of a stored form is to its key: the end of the line, a soft hyphen (left out),
+// or a character (lowered).
+enum class FormByte : unsigned char { Character, SoftHyphen, LineEnd };
+
+constexpr std::array<FormByte, 256> MakeFormBytes() {
+    std::array<FormByte, 256> kinds{};
+    kinds['\r'] = kinds['\n'] = kinds['\0'] = FormByte::LineEnd;
+    kinds[cp1251::kSoftHyphen] = FormByte::SoftHyphen;
+    return kinds;
+}
+constexpr std::array<FormByte, 256> kFormBytes = MakeFormBytes();
+
+// The longest string the quick comparison takes; longer ones are compared byte by byte.
+constexpr std::size_t kQuickLongest = 48;
+
+}  // namespace
+
 // The key is the form without its soft hyphens, lowered, with a space after it when that leaves
 // less than two characters; the form ends where its line does (CR, LF, NUL or the list's end).
 bool KeyIndex::Matches(Part part, std::string_view wordList, std::uint64_t offset,
@@ -178,9 +203,34 @@ bool KeyIndex::Matches(Part part, std::string_view wordList, std::uint64_t offse
         return false;
     const char* const begin = wordList.data() + offset;
     const char* const limit = wordList.data() + wordList.size();
+    const std::size_t n = s.size();
+    // The key's length that matches: a whole key is `s` itself, a key less two two characters
+    // longer. Keys of fewer than two characters gain a space, so strings of up to two characters
+    // take the comparison byte by byte below, as do long ones.
+    if (n >= 3 && n <= kQuickLongest) {
+        const std::size_t wanted = part == Part::KeyLessTwo ? n + kDropped : n;
+        // The form lowered, its soft hyphens overwritten as they go: no branch on what a byte
+        // is but the line's end, and the comparison afterwards is one memcmp.
+        char key[kQuickLongest + kDropped + 1];
+        std::size_t keyLength = 0;
+        const char* p = begin;
+        for (; p != limit; ++p) {
+            const auto byte = static_cast<unsigned char>(*p);
+            const FormByte kind = kFormBytes[byte];
+            if (kind == FormByte::LineEnd)
+                break;
+            key[keyLength] = static_cast<char>(cp1251::ToLower(byte));
+            keyLength += kind == FormByte::Character;
+            if (keyLength > wanted)
+                return false;
+        }
+        if (keyLength != wanted || std::memcmp(key, s.data(), n) != 0)
+            return false;
+        form = {begin, static_cast<std::size_t>(p - begin)};
+        return true;
+    }
     const char* p = begin;
     std::size_t keyLength = 0;
-    const std::size_t n = s.size();
     for (; p != limit; ++p) {
         const auto byte = static_cast<unsigned char>(*p);
         if (byte == '\r' || byte == '\n' || byte == '\0')
@@ -203,26 +253,90 @@ bool KeyIndex::Matches(Part part, std::string_view wordList, std::uint64_t offse
     return equal;
 }
 
+namespace {
+
+// For the eight slots of a bucket, one bit each: the slots whose tag is `whole`, those whose
+// tag is `lessTwo`, and the free ones.
+struct BucketMasks {
+    unsigned whole = 0, lessTwo = 0, free = 0;
+};
+
+BucketMasks MasksOf(const KeyIndex::Slot* bucket, std::uint32_t whole, std::uint32_t lessTwo) {
+    BucketMasks masks;
+#ifdef __SSE2__
+    const __m128i wholeTags = _mm_set1_epi32(static_cast<int>(whole));
+    const __m128i lessTwoTags = _mm_set1_epi32(static_cast<int>(lessTwo));
+    const __m128i freeTags = _mm_setzero_si128();
+    for (int pair = 0; pair < 4; ++pair) {
+        // Two slots: tag, offset, tag, offset; the tags are lanes 0 and 2.
+        const __m128i slots =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bucket) + pair);
+        const auto lanes = [&](__m128i tags) {
+            const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(slots, tags)));
+            return static_cast<unsigned>((bits & 1) | ((bits >> 1) & 2)) << (2 * pair);
+        };
+        masks.whole |= lanes(wholeTags);
+        masks.lessTwo |= lanes(lessTwoTags);
+        masks.free |= lanes(freeTags);
+    }
+#else
+    for (unsigned i = 0; i < 8; ++i) {
+        masks.whole |= static_cast<unsigned>(bucket[i].tag == whole) << i;
+        masks.lessTwo |= static_cast<unsigned>(bucket[i].tag == lessTwo) << i;
+        masks.free |= static_cast<unsigned>(bucket[i].tag == 0) << i;
+    }
+#endif
+    return masks;
+}
+
+}  // namespace
+
+void KeyIndex::PrefetchForms(std::size_t run, std::uint64_t hash,
+                             std::string_view wordList) const {
+    const Table& table = tables_[run];
+    const Slot* const bucket = &slots_[table.offset + Home(hash, table)];
+    const BucketMasks masks = MasksOf(bucket, Tag(hash, Part::WholeKey), Tag(hash, Part::KeyLessTwo));
+    for (unsigned candidates = masks.whole | masks.lessTwo; candidates != 0;
+         candidates &= candidates - 1) {
+        const std::uint32_t offset = bucket[std::countr_zero(candidates)].offset;
+        if (offset < wordList.size())
+            __builtin_prefetch(wordList.data() + offset);
+    }
+}
+
+// A probe reads whole buckets: of a bucket's slots it takes those before the first free one, and
+// goes on to the next bucket only when there is none.
 void KeyIndex::Find(std::size_t run, std::string_view s, std::uint64_t hash,
                     std::string_view wordList, Found* wholeKey, Found* keyLessTwo) const {
     const Table& table = tables_[run];
     const std::uint32_t wholeTag = Tag(hash, Part::WholeKey);
     const std::uint32_t lessTwoTag = Tag(hash, Part::KeyLessTwo);
-    for (std::size_t at = Home(hash, table); wholeKey != nullptr || keyLessTwo != nullptr;) {
-        const Slot& slot = slots_[table.offset + at];
-        if (slot.tag == 0)
-            return;
-        Found** const asked = slot.tag == wholeTag     ? &wholeKey
-                              : slot.tag == lessTwoTag ? &keyLessTwo
-                                                       : nullptr;
-        if (asked != nullptr && *asked != nullptr) {
-            const Part part = slot.tag == wholeTag ? Part::WholeKey : Part::KeyLessTwo;
-            if (Matches(part, wordList, slot.offset, s, (*asked)->form)) {
-                (*asked)->offset = slot.offset;
-                *asked = nullptr;  // at most one line per string and kind in a table
+    std::size_t at = Home(hash, table);
+    for (std::size_t visited = 0; visited < table.size && (wholeKey != nullptr || keyLessTwo != nullptr);
+         visited += kBucket) {
+        const Slot* const bucket = &slots_[table.offset + at];
+        BucketMasks masks = MasksOf(bucket, wholeTag, lessTwoTag);
+        // The slots before the first free one; all eight when none is free.
+        const unsigned probed = (masks.free & (0u - masks.free)) - 1u;
+        masks.whole &= wholeKey != nullptr ? probed : 0u;
+        masks.lessTwo &= keyLessTwo != nullptr ? probed : 0u;
+        for (unsigned candidates = masks.whole | masks.lessTwo; candidates != 0;
+             candidates &= candidates - 1) {
+            const unsigned i = static_cast<unsigned>(std::countr_zero(candidates));
+            const bool whole = (masks.whole >> i) & 1u;
+            Found*& asked = whole ? wholeKey : keyLessTwo;
+            if (asked == nullptr)
+                continue;
+            if (Matches(whole ? Part::WholeKey : Part::KeyLessTwo, wordList, bucket[i].offset, s,
+                        asked->form)) {
+                asked->offset = bucket[i].offset;
+                asked = nullptr;  // at most one line per string and kind in a table
             }
         }
-        if (++at == table.size)
+        if (masks.free != 0)
+            return;
+        at += kBucket;
+        if (at == table.size)
             at = 0;
     }
 }

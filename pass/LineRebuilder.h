@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dictionary/Dictionary.h"
+#include "dictionary/WordCache.h"
 #include "pass/SourceSpacing.h"
 #include "pass/UnknownWords.h"
 #include "pass/WordSplitting.h"
@@ -16,7 +17,7 @@ namespace softhyph {
 // with tabs as two spaces and no-break spaces as spaces, each kept as it was in the output), a
 // space added unless it ends with one. The text of an output
 // line depends on its plain line alone, so lines can be rebuilt in any order, on any thread (one
-// rebuilder each). The result stays valid until the next call. Given the patterns for unknown
+// rebuilder each, which keeps the answers of its last words: WordCache.h). The result stays valid until the next call. Given the patterns for unknown
 // words, a core the dictionary does not find gets its breaks from them (UnknownWords.h).
 //
 //   LineRebuilder rebuild(dictionary);
@@ -25,7 +26,7 @@ class LineRebuilder {
   public:
     explicit LineRebuilder(const Dictionary& dictionary,
                            const RussianPatternSets* unknownWords = nullptr)
-        : dictionary_(dictionary) {
+        : dictionary_(dictionary), cache_(dictionary) {
         if (unknownWords != nullptr)
             unknownWords_.emplace(dictionary, *unknownWords);
     }
@@ -64,18 +65,18 @@ class LineRebuilder {
             const auto wordStart = static_cast<std::size_t>(word.lead.data() - PlainLine_.data());
             const std::size_t trailStart = wordStart + word.lead.size() + word.core.size();
             const bool more = rest.size() >= 2;
-            // The next word's lookup reads memory that this word's work then hides.
             WordParts next;
-            if (more) {
+            if (more)
                 next = CutWordParts(rest);
-                if (!next.core.empty())
-                    dictionary_.Prefetch(next.core);
-            }
             bool found = false;
             if (!word.core.empty()) {
                 core_.assign(word.core);
                 wordStep(std::string_view(core_), OutLine_.size());
-                dictionary_.HyphenateWord(core_, found);
+                // Text repeats its words: most are answered from the cache of the last ones, and
+                // the rest by the dictionary. (Prefetching the next word's reads costs more in
+                // real prose than it saves, since the cache answers most words from memory close
+                // by.)
+                cache_.HyphenateWord(core_, found);
                 if (!found && unknownWords_)
                     unknownWords_->Hyphenate(word.lead, core_);
             } else {
@@ -97,6 +98,7 @@ class LineRebuilder {
 
   private:
     const Dictionary& dictionary_;
+    WordCache cache_;  // the answers of this rebuilder's last words
     std::optional<UnknownWords> unknownWords_;
     std::string PlainLine_;
     std::string OutLine_;

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
 #include "base/Error.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/WordCache.h"
+#include "formats/TextCodec.h"
+#include "pass/WordSplitting.h"
 #include "tests/support/VisibleText.h"
 #include "tests/support/WordVariants.h"
 
@@ -121,6 +129,94 @@ TEST(IndexAgreesWithScan, BuiltInRandomStrings) {
 
 TEST(IndexAgreesWithScan, BuiltInWordsOutsideEveryGroup) {
     ExpectAgreement(BuiltIn(), WordsOutsideEveryGroup(BuiltIn()));
+}
+
+// A lookup that goes on from what Prefetch learnt of the word, after both prefetch steps, gives
+// the answer of one that starts afresh.
+void ExpectLookaheadAgrees(const Dictionary& dictionary, const std::vector<std::string>& words) {
+    int differ = 0;
+    for (const std::string& original : words) {
+        std::string fresh = original, ahead = original;
+        bool foundFresh, foundAhead;
+        dictionary.HyphenateWord(fresh, foundFresh);
+        const Dictionary::Lookahead learnt = dictionary.Prefetch(ahead);
+        dictionary.PrefetchForms(learnt);
+        dictionary.HyphenateWord(ahead, foundAhead, learnt);
+        if ((fresh != ahead || foundFresh != foundAhead) && ++differ < 5)
+            ADD_FAILURE() << support::Show(original) << ": ahead " << support::Show(ahead)
+                          << ", fresh " << support::Show(fresh);
+    }
+    EXPECT_EQ(differ, 0);
+}
+
+TEST(IndexAgreesWithScan, ALookupFromItsLookaheadAgreesWithOneWithout) {
+    ExpectLookaheadAgrees(Fixture(), EntryVariants(Fixture()));
+    ExpectLookaheadAgrees(Fixture(), RandomLetterStrings(50'000, 4));
+    ExpectLookaheadAgrees(BuiltIn(), EntryVariants(BuiltIn(), 64));
+    ExpectLookaheadAgrees(BuiltIn(), RandomLetterStrings(50'000, 6));
+    ExpectLookaheadAgrees(BuiltIn(), WordsOutsideEveryGroup(BuiltIn()));
+}
+
+// The cores of Debian's Russian documentation (debian-faq-ru, maint-guide-ru), in their order.
+std::vector<std::string> DocumentationCores() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> cores;
+    for (const char* folder : {"/usr/share/doc/debian/FAQ/ru", "/usr/share/doc/maint-guide-ru/html"}) {
+        if (!fs::is_directory(folder))
+            continue;
+        std::set<fs::path> pages;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".html")
+                pages.insert(entry.path());
+        for (const fs::path& page : pages) {
+            std::ifstream in(page, std::ios::binary);
+            const std::string utf8{std::istreambuf_iterator<char>(in), {}};
+            std::string text = EncodeCp1251(utf8).bytes;
+            // Tags and line breaks count as spaces; the cores are cut as the pass cuts them.
+            for (bool inTag = false; char& c : text) {
+                const bool tag = inTag || c == '<';
+                inTag = (inTag || c == '<') && c != '>';
+                if (tag || c == '\n' || c == '\r' || c == '\t')
+                    c = ' ';
+            }
+            text.push_back(' ');
+            for (std::string_view rest = text; rest.size() >= 2;) {
+                const WordParts word = CutWordParts(rest);
+                if (word.lead.empty() && word.core.empty() && word.trail.empty())
+                    break;
+                if (!word.core.empty())
+                    cores.emplace_back(word.core);
+            }
+        }
+    }
+    return cores;
+}
+
+// The cache of a thread's last answers against the index on every word of real prose, in its
+// order: a small cache, so that words push each other out, gives the index's answer each time,
+// from the cache for most; and the index gives the scan's on every distinct word.
+TEST(WordCacheAgreesWithIndex, EveryWordOfTheRussianDocumentation) {
+    const std::vector<std::string> cores = DocumentationCores();
+    if (cores.empty())
+        GTEST_SKIP() << "debian-faq-ru and maint-guide-ru are not installed";
+    WordCache cache(BuiltIn(), 512);
+    std::size_t fromCache = 0;
+    int differ = 0;
+    for (const std::string& core : cores) {
+        fromCache += cache.Holds(core);
+        std::string cached = core, indexed = core;
+        bool foundCached, foundIndexed;
+        cache.HyphenateWord(cached, foundCached);
+        BuiltIn().HyphenateWord(indexed, foundIndexed);
+        if ((cached != indexed || foundCached != foundIndexed) && ++differ < 5)
+            ADD_FAILURE() << support::Show(core) << ": cache " << support::Show(cached)
+                          << ", index " << support::Show(indexed);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(cores.size(), 50'000u);
+    EXPECT_GT(fromCache, cores.size() / 2) << "the cache answered too few words to be tried";
+    const std::set<std::string> distinct(cores.begin(), cores.end());
+    ExpectAgreement(BuiltIn(), std::vector<std::string>(distinct.begin(), distinct.end()));
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "dictionary/WordCache.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "base/Windows1251.h"
+#include "dictionary/KeyIndex.h"
+
+namespace softhyph {
+
+namespace {
+
+// The word with its first letter folded as the lookup folds it, in `buffer`; the word must be
+// non-empty and fit.
+std::string_view Folded(std::string_view word, char* buffer) {
+    std::memcpy(buffer, word.data(), word.size());
+    const auto b = static_cast<unsigned char>(buffer[0]);
+    if (b < cp1251::kFirstSmallLetter)
+        buffer[0] = static_cast<char>(b + 0x20);
+    return {buffer, word.size()};
+}
+
+}  // namespace
+
+WordCache::WordCache(const Dictionary& dictionary, std::size_t entries)
+    : dictionary_(dictionary), mask_(std::bit_ceil(std::max<std::size_t>(entries, 1)) - 1) {
+    static_assert(sizeof(Entry) == 64);
+    // Zeroed pages straight from the system (calloc maps large blocks): nothing is written here,
+    // and an entry's page becomes resident when it is first used.
+    void* memory = std::calloc(mask_ + 1, sizeof(Entry));
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    entries_.reset(static_cast<Entry*>(memory));
+}
+
+WordCache::Entry& WordCache::EntryOf(std::string_view folded) const {
+    return entries_[KeyIndex::Hash(folded) & mask_];
+}
+
+bool WordCache::Holds(const Entry& entry, std::string_view folded) {
+    return entry.wordLength == folded.size() &&
+           std::memcmp(entry.bytes, folded.data(), folded.size()) == 0;
+}
+
+std::string& WordCache::HyphenateWord(std::string& word, bool& found) {
+    return HyphenateWord(word, found, Dictionary::Lookahead{});
+}
+
+std::string& WordCache::HyphenateWord(std::string& word, bool& found,
+                                      const Dictionary::Lookahead& ahead) {
+    if (word.empty() || word.size() >= kLongest)
+        return dictionary_.HyphenateWord(word, found, ahead);
+    char buffer[kLongest];
+    const std::string_view folded = Folded(word, buffer);
+    Entry& entry = EntryOf(folded);
+    const char first = word[0];
+    if (Holds(entry, folded)) {
+        word.assign(entry.bytes + entry.wordLength, entry.answerLength);
+        word[0] = first;
+        found = entry.found != 0;
+        return word;
+    }
+    dictionary_.HyphenateWord(word, found, ahead);
+    // The answer always begins with the word's own first byte; the rest depends on the folded
+    // word alone.
+    if (folded.size() + word.size() <= kLongest) {
+        entry.wordLength = static_cast<std::uint8_t>(folded.size());
+        entry.answerLength = static_cast<std::uint8_t>(word.size());
+        entry.found = found ? 1 : 0;
+        std::memcpy(entry.bytes, folded.data(), folded.size());
+        std::memcpy(entry.bytes + folded.size(), word.data(), word.size());
+    }
+    return word;
+}
+
+Dictionary::Lookahead WordCache::Prefetch(std::string_view word) const {
+    if (word.empty() || word.size() >= kLongest)
+        return dictionary_.Prefetch(word);
+    char buffer[kLongest];
+    const std::string_view folded = Folded(word, buffer);
+    if (Holds(EntryOf(folded), folded))
+        return {};
+    return dictionary_.Prefetch(word);
+}
+
+bool WordCache::Holds(std::string_view word, std::string* answer, bool* found) const {
+    if (word.empty() || word.size() >= kLongest)
+        return false;
+    char buffer[kLongest];
+    const std::string_view folded = Folded(word, buffer);
+    const Entry& entry = EntryOf(folded);
+    if (entry.wordLength != folded.size() ||
+        std::memcmp(entry.bytes, folded.data(), folded.size()) != 0)
+        return false;
+    if (answer != nullptr) {
+        answer->assign(entry.bytes + entry.wordLength, entry.answerLength);
+        (*answer)[0] = word[0];
+    }
+    if (found != nullptr)
+        *found = entry.found != 0;
+    return true;
+}
+
+}  // namespace softhyph

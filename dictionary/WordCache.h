@@ -1,0 +1,85 @@
+#pragma once
+
+// The answers of the words one thread looked up last, kept beside a dictionary: running text
+// repeats itself (a few thousand word forms make up most of any Russian prose), and a repeated
+// word is answered from here with one comparison instead of a lookup in the index.
+//
+//   WordCache cache(dictionary);
+//   std::string word = "Книгами";
+//   cache.HyphenateWord(word, found);   // the dictionary's answer, which the cache keeps
+//   word = "книгами";
+//   cache.HyphenateWord(word, found);   // the same answer, from the cache: "кни·га·ми"
+//
+// The answer is always exactly HyphenateWord's. Since the lookup lowers only the first letter and
+// the result takes the word's own first byte, an answer is kept under the word with its first
+// letter folded and is given back with the asking word's first byte, so Книгами and книгами share
+// one entry. An entry is found only by comparing the whole folded word, and holds what the
+// dictionary answered for it: a fingerprint never decides. The cache is direct-mapped, a word to
+// one entry of 64 bytes by its hash; a word and its answer that do not fit in one are looked up
+// every time. Its memory is taken from the system as zero pages, so only the entries used become
+// resident.
+//
+// Degenerate input: an empty word comes back empty and not found, as from the dictionary; a
+// lookup that throws (a dictionary without lines) throws here and keeps nothing.
+//
+// One cache serves one thread; it holds a reference to its dictionary, which must outlive it.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dictionary/Dictionary.h"
+
+namespace softhyph {
+
+class WordCache {
+  public:
+    static constexpr std::size_t kDefaultEntries = 4096;
+
+    // `entries` is rounded up to a power of two, at least 1.
+    explicit WordCache(const Dictionary& dictionary, std::size_t entries = kDefaultEntries);
+
+    // Dictionary::HyphenateWord's answer, from the cache when the word's entry holds it, else
+    // from the dictionary, then kept.
+    std::string& HyphenateWord(std::string& word, bool& found);
+    std::string& HyphenateWord(std::string& word) {
+        bool found;
+        return HyphenateWord(word, found);
+    }
+
+    // Starts the memory reads that HyphenateWord(word) will need: the dictionary's, unless the
+    // word's entry already holds it. Only a hint; what it gives may go back to HyphenateWord
+    // with the same word, which then need not compute it again (Dictionary::Lookahead).
+    Dictionary::Lookahead Prefetch(std::string_view word) const;
+    std::string& HyphenateWord(std::string& word, bool& found, const Dictionary::Lookahead& ahead);
+
+    // What the cache holds for `word`, for the tests: whether it has an entry, and its answer
+    // and `found` there; the cache itself does not change.
+    bool Holds(std::string_view word, std::string* answer = nullptr, bool* found = nullptr) const;
+
+  private:
+    struct alignas(64) Entry {
+        std::uint8_t wordLength;  // 0: free
+        std::uint8_t answerLength;
+        std::uint8_t found;
+        char bytes[61];  // the folded word, then the answer
+    };
+    static constexpr std::size_t kLongest = sizeof(Entry::bytes);
+    struct Free {
+        void operator()(Entry* entries) const { std::free(entries); }
+    };
+
+    // The entry for `folded`, the word with its first letter folded.
+    Entry& EntryOf(std::string_view folded) const;
+    static bool Holds(const Entry& entry, std::string_view folded);
+
+    const Dictionary& dictionary_;
+    std::size_t mask_;
+    std::unique_ptr<Entry[], Free> entries_;
+};
+
+}  // namespace softhyph
