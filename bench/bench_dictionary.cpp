@@ -324,5 +324,4 @@ BENCHMARK(BM_HyphenateWordByScan_UniformOverTheList)->Unit(benchmark::kMicroseco
 
 }  // namespace
 
-
 BENCHMARK_MAIN();

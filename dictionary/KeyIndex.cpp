@@ -209,6 +209,18 @@ bool KeyIndex::Matches(Part part, std::string_view wordList, std::uint64_t offse
     // take the comparison byte by byte below, as do long ones.
     if (n >= 3 && n <= kQuickLongest) {
         const std::size_t wanted = part == Part::KeyLessTwo ? n + kDropped : n;
+        // Most lines that are not a candidate by their tag (the first line of the next group,
+        // which closes a search range) differ in their first two bytes: no need to walk them.
+        // A soft hyphen there is left to the walk; a line that ends there is too short to match.
+        if (limit - begin >= 2) {
+            for (std::size_t i = 0; i < 2; ++i) {
+                const auto byte = static_cast<unsigned char>(begin[i]);
+                if (byte == cp1251::kSoftHyphen)
+                    break;
+                if (static_cast<char>(cp1251::ToLower(byte)) != s[i])
+                    return false;
+            }
+        }
         // The form lowered, its soft hyphens overwritten as they go: no branch on what a byte
         // is but the line's end, and the comparison afterwards is one memcmp.
         char key[kQuickLongest + kDropped + 1];

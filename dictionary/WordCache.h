@@ -38,7 +38,10 @@ namespace softhyph {
 
 class WordCache {
   public:
-    static constexpr std::size_t kDefaultEntries = 4096;
+    // 512 KiB a thread. In real prose (bench_dictionary's prose stream) 4096 entries answer 82 %
+    // of the words and 16384 91 %; more entries answer more, but fall out of the core's own
+    // cache.
+    static constexpr std::size_t kDefaultEntries = 8192;
 
     // `entries` is rounded up to a power of two, at least 1.
     explicit WordCache(const Dictionary& dictionary, std::size_t entries = kDefaultEntries);

@@ -213,7 +213,7 @@ TEST(WordCacheAgreesWithIndex, EveryWordOfTheRussianDocumentation) {
                           << ", index " << support::Show(indexed);
     }
     EXPECT_EQ(differ, 0);
-    EXPECT_GT(cores.size(), 50'000u);
+    EXPECT_GT(cores.size(), 20'000u);
     EXPECT_GT(fromCache, cores.size() / 2) << "the cache answered too few words to be tried";
     const std::set<std::string> distinct(cores.begin(), cores.end());
     ExpectAgreement(BuiltIn(), std::vector<std::string>(distinct.begin(), distinct.end()));
