@@ -113,9 +113,8 @@ enum class Ahead { Nothing, NextWord };
 const std::vector<std::string>& ProseStream() {
     static const std::vector<std::string> stream = [] {
         const char* named = std::getenv("SOFTHYPH_PROSE");
-        const std::string path = named != nullptr && *named != '\0'
-                                     ? named
-                                     : "build/release/bench-data/prose-40mb.txt";
+        const std::string path =
+            named != nullptr && *named != '\0' ? named : "build/release/bench-data/prose-40mb.txt";
         std::ifstream in(path, std::ios::binary);
         std::string utf8(8 * 1024 * 1024, '\0');
         in.read(utf8.data(), static_cast<std::streamsize>(utf8.size()));
@@ -147,8 +146,9 @@ enum class Stream { Zipf, Uniform, Prose };
 const std::vector<std::string>& StreamOf(Stream which) {
     static const std::vector<std::string> zipfStream = CoreStream(1'000'000, Draw::Zipf);
     static const std::vector<std::string> uniformStream = CoreStream(1'000'000, Draw::Uniform);
-    return which == Stream::Zipf ? zipfStream : which == Stream::Uniform ? uniformStream
-                                                                          : ProseStream();
+    return which == Stream::Zipf      ? zipfStream
+           : which == Stream::Uniform ? uniformStream
+                                      : ProseStream();
 }
 
 // Looks the stream's words up one after the other with `lookup` (a Dictionary or a WordCache),

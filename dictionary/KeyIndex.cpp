@@ -87,8 +87,8 @@ KeyIndex::KeyIndex(const StringList& hyphenList, const StringList& keyList,
         for (std::int64_t j = run.begin; j < run.end; ++j)
             strings += 1 + (IndexedString(Part::KeyLessTwo, keyList.Line(j)).data() != nullptr);
         // Whole cache lines, so that every bucket is one.
-        const auto size = static_cast<std::uint32_t>((strings + strings / 3 + kBucket) /
-                                                     kBucket * kBucket);
+        const auto size =
+            static_cast<std::uint32_t>((strings + strings / 3 + kBucket) / kBucket * kBucket);
         if (total + size > std::numeric_limits<std::uint32_t>::max())
             throw Error("The word list is too large to be indexed.");
         tables.push_back({static_cast<std::uint32_t>(total), size});
@@ -128,8 +128,7 @@ KeyIndex::KeyIndex(const StringList& hyphenList, const StringList& keyList,
     // The tables are independent: a few threads fill them, each a share of about the same
     // number of slots; each table's content depends on its run alone, so the result is the same
     // however they are shared out.
-    const std::size_t workers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<std::size_t> firstRun(workers + 1, runs.size());
     firstRun[0] = 0;
     for (std::size_t r = 0, w = 1; r < runs.size() && w < workers; ++r)
@@ -281,8 +280,7 @@ BucketMasks MasksOf(const KeyIndex::Slot* bucket, std::uint32_t whole, std::uint
     const __m128i freeTags = _mm_setzero_si128();
     for (int pair = 0; pair < 4; ++pair) {
         // Two slots: tag, offset, tag, offset; the tags are lanes 0 and 2.
-        const __m128i slots =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bucket) + pair);
+        const __m128i slots = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bucket) + pair);
         const auto lanes = [&](__m128i tags) {
             const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(slots, tags)));
             return static_cast<unsigned>((bits & 1) | ((bits >> 1) & 2)) << (2 * pair);
@@ -303,11 +301,11 @@ BucketMasks MasksOf(const KeyIndex::Slot* bucket, std::uint32_t whole, std::uint
 
 }  // namespace
 
-void KeyIndex::PrefetchForms(std::size_t run, std::uint64_t hash,
-                             std::string_view wordList) const {
+void KeyIndex::PrefetchForms(std::size_t run, std::uint64_t hash, std::string_view wordList) const {
     const Table& table = tables_[run];
     const Slot* const bucket = &slots_[table.offset + Home(hash, table)];
-    const BucketMasks masks = MasksOf(bucket, Tag(hash, Part::WholeKey), Tag(hash, Part::KeyLessTwo));
+    const BucketMasks masks =
+        MasksOf(bucket, Tag(hash, Part::WholeKey), Tag(hash, Part::KeyLessTwo));
     for (unsigned candidates = masks.whole | masks.lessTwo; candidates != 0;
          candidates &= candidates - 1) {
         const std::uint32_t offset = bucket[std::countr_zero(candidates)].offset;
@@ -324,7 +322,8 @@ void KeyIndex::Find(std::size_t run, std::string_view s, std::uint64_t hash,
     const std::uint32_t wholeTag = Tag(hash, Part::WholeKey);
     const std::uint32_t lessTwoTag = Tag(hash, Part::KeyLessTwo);
     std::size_t at = Home(hash, table);
-    for (std::size_t visited = 0; visited < table.size && (wholeKey != nullptr || keyLessTwo != nullptr);
+    for (std::size_t visited = 0;
+         visited < table.size && (wholeKey != nullptr || keyLessTwo != nullptr);
          visited += kBucket) {
         const Slot* const bucket = &slots_[table.offset + at];
         BucketMasks masks = MasksOf(bucket, wholeTag, lessTwoTag);

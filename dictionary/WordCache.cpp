@@ -28,11 +28,14 @@ WordCache::WordCache(const Dictionary& dictionary, std::size_t entries)
     : dictionary_(dictionary), mask_(std::bit_ceil(std::max<std::size_t>(entries, 1)) - 1) {
     static_assert(sizeof(Entry) == 64);
     // Zeroed pages straight from the system (calloc maps large blocks): nothing is written here,
-    // and an entry's page becomes resident when it is first used.
-    void* memory = std::calloc(mask_ + 1, sizeof(Entry));
-    if (memory == nullptr)
+    // and an entry's page becomes resident when it is first used. One entry more, for the first
+    // to begin on a cache line.
+    memory_.reset(std::calloc(mask_ + 2, sizeof(Entry)));
+    if (memory_ == nullptr)
         throw std::bad_alloc();
-    entries_.reset(static_cast<Entry*>(memory));
+    const auto address = reinterpret_cast<std::uintptr_t>(memory_.get());
+    const std::uintptr_t line = alignof(Entry);
+    entries_ = reinterpret_cast<Entry*>((address + line - 1) / line * line);
 }
 
 WordCache::Entry& WordCache::EntryOf(std::string_view folded) const {

@@ -73,7 +73,7 @@ class WordCache {
     };
     static constexpr std::size_t kLongest = sizeof(Entry::bytes);
     struct Free {
-        void operator()(Entry* entries) const { std::free(entries); }
+        void operator()(void* memory) const { std::free(memory); }
     };
 
     // The entry for `folded`, the word with its first letter folded.
@@ -82,7 +82,8 @@ class WordCache {
 
     const Dictionary& dictionary_;
     std::size_t mask_;
-    std::unique_ptr<Entry[], Free> entries_;
+    std::unique_ptr<void, Free> memory_;
+    Entry* entries_;  // in memory_, on a cache line's boundary
 };
 
 }  // namespace softhyph

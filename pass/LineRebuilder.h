@@ -17,8 +17,9 @@ namespace softhyph {
 // with tabs as two spaces and no-break spaces as spaces, each kept as it was in the output), a
 // space added unless it ends with one. The text of an output
 // line depends on its plain line alone, so lines can be rebuilt in any order, on any thread (one
-// rebuilder each, which keeps the answers of its last words: WordCache.h). The result stays valid until the next call. Given the patterns for unknown
-// words, a core the dictionary does not find gets its breaks from them (UnknownWords.h).
+// rebuilder each, which keeps the answers of its last words: WordCache.h). The result stays valid
+// until the next call. Given the patterns for unknown words, a core the dictionary does not find
+// gets its breaks from them (UnknownWords.h).
 //
 //   LineRebuilder rebuild(dictionary);
 //   rebuild("Абажур и книгами.")  ->  "Аба·жур и кни·га·ми. "

@@ -161,7 +161,8 @@ TEST(IndexAgreesWithScan, ALookupFromItsLookaheadAgreesWithOneWithout) {
 std::vector<std::string> DocumentationCores() {
     namespace fs = std::filesystem;
     std::vector<std::string> cores;
-    for (const char* folder : {"/usr/share/doc/debian/FAQ/ru", "/usr/share/doc/maint-guide-ru/html"}) {
+    for (const char* folder :
+         {"/usr/share/doc/debian/FAQ/ru", "/usr/share/doc/maint-guide-ru/html"}) {
         if (!fs::is_directory(folder))
             continue;
         std::set<fs::path> pages;

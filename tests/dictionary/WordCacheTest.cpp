@@ -21,8 +21,16 @@ using support::WordListText;
 
 const Dictionary& Fixture() {
     static const Dictionary dictionary(WordListText({
-        "А", "аба·жур", "Ак·ро·поль", "К", "кни·га·ми", "ком·пью·тер", "ком·пью·тер·ный", "Р",
-        "вру·чишЬ", "",
+        "А",
+        "аба·жур",
+        "Ак·ро·поль",
+        "К",
+        "кни·га·ми",
+        "ком·пью·тер",
+        "ком·пью·тер·ный",
+        "Р",
+        "вру·чишЬ",
+        "",
     }));
     return dictionary;
 }
@@ -80,8 +88,8 @@ TEST(WordCache, AnswersARepeatedWordAsTheDictionaryDoes) {
 TEST(WordCache, AnEntryAnswersOnlyTheWordItHolds) {
     WordCache cache(Fixture(), 1);
     const std::vector<std::string> words = {
-        "книгами", "книгамы", "книгам", "книгами", "абажур", "абажура", "абажу", "абажур",
-        "абажур\xAD", "аб", "а",
+        "книгами", "книгамы", "книгам",     "книгами", "абажур", "абажура",
+        "абажу",   "абажур",  "абажур\xAD", "аб",      "а",
     };
     for (int round = 0; round < 2; ++round) {
         for (const std::string& visible : words) {
