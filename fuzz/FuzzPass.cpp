@@ -44,18 +44,21 @@ std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view te
     DocumentWriter whole(format);
     whole.Begin(out);
     const std::string_view body = text.substr(guess.markLength);
-    // UTF-16 is decoded in order, as one piece; any other encoding piece by piece.
+    // Cut as TextStream cuts: after each CR or LF byte, in UTF-16 after each CR or LF code
+    // unit, that is not the CR of a CR LF.
+    const bool bigEndian = guess.encoding == softhyph::Encoding::Utf16Be;
+    const std::size_t unit = utf16 ? 2 : 1;
+    const auto character = [&](std::size_t i) -> char {  // of the byte or unit at i
+        if (!utf16)
+            return body[i];
+        return body[i + (bigEndian ? 0 : 1)] == '\0' ? body[i + (bigEndian ? 1 : 0)] : '\0';
+    };
     std::size_t start = 0;
     bool first = true;
-    for (std::size_t i = 1; i <= body.size(); ++i) {
-        const bool boundary = i == body.size() ||
-                              (!utf16 && (body[i - 1] == '\n' ||
-                                          (body[i - 1] == '\r' && body[i] != '\n')));
-        if (!boundary)
-            continue;
+    const auto piece = [&](std::size_t end) {
         softhyph::Cp1251Text decoded;
         softhyph::TextDecoder decoder(guess.encoding);
-        decoder.Decode(body.substr(start, i - start), decoded);
+        decoder.Decode(body.substr(start, end - start), decoded);
         decoder.Finish(decoded);
         softhyph::StyledDocument lines;
         softhyph::ForEachLine(decoded, [&](std::string_view line,
@@ -63,12 +66,19 @@ std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view te
             lines.push_back(softhyph::StyledLine::Plain(std::string(line), foreign));
         });
         softhyph::RebuildLines(dictionary, lines);
-        DocumentWriter piece(format, first ? DocumentWriter::At::Start
-                                           : DocumentWriter::At::AfterPlainLine);
-        piece.Add(lines, out);
+        DocumentWriter writer(format, first ? DocumentWriter::At::Start
+                                            : DocumentWriter::At::AfterPlainLine);
+        writer.Add(lines, out);
         first = false;
-        start = i;
+        start = end;
+    };
+    for (std::size_t i = unit; i <= body.size(); i += unit) {
+        const char c = character(i - unit);
+        if (c == '\n' || (c == '\r' && (i + unit > body.size() || character(i) != '\n')))
+            piece(i);
     }
+    if (start < body.size())
+        piece(body.size());
     whole.End(out);
     return out;
 }
