@@ -4,6 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -289,17 +292,37 @@ struct FontEntry {
 
 class Reader {
   public:
-    explicit Reader(std::string_view rtf)
-        : p_(reinterpret_cast<const unsigned char*>(rtf.data())), end_(p_ + rtf.size()) {}
+    Reader(RtfReader::Source source, std::size_t pieceSize)
+        : source_(std::move(source)),
+          pieceSize_(std::max<std::size_t>(pieceSize, 1)),
+          buffer_(std::make_unique<unsigned char[]>(pieceSize_ + kLookAhead)),
+          p_(buffer_.get()),
+          end_(p_) {}
 
-    StyledDocument Read();
+    // After a byte order mark and white space, the document begins with {\rtf.
+    bool IsRtf();
+    bool Next(StyledLine& line);
+    std::int64_t BytesRead() const { return bytesRead_; }
 
   private:
     struct Word {
-        std::string_view name;
+        std::string_view name;  // empty for a name longer than any control word
         bool hasParam = false;
         std::int64_t param = 0;
     };
+
+    // The longest look past the current byte: \ud and the byte after it.
+    static constexpr std::size_t kLookAhead = 8;
+    static constexpr std::size_t kLongestName = 32;
+
+    // Whether a byte is left to read, reading the next piece when the buffer is spent.
+    bool Available() { return p_ < end_ || Fill(); }
+    // Moves what is left to the front of the buffer and reads the next piece after it.
+    bool Fill();
+    // The byte `ahead` bytes past the current one, or -1 past the end of the input.
+    int Peek(std::size_t ahead);
+    void Step();
+    void Finish();
 
     std::size_t Depth() const { return stack_.size() + excess_; }
     void OpenGroup();
@@ -309,10 +332,12 @@ class Reader {
     void Symbol(unsigned char c);
     void Apply(const Word& word);
     void SkipGroup();
-    // Whether the control word `name` comes next (after white space), without reading it.
-    bool NextWordIs(std::string_view name) const;
+    // After \*: whether \ud comes next, after white space (which is read; its spaces, text
+    // had \ud come, are counted into `spaces`).
+    bool UdFollows(std::int64_t& spaces);
     void SkipBytes(std::int64_t n);
     void Text();
+    void AddText(const unsigned char* start, std::size_t n);
 
     // A character counts against the \uN fallback first, and enters only as body text.
     bool Swallowed();
@@ -324,8 +349,16 @@ class Reader {
     void EndLine();
     const CodePageDecoder& CurrentDecoder();
 
+    RtfReader::Source source_;
+    std::size_t pieceSize_;
+    std::unique_ptr<unsigned char[]> buffer_;
     const unsigned char* p_;
     const unsigned char* end_;
+    bool sourceEnded_ = false;
+    std::int64_t bytesRead_ = 0;
+    enum class Phase { Opening, Body, Ended } phase_ = Phase::Opening;
+    bool isRtf_ = false;
+    char name_[kLongestName];
 
     GroupState state_;
     std::vector<GroupState> stack_;
@@ -342,7 +375,7 @@ class Reader {
     const CodePageDecoder* decoder_ = nullptr;  // null when the font or code pages changed
 
     StyledLine line_;
-    StyledDocument lines_;
+    std::deque<StyledLine> ready_;  // lines ended and not yet taken
 };
 
 // Byte classes of the main loop.
@@ -359,39 +392,101 @@ constexpr std::array<std::uint8_t, 256> MakeClasses() {
 }
 constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
-StyledDocument Reader::Read() {
-    while (p_ < end_) {
-        const unsigned char c = *p_;
-        switch (kClasses[c]) {
-            case kText:
-                Text();
-                break;
-            case kOpen:
-                ++p_;
-                OpenGroup();
-                break;
-            case kClose:
-                ++p_;
-                CloseGroup();
-                break;
-            case kBackslash:
-                Control();
-                break;
-            case kHigh:
-                ++p_;
-                EmitRaw(c);
-                break;
-            default:
-                ++p_;
-                break;
+bool Reader::Fill() {
+    unsigned char* const buffer = buffer_.get();
+    // At most the few bytes of a look ahead are left.
+    const std::size_t left = p_ < end_ ? static_cast<std::size_t>(end_ - p_) : 0;
+    std::copy(p_, p_ + left, buffer);
+    p_ = buffer;
+    end_ = buffer + left;
+    while (!sourceEnded_) {
+        const std::size_t room = pieceSize_ + kLookAhead - left;
+        const std::size_t got = source_(reinterpret_cast<char*>(buffer + left), room);
+        if (got == 0) {
+            sourceEnded_ = true;
+            break;
         }
+        end_ += got;
+        bytesRead_ += static_cast<std::int64_t>(got);
+        return true;
     }
+    return false;
+}
+
+int Reader::Peek(std::size_t ahead) {
+    while (static_cast<std::size_t>(end_ - p_) <= ahead)
+        if (!Fill())
+            return -1;
+    return p_[ahead];
+}
+
+bool Reader::IsRtf() {
+    if (phase_ != Phase::Opening)
+        return isRtf_;
+    // What AfterBomAndSpace leaves of a whole document.
+    if (Peek(0) == 0xEF && Peek(1) == 0xBB && Peek(2) == 0xBF)
+        p_ += 3;
+    for (int c = Peek(0); c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+         c = Peek(0))
+        ++p_;
+    isRtf_ = true;
+    for (std::size_t k = 0; k < 5; ++k)
+        isRtf_ = isRtf_ && Peek(k) == static_cast<unsigned char>("{\\rtf"[k]);
+    phase_ = Phase::Body;
+    return isRtf_;
+}
+
+void Reader::Step() {
+    const unsigned char c = *p_;
+    switch (kClasses[c]) {
+        case kText:
+            Text();
+            break;
+        case kOpen:
+            ++p_;
+            OpenGroup();
+            break;
+        case kClose:
+            ++p_;
+            CloseGroup();
+            break;
+        case kBackslash:
+            Control();
+            break;
+        case kHigh:
+            ++p_;
+            EmitRaw(c);
+            break;
+        default:
+            ++p_;
+            break;
+    }
+}
+
+void Reader::Finish() {
     FlushSurrogate();
     if (!line_.text.empty()) {
         line_.breakStyle = line_.styles.back();
-        lines_.push_back(std::move(line_));
+        ready_.push_back(std::move(line_));
+        line_ = StyledLine{};
     }
-    return std::move(lines_);
+    phase_ = Phase::Ended;
+}
+
+bool Reader::Next(StyledLine& line) {
+    if (!IsRtf())
+        throw Error(std::string(kNotRtf));
+    while (ready_.empty() && phase_ == Phase::Body) {
+        if (Available())
+            Step();
+        else
+            Finish();
+    }
+    if (ready_.empty())
+        return false;
+    line = std::move(ready_.front());
+    ready_.pop_front();
+    return true;
 }
 
 void Reader::OpenGroup() {
@@ -422,24 +517,29 @@ void Reader::CloseGroup() {
 // At the letters after a backslash.
 Reader::Word Reader::ReadWord() {
     Word word;
-    const unsigned char* start = p_;
-    while (p_ < end_ && IsLetter(*p_))
+    std::size_t length = 0;
+    while (Available() && IsLetter(*p_)) {
+        if (length < kLongestName)
+            name_[length] = static_cast<char>(*p_);
+        ++length;
         ++p_;
-    word.name = std::string_view(reinterpret_cast<const char*>(start),
-                                 static_cast<std::size_t>(p_ - start));
-    const bool negative = p_ < end_ && *p_ == '-' && p_ + 1 < end_ && IsDigit(p_[1]);
+    }
+    if (length <= kLongestName)
+        word.name = std::string_view(name_, length);
+    const int next = Peek(0);
+    const bool negative = next == '-' && Peek(1) >= 0 && IsDigit(static_cast<unsigned char>(Peek(1)));
     if (negative)
         ++p_;
-    if (p_ < end_ && IsDigit(*p_)) {
+    if (Available() && IsDigit(*p_)) {
         word.hasParam = true;
-        while (p_ < end_ && IsDigit(*p_)) {
+        while (Available() && IsDigit(*p_)) {
             word.param = std::min(word.param * 10 + (*p_ - '0'), kNumberLimit);
             ++p_;
         }
         if (negative)
             word.param = -word.param;
     }
-    if (p_ < end_ && *p_ == ' ')
+    if (Available() && *p_ == ' ')
         ++p_;
     return word;
 }
@@ -447,7 +547,7 @@ Reader::Word Reader::ReadWord() {
 // At a backslash.
 void Reader::Control() {
     ++p_;
-    if (p_ >= end_)
+    if (!Available())
         return;
     if (IsLetter(*p_)) {
         const Word word = ReadWord();
@@ -461,7 +561,7 @@ void Reader::Symbol(unsigned char c) {
     switch (c) {
         case '\'': {
             int value = -1;
-            for (int k = 0; k < 2 && p_ < end_; ++k) {
+            for (int k = 0; k < 2 && Available(); ++k) {
                 const int digit = HexValue(*p_);
                 if (digit < 0)
                     break;
@@ -489,8 +589,17 @@ void Reader::Symbol(unsigned char c) {
         case '*':
             // An optional destination the reader does not know is skipped; \ud, the Unicode
             // text of \upr, is read.
-            if (Depth() >= 2 && !NextWordIs("ud"))
-                SkipGroup();
+            if (Depth() >= 2) {
+                std::int64_t spaces = 0;
+                if (!UdFollows(spaces)) {
+                    SkipGroup();
+                } else {
+                    // The white space before \ud is read as it stands: its spaces are text.
+                    static constexpr unsigned char kSpaces[] = "                ";
+                    for (; spaces > 0; spaces -= 16)
+                        AddText(kSpaces, static_cast<std::size_t>(std::min<std::int64_t>(spaces, 16)));
+                }
+            }
             break;
         case '\r':
         case '\n':
@@ -618,21 +727,21 @@ void Reader::Apply(const Word& word) {
     }
 }
 
-// Drops the rest of the current group and closes it. Only braces and \bin data matter here.
-bool Reader::NextWordIs(std::string_view name) const {
-    const unsigned char* p = p_;
-    while (p < end_ && (*p == ' ' || *p == '\r' || *p == '\n'))
-        ++p;
-    if (end_ - p < static_cast<std::ptrdiff_t>(name.size()) + 1 || *p != '\\' ||
-        std::string_view(reinterpret_cast<const char*>(p + 1), name.size()) != name)
+bool Reader::UdFollows(std::int64_t& spaces) {
+    for (int c = Peek(0); c == ' ' || c == '\r' || c == '\n'; c = Peek(0)) {
+        spaces += c == ' ';
+        ++p_;
+    }
+    if (Peek(0) != '\\' || Peek(1) != 'u' || Peek(2) != 'd')
         return false;
-    p += 1 + name.size();
-    return p == end_ || !IsLetter(*p);
+    const int after = Peek(3);
+    return after < 0 || !IsLetter(static_cast<unsigned char>(after));
 }
 
+// Drops the rest of the current group and closes it. Only braces and \bin data matter here.
 void Reader::SkipGroup() {
     std::size_t nested = 0;
-    while (p_ < end_) {
+    while (Available()) {
         const unsigned char c = *p_++;
         if (c == '{') {
             ++nested;
@@ -642,7 +751,7 @@ void Reader::SkipGroup() {
                 return;
             }
             --nested;
-        } else if (c == '\\' && p_ < end_) {
+        } else if (c == '\\' && Available()) {
             if (IsLetter(*p_)) {
                 const Word word = ReadWord();
                 if (word.name == "bin")
@@ -655,16 +764,23 @@ void Reader::SkipGroup() {
 }
 
 void Reader::SkipBytes(std::int64_t n) {
-    const auto left = static_cast<std::int64_t>(end_ - p_);
-    p_ += std::clamp<std::int64_t>(n, 0, left);
+    while (n > 0 && Available()) {
+        const auto step = std::min<std::int64_t>(n, end_ - p_);
+        p_ += step;
+        n -= step;
+    }
 }
 
-// A run of plain text bytes, appended at once.
+// A run of plain text bytes, appended at once; a run that the end of the buffer cuts goes on
+// at the next step.
 void Reader::Text() {
     const unsigned char* start = p_;
     while (p_ < end_ && kClasses[*p_] == kText)
         ++p_;
-    auto n = static_cast<std::size_t>(p_ - start);
+    AddText(start, static_cast<std::size_t>(p_ - start));
+}
+
+void Reader::AddText(const unsigned char* start, std::size_t n) {
     if (skip_ > 0) {
         const std::size_t dropped = std::min(n, static_cast<std::size_t>(skip_));
         skip_ -= static_cast<std::int64_t>(dropped);
@@ -746,7 +862,7 @@ void Reader::FlushSurrogate() {
 void Reader::EndLine() {
     FlushSurrogate();
     line_.breakStyle = state_.styles;
-    lines_.push_back(std::move(line_));
+    ready_.push_back(std::move(line_));
     line_ = StyledLine{};
 }
 
@@ -779,11 +895,44 @@ bool LooksLikeRtf(std::string_view data) {
     return AfterBomAndSpace(data).starts_with("{\\rtf");
 }
 
+struct RtfReader::Impl {
+    Reader reader;
+};
+
+RtfReader::RtfReader(Source source, std::size_t pieceSize)
+    : impl_(std::make_unique<Impl>(Impl{Reader(std::move(source), pieceSize)})) {}
+
+RtfReader::~RtfReader() = default;
+
+bool RtfReader::IsRtf() {
+    return impl_->reader.IsRtf();
+}
+
+bool RtfReader::Next(StyledLine& line) {
+    return impl_->reader.Next(line);
+}
+
+std::int64_t RtfReader::BytesRead() const {
+    return impl_->reader.BytesRead();
+}
+
+RtfReader::Source RtfReader::FromMemory(std::string_view bytes) {
+    return [bytes](char* to, std::size_t most) mutable {
+        const std::size_t n = std::min(most, bytes.size());
+        std::memcpy(to, bytes.data(), n);
+        bytes.remove_prefix(n);
+        return n;
+    };
+}
+
 StyledDocument ReadRtf(std::string_view rtf) {
-    const std::string_view document = AfterBomAndSpace(rtf);
-    if (!document.starts_with("{\\rtf"))
-        throw Error(std::string(kNotRtf));
-    return Reader(document).Read();
+    // The whole document is one piece: the reader reads it through its buffer at once.
+    RtfReader reader(RtfReader::FromMemory(rtf), std::max<std::size_t>(rtf.size(), 1));
+    StyledDocument lines;
+    StyledLine line;
+    while (reader.Next(line))
+        lines.push_back(std::move(line));
+    return lines;
 }
 
 }  // namespace softhyph

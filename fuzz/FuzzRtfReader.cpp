@@ -1,7 +1,8 @@
 // The fuzzing entry point of the RTF reader. An input that lacks the RTF opening is given one,
 // so that the fuzzer's time goes past the recognition test. Besides not crashing, the reading
-// must have the shape of editor lines, and writing it as RTF and reading that back must give
-// it again; the HTML writer runs on it for its own faults.
+// must have the shape of editor lines, reading it in pieces (of a size the input's length
+// chooses) must give the lines of the whole reading, and writing it as RTF and reading that back
+// must give it again; the HTML writer runs on it for its own faults.
 
 #include <algorithm>
 #include <cstddef>
@@ -59,6 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         softhyph::LooksLikeRtf(input) ? std::string(input) : "{\\rtf1 " + std::string(input);
     const StyledDocument document = softhyph::ReadRtf(rtf);
     CheckShape(document);
+    const std::size_t piece = 1 + size % 7;
+    std::string_view rest = rtf;
+    softhyph::RtfReader reader(
+        [&](char* to, std::size_t most) {
+            const std::size_t n = std::min({most, piece, rest.size()});
+            std::copy_n(rest.data(), n, to);
+            rest.remove_prefix(n);
+            return n;
+        },
+        piece);
+    StyledDocument inPieces;
+    for (StyledLine line; reader.Next(line);)
+        inPieces.push_back(std::move(line));
+    if (!Same(inPieces, document))
+        Fail("reading in pieces gave other lines than the whole reading");
     if (!Same(softhyph::ReadRtf(softhyph::WriteRtf(document)), document))
         Fail("writing and reading back changed the document");
     (void)softhyph::WriteHtml(document);

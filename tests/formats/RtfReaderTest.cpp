@@ -484,5 +484,95 @@ TEST(RtfReader, ReadsDocumentsAsWordProcessorsWriteThem) {
         EXPECT_EQ(Read(Fixture(row.file)), row.lines) << row.file;
 }
 
+// The lines an RtfReader gives when its source hands out at most `piece` bytes at a time, so
+// that a piece boundary falls after every multiple of `piece`.
+StyledDocument ReadInPieces(std::string_view rtf, std::size_t piece) {
+    RtfReader reader(
+        [rtf, piece](char* to, std::size_t most) mutable {
+            const std::size_t n = std::min({most, piece, rtf.size()});
+            std::copy_n(rtf.data(), n, to);
+            rtf.remove_prefix(n);
+            return n;
+        },
+        piece);
+    StyledDocument lines;
+    for (StyledLine line; reader.Next(line);)
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+void ExpectSameInPieces(const std::string& rtf, const std::vector<std::size_t>& pieces) {
+    const std::vector<std::string> whole = Render(ReadRtf(rtf));
+    for (const std::size_t piece : pieces) {
+        const StyledDocument document = ReadInPieces(rtf, piece);
+        ASSERT_EQ(Render(document), whole) << "pieces of " << piece << "\n  " << rtf;
+        // Render shows no foreign character of a 0x98 beyond its count; compare them too.
+        const StyledDocument reference = ReadRtf(rtf);
+        for (std::size_t k = 0; k < document.size(); ++k)
+            ASSERT_EQ(document[k].foreign, reference[k].foreign) << "pieces of " << piece;
+    }
+}
+
+TEST(RtfReader, ReadInPiecesGivesTheLinesOfTheWholeReading) {
+    // Every control cut at every byte: words and their numbers, \'hh, \uN and its fallback, \*
+    // before \ud with white space between, \bin data, a font table, a byte order mark.
+    const std::vector<std::string> documents = {
+        "\xEF\xBB\xBF \r\n {\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1"
+        "\\fcharset0 Times;}}\\f0 \\'c0\\'e1{\\b \\'e2}\\par \\f1 caf\\'e9\\line x}",
+        "{\\rtf1\\uc2 \\u1055\\'3f\\'3fa\\u-10179 \\u-8704??b{\\uc0\\u233 c}\\par\\par d}",
+        "{\\rtf1{\\upr{a}{\\*   \r\n \\ud{\\u1055?}}}{\\* \\udx lost}{\\*\\fldinst x}{\\fldrslt "
+        "shown}\\par}",
+        "{\\rtf1 a{\\pict\\bin5 }}}}}b}c\\par{\\*\\bin3 {{{}d}e\\trowd x\\cell\\cell\\row z}",
+        "{\\rtf1 \\b12345678901234567890 bold\\b-0 \\verylongcontrolwordthatnamesnothingatall5 "
+        "x\\-y\\~z\\_w\\'4 \\' \\\r\nq}",
+    };
+    std::vector<std::size_t> pieces;
+    for (std::size_t piece = 1; piece <= 12; ++piece)
+        pieces.push_back(piece);
+    for (const std::string& rtf : documents)
+        ExpectSameInPieces(rtf, pieces);
+    for (const char* file : {"word.rtf", "libreoffice.rtf", "wordpad.rtf"})
+        ExpectSameInPieces(Fixture(file), {1, 2, 3, 5, 7, 64, 4096});
+}
+
+TEST(RtfReader, RandomInputsReadInPiecesAsWhole) {
+    const std::vector<std::string> tokens = {
+        "{", "}", "{", "}", "\\b ", "\\b0 ", "\\i", "\\ul ", "\\plain ", "\\par ", "\\line ",
+        "\\cell ", "\\row ", "\\'e0", "\\'9", "\\'", "\\u-10179 ", "\\u-8704?", "\\u1055?",
+        "\\uc2 ", "\\uc0 ", "\\*", " \\ud ", "\\upr ", "\\object ", "\\result ", "\\pict ",
+        "\\bin3 ", "\\fonttbl", "\\f1 ", "\\fcharset0 ", "\\fcharset204 ", "\\cpg1253 ",
+        "\\deff1 ", "\\v ", "\\~", "\\-", "\\tab ", "\\", "\\{", "\r\n", "\\\n", "a", "б", " ",
+        "\xe9", "\\ansicpg1253 ", "\\mac ", "\\bullet ", "\\u61623 ", "-", "12",
+    };
+    std::mt19937 random(20261222);
+    for (int n = 0; n < 1500; ++n) {
+        std::string input = "{\\rtf1 ";
+        const int count = static_cast<int>(random() % 100);
+        for (int k = 0; k < count; ++k) {
+            if (random() % 10 == 0)
+                input += static_cast<char>(random() % 256);
+            else
+                input += tokens[random() % tokens.size()];
+        }
+        ExpectSameInPieces(input, {1, 2, 3, 1 + random() % 17});
+    }
+}
+
+TEST(RtfReader, TellsRtfByItsOpeningBeforeReadingOn) {
+    for (const auto& [text, rtf] : {std::pair{"{\\rtf1 a}", true},
+                                    std::pair{"\xEF\xBB\xBF\r\n {\\rtf", true},
+                                    std::pair{"\xEF\xBB\xBF\xEF\xBB\xBF{\\rtf1 a}", false},
+                                    std::pair{"{\\rt", false}, std::pair{"", false},
+                                    std::pair{"text", false}}) {
+        RtfReader reader(RtfReader::FromMemory(text), 1);
+        EXPECT_EQ(reader.IsRtf(), rtf) << text;
+        EXPECT_EQ(LooksLikeRtf(text), rtf) << text;
+        StyledLine line;
+        if (!rtf) {
+            EXPECT_THROW(reader.Next(line), Error) << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace softhyph
