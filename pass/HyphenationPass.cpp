@@ -90,7 +90,8 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
                   OutputEditor& Rx2, WordObserver* observer,
                   const RussianPatternSets* unknownWords, int jobs) {
-    StyleCarryOver carryOver(R1, Rx2);
+    EditorSource source(R1);
+    StyleCarryOver carryOver(source);
     carryOver.Prepare();
     std::int64_t OutPos = 0;
     ResetPass(R1, R2, Rx2, carryOver.SrcLine(), carryOver.SrcColumn(), OutPos);
@@ -137,7 +138,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                                        word.found);
                 }
                 Rx2.AppendLine(line.out, line.foreign);
-                carryOver.ApplyRuns(OutPos, static_cast<std::int64_t>(line.out.size()));
+                carryOver.ApplyRuns(Rx2, OutPos, static_cast<std::int64_t>(line.out.size()));
                 OutPos += static_cast<std::int64_t>(line.out.size()) + 1;
             }
             first += static_cast<std::int64_t>(count);
@@ -164,7 +165,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                     observer->Word(OutPos + static_cast<std::int64_t>(outLength), core, found);
             });
         Rx2.AppendLine(OutLine, R2.Foreign(i));
-        carryOver.ApplyRuns(OutPos, static_cast<std::int64_t>(OutLine.size()));
+        carryOver.ApplyRuns(Rx2, OutPos, static_cast<std::int64_t>(OutLine.size()));
         OutPos += static_cast<std::int64_t>(OutLine.size()) + 1;
     }
     Rx2.SetVisible(true);

@@ -21,11 +21,50 @@
 
 namespace softhyph {
 
+// What the carry-over reads of the formatted source R1, whose N lines it walks forward only.
+class CarriedSource {
+  public:
+    virtual ~CarriedSource() = default;
+    // Whether line k exists: k < N.
+    virtual bool HasLine(std::int64_t k) = 0;
+    // The text of line k, the empty string at or past N; valid until the next call. Asked for
+    // in rising order: lines before k are never asked for again, nor positions before k's.
+    virtual std::string_view Line(std::int64_t k) = 0;
+    // LineStart[k]: the position of line k's first character, two positions per line break,
+    // for 0 <= k <= N + 1 (lines at and past N read empty).
+    virtual std::int64_t LineStart(std::int64_t k) = 0;
+    // The style R1 answers for one character selected at `position`.
+    virtual TFontStyles StyleAt(std::int64_t position) = 0;
+};
+
+// R1 itself, through its editor operations: LineStart built once from its lines, a style read
+// by selecting one character.
+class EditorSource final : public CarriedSource {
+  public:
+    explicit EditorSource(FormattedSource& R1);
+    bool HasLine(std::int64_t k) override { return k < N_; }
+    std::string_view Line(std::int64_t k) override { return line_ = R1_.Line(k); }
+    std::int64_t LineStart(std::int64_t k) override { return LineStart_[static_cast<std::size_t>(k)]; }
+    TFontStyles StyleAt(std::int64_t position) override;
+    const std::vector<std::int64_t>& LineStarts() const { return LineStart_; }
+
+  private:
+    FormattedSource& R1_;
+    std::int64_t N_ = 0;
+    std::vector<std::int64_t> LineStart_;
+    std::string line_;
+};
+
 class StyleCarryOver {
   public:
-    StyleCarryOver(FormattedSource& R1, OutputEditor& Rx2) : R1_(R1), Rx2_(Rx2) {}
+    struct Run {
+        TFontStyles style;
+        std::int64_t start;  // within the output line
+    };
 
-    // Before the pass resets the editors: builds LineStart from R1 and turns HoldSource off.
+    explicit StyleCarryOver(CarriedSource& R1) : R1_(R1) {}
+
+    // Before the pass resets the editors (once R1's LineStart is built): turns HoldSource off.
     void Prepare();
     // After the reset: the cursor stands at the start of line 0 of R1.
     void LoadFirstLine();
@@ -35,31 +74,23 @@ class StyleCarryOver {
     // length of the output line before this word, where its lead begins.
     void WordStep(std::string_view core, std::int64_t outLength);
     // After the line has been added to Rx2 at position `outPos`, with `length` characters.
-    void ApplyRuns(std::int64_t outPos, std::int64_t length);
+    void ApplyRuns(OutputEditor& Rx2, std::int64_t outPos, std::int64_t length) const;
+
+    // The runs of the current line, in order; none: the line takes StyleRead() whole.
+    const std::vector<Run>& Runs() const { return runs_; }
+    TFontStyles StyleRead() const { return StyleRead_; }
 
     std::int64_t& SrcLine() { return SrcLine_; }
     std::int64_t& SrcColumn() { return SrcColumn_; }
-    const std::vector<std::int64_t>& LineStart() const { return LineStart_; }
 
   private:
-    struct Run {
-        TFontStyles style;
-        std::int64_t start;  // within the output line
-    };
-
     void Load(std::int64_t line);
     void Refill();
     void LookAhead();
     void TakeSourceWord();
     void Capture(std::int64_t outLength);
 
-    FormattedSource& R1_;
-    OutputEditor& Rx2_;
-    std::int64_t N_ = 0;  // lines of R1
-
-    // LineStart[k]: position in R1 of line k's first character, for k = 0 .. N + 1 (lines at
-    // and past N read empty).
-    std::vector<std::int64_t> LineStart_;
+    CarriedSource& R1_;
     std::int64_t SrcLine_ = 0;
     std::string srcRestBuffer_;    // the current source line with a space appended
     std::string_view SrcRest_;     // what is left of it

@@ -145,10 +145,8 @@ TEST(Pass, HandsEachLinesForeignCharactersOn) {
 
 TEST(CarryOver, LineStartCountsTwoPositionsPerLineBreak) {
     MemoryFormattedSource R1(PlainDocument({"ab", "", "cde"}));
-    MemoryOutputEditor Rx2;
-    StyleCarryOver carryOver(R1, Rx2);
-    carryOver.Prepare();
-    EXPECT_THAT(carryOver.LineStart(), ElementsAre(0, 4, 6, 11, 13));
+    const EditorSource source(R1);
+    EXPECT_THAT(source.LineStarts(), ElementsAre(0, 4, 6, 11, 13));
 }
 
 TEST(CarryOver, ALineOfOneStyleGetsOneRunFromItsFirstCapturedWord) {
