@@ -33,6 +33,7 @@
 #include "intake/Intake.h"
 #include "intake/OfficeCheck.h"
 #include "intake/Routing.h"
+#include "intake/RtfStream.h"
 #include "intake/TextStream.h"
 #include "intake/office/LibreOfficeServer.h"
 #include "pass/HyphenationPass.h"
@@ -115,9 +116,10 @@ bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
 
 // How far the streaming pass has read, on standard error once a percent, for a large file
 // when standard error is a terminal.
+template <typename Stream>
 class StreamProgress {
   public:
-    explicit StreamProgress(const softhyph::TextStream& stream)
+    explicit StreamProgress(const Stream& stream)
         : stream_(stream),
           shown_(stream.Size() > static_cast<std::int64_t>(kLargeInput) && isatty(STDERR_FILENO)
                      ? -1
@@ -136,13 +138,28 @@ class StreamProgress {
 
   private:
     static constexpr int kNever = -2;
-    const softhyph::TextStream& stream_;
+    const Stream& stream_;
     int shown_;
 };
 
-// A text file streams through the pass, in pieces, on all cores, with memory bounded whatever
-// its size. Otherwise (an office output, an HTML page, RTF, a document the office program
-// converts) false; `read` then holds the input's bytes when they had to be looked at.
+// An RTF document streams through the pass, in pieces, on all cores, with memory bounded
+// whatever its size; R2 is `plainCopy` of R1's text where given.
+void StreamRtf(const Options& options, softhyph::cli::Prepared& prepared,
+               softhyph::RtfStream& stream, const softhyph::PlainCopy& plainCopy = nullptr) {
+    StreamProgress progress(stream);
+    stream.Hyphenate(
+        *prepared.dictionary, options.format,
+        [&](std::string_view bytes) {
+            softhyph::cli::WritePiece(prepared, bytes);
+            progress.Show();
+        },
+        options.jobs, UnknownWordsPatterns(options), plainCopy);
+    softhyph::cli::FinishOutput(prepared);
+}
+
+// A text file or an RTF document streams through the pass, in pieces, on all cores, with memory
+// bounded whatever its size. Otherwise (an office output, an HTML page, a document the office
+// program converts) false; `read` then holds the input's bytes when they had to be looked at.
 bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
                 std::optional<std::string>& read) {
     if (options.output && softhyph::OfficeFormatOf(*options.output))
@@ -155,6 +172,10 @@ bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
         return false;
     prepared.input = softhyph::OpenForStreaming(std::move(prepared.input), options.input);
     const int input = prepared.input.Get();
+    if (const auto rtf = softhyph::RtfStream::Open(input)) {
+        StreamRtf(options, prepared, *rtf);
+        return true;
+    }
     const auto stream = softhyph::TextStream::Open(input, options.encoding);
     // An office document under another name is read whole and goes to the converter.
     if (stream && !(htmlOut && softhyph::LooksLikeHtml(stream->Head())) &&

@@ -107,4 +107,24 @@ class LineRebuilder {
     SourceSpacing spacing_;
 };
 
+// The non-empty cores that the rebuilder looks up in `line`, in order, without looking them up:
+// `core(view)` for each, the view valid during the call; `prepared` holds the prepared line.
+//
+//   ForEachCore("«Привет», 12 мир", buffer, f)  ->  f("Привет"), f("мир")
+template <typename Core>
+void ForEachCore(std::string_view line, std::string& prepared, Core core) {
+    prepared.assign(line);
+    prepared.push_back(' ');
+    if (HoldsTabOrNoBreakSpace(line)) {
+        TabsToSpaces(prepared);
+        NbspToSpace(prepared);
+    }
+    std::string_view rest = prepared;
+    while (rest.size() >= 2) {
+        const WordParts word = CutWordParts(rest);
+        if (!word.core.empty())
+            core(word.core);
+    }
+}
+
 }  // namespace softhyph

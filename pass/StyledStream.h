@@ -1,0 +1,60 @@
+#pragma once
+
+// The pass over a styled document that comes in as lines, in order, and goes out in runs of
+// lines, in order: softhyph-cli's RTF, read in pieces. The output lines are exactly those that
+// Button5Click leaves in a MemoryOutputEditor when R1 holds the whole document and R2 its text,
+// styles included, at every number of jobs.
+//
+//   HyphenateStyledStream(dictionary,
+//       [&](StyledLine& line) { return reader.Next(line); },              // R1's lines, in order
+//       [&](const StyledDocument& run, bool first, std::string& out) {    // on any job
+//           DocumentWriter(format, first ? At::Start : At::AfterPlainLine).Add(run, out); },
+//       [&](std::string_view out) { sink.Write(out); },                   // in order
+//       jobs);
+//
+// What a line's output depends on beyond the line: its text on nothing (LineRebuilder.h); its
+// styles on the carry-over's cursor, which walks R1 from one line to the next, may look ahead
+// over any number of lines, and carries the style read last into lines without a captured word.
+// So the carry-over walks the lines in order as they are read, with the lines it may still touch
+// held from the source (none are read twice); the cores it steps over are those the rebuilder
+// will look up (ForEachCore), and each run of the line is tied to a word, whose place in the
+// output the rebuilding then gives. Runs of lines are rebuilt, styled and written on all jobs at
+// once (StreamingPass.h's RunInOrder), and handed on in order.
+//
+// Every output line's paragraph mark is plain, as in the memory editor: a run of lines can be
+// written apart by a writer that goes on after a plain paragraph mark.
+//
+// Memory: the lines in flight (two runs of about 64 KiB of text a job) and those between the
+// carry-over's cursor and the line being read, whatever the document's length. An exception
+// from the source or a stage ends the pass there, the earlier runs handed on.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "formats/StyledText.h"
+
+namespace softhyph {
+
+class Dictionary;
+struct RussianPatternSets;
+
+// Gives the next line of R1, false after the last.
+using StyledLineSource = std::function<bool(StyledLine& line)>;
+// The plain copy R2 of line `index` made from its text and foreign characters in place, where
+// R2 is not exactly R1's text.
+using PlainCopy =
+    std::function<void(std::int64_t index, std::string& text, ForeignCharacters& foreign)>;
+// Appends to `out` a run of output lines as written; `first`: the document's first run.
+using RunWriter = std::function<void(const StyledDocument& lines, bool first, std::string& out)>;
+
+// `unknownWords`: the patterns for the cores the dictionary does not find, or null. `jobs`: 0 or
+// less for one per core.
+void HyphenateStyledStream(const Dictionary& dictionary, const StyledLineSource& source,
+                           const RunWriter& write,
+                           const std::function<void(std::string_view)>& emit, int jobs,
+                           const RussianPatternSets* unknownWords = nullptr,
+                           const PlainCopy& plainCopy = nullptr);
+
+}  // namespace softhyph
