@@ -13,10 +13,6 @@ namespace softhyph {
 
 namespace {
 
-// Lines of plain text in a run, about this much of it: enough words to keep a job busy for a
-// while, few enough that the runs in flight stay small.
-constexpr std::size_t kRunBytes = 64 * 1024;
-
 // A plain line as the carry-over left it: its runs tied to words.
 struct WalkedLine {
     std::string text;
@@ -128,8 +124,8 @@ class Window final : public CarriedSource {
 // The carry-over's walk, in order: cuts the document into runs of walked lines.
 class Walk {
   public:
-    Walk(const StyledLineSource& source, const PlainCopy& plainCopy)
-        : window_(source), carryOver_(window_), plainCopy_(plainCopy) {
+    Walk(const StyledLineSource& source, const PlainCopy& plainCopy, std::size_t runBytes)
+        : window_(source), carryOver_(window_), plainCopy_(plainCopy), runBytes_(runBytes) {
         carryOver_.Prepare();
         carryOver_.LoadFirstLine();
     }
@@ -139,7 +135,7 @@ class Walk {
         run.count = 0;
         run.out.clear();
         std::size_t bytes = 0;
-        while (bytes < kRunBytes) {
+        while (bytes < runBytes_) {
             const StyledLine* source = window_.Plain(next_);
             if (source == nullptr)
                 break;
@@ -171,6 +167,7 @@ class Walk {
     Window window_;
     StyleCarryOver carryOver_;
     const PlainCopy& plainCopy_;
+    std::size_t runBytes_;
     std::int64_t next_ = 0;  // the plain side's next line
     std::string prepared_;
 };
@@ -220,8 +217,9 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
 void HyphenateStyledStream(const Dictionary& dictionary, const StyledLineSource& source,
                            const RunWriter& write,
                            const std::function<void(std::string_view)>& emit, int jobs,
-                           const RussianPatternSets* unknownWords, const PlainCopy& plainCopy) {
-    Walk walk(source, plainCopy);
+                           const RussianPatternSets* unknownWords, const PlainCopy& plainCopy,
+                           std::size_t runBytes) {
+    Walk walk(source, plainCopy, runBytes);
     RunInOrder<Run>(
         jobs, [&](Run& run) { return walk.Read(run); },
         [&](Run& run) {

@@ -28,6 +28,7 @@
 // carry-over's cursor and the line being read, whatever the document's length. An exception
 // from the source or a stage ends the pass there, the earlier runs handed on.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,12 +50,17 @@ using PlainCopy =
 // Appends to `out` a run of output lines as written; `first`: the document's first run.
 using RunWriter = std::function<void(const StyledDocument& lines, bool first, std::string& out)>;
 
+// About how much plain text a run of lines holds (a run ends after the line that reaches it):
+// enough words to keep a job busy for a while, few enough that the runs in flight stay small.
+inline constexpr std::size_t kStyledRunBytes = 64 * 1024;
+
 // `unknownWords`: the patterns for the cores the dictionary does not find, or null. `jobs`: 0 or
-// less for one per core.
+// less for one per core. `runBytes`: kStyledRunBytes but in tests, which cut runs everywhere.
 void HyphenateStyledStream(const Dictionary& dictionary, const StyledLineSource& source,
                            const RunWriter& write,
                            const std::function<void(std::string_view)>& emit, int jobs,
                            const RussianPatternSets* unknownWords = nullptr,
-                           const PlainCopy& plainCopy = nullptr);
+                           const PlainCopy& plainCopy = nullptr,
+                           std::size_t runBytes = kStyledRunBytes);
 
 }  // namespace softhyph
