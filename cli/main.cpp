@@ -247,11 +247,26 @@ int Run(const Options& options) {
     const auto note = [](const std::string& message) {
         std::cerr << "softhyph-cli: " << message << '\n';
     };
+    // The converted RTF is read from its file as it is hyphenated, R2 made as the clipboard's
+    // plain copy would make it.
+    bool streamed = false;
+    const auto convertAndPass = [&](const std::string& name) {
+        softhyph::ReadConvertedRtf(name, [&](int fd) {
+            const auto stream = softhyph::RtfStream::Open(fd);
+            if (!stream)  // changed since the conversion was checked
+                throw Error("What LibreOffice wrote for \"" + name + "\" is not RTF.");
+            StreamRtf(options, prepared, *stream, softhyph::PlainAsPasted);
+        });
+        streamed = true;
+    };
     // No editor limit here: the tool takes documents of any length.
     const softhyph::IntakeEditors editors{Rx2, R1, R2, std::numeric_limits<std::int64_t>::max()};
     softhyph::TakeInFile(options.input, softhyph::Origin::CommandLine,
-                         {server, clipboard, editors, pass, options.encoding, note}, read);
-    softhyph::cli::WriteOutput(prepared, softhyph::WriteDocument(Rx2.Document(), options.format));
+                         {server, clipboard, editors, pass, options.encoding, note, convertAndPass},
+                         read);
+    if (!streamed)
+        softhyph::cli::WriteOutput(prepared,
+                                   softhyph::WriteDocument(Rx2.Document(), options.format));
     return 0;
 }
 

@@ -3,9 +3,13 @@
 // every word core of the document is also looked up both ways: the indexed lookup must give
 // the answer of the literal scan. A text document is also hyphenated as softhyph-cli streams
 // it, cut after every line break into pieces that are decoded, rebuilt and written apart: the
-// pieces joined must be the whole pass's output in every format. A second pass with the patterns
+// pieces joined must be the whole pass's output in every format; an RTF document is streamed
+// through the reader in pieces of a size the input chooses and through the styled stream in runs
+// of lines as short as that, with the plain copy as the office route pastes it where the input
+// says so, and must give the whole pass's output too. A second pass with the patterns
 // for the words the list does not hold must give the same text but for soft hyphens.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,8 +26,10 @@
 #include "formats/RtfReader.h"
 #include "formats/TextDecoder.h"
 #include "formats/TextFile.h"
+#include "intake/RtfStream.h"
 #include "pass/HyphenationPass.h"
 #include "pass/StreamingPass.h"
+#include "pass/StyledStream.h"
 #include "pass/WordSplitting.h"
 
 namespace {
@@ -83,6 +89,34 @@ std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view te
     return out;
 }
 
+// The RTF's output as softhyph-cli streams it, read in pieces of `piece` bytes and hyphenated in
+// runs of about `piece` bytes of text on two jobs.
+std::string Streamed(const softhyph::Dictionary& dictionary, std::string_view rtf,
+                     softhyph::OutputFormat format, std::size_t piece,
+                     const softhyph::PlainCopy& plainCopy) {
+    using softhyph::DocumentWriter;
+    softhyph::RtfReader reader(
+        [&](char* to, std::size_t most) {
+            const std::size_t n = std::min({most, piece, rtf.size()});
+            std::copy_n(rtf.data(), n, to);
+            rtf.remove_prefix(n);
+            return n;
+        },
+        piece);
+    std::string out;
+    DocumentWriter whole(format);
+    whole.Begin(out);
+    softhyph::HyphenateStyledStream(
+        dictionary, [&](softhyph::StyledLine& line) { return reader.Next(line); },
+        [&](const softhyph::StyledDocument& lines, bool first, std::string& written) {
+            DocumentWriter(format, first ? DocumentWriter::At::Start : DocumentWriter::At::AfterPlainLine)
+                .Add(lines, written);
+        },
+        [&](std::string_view written) { out += written; }, 2, nullptr, plainCopy, piece);
+    whole.End(out);
+    return out;
+}
+
 // The text of every output line, soft hyphens left out.
 std::string WithoutSoftHyphens(const softhyph::MemoryOutputEditor& editor) {
     std::string text;
@@ -132,7 +166,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     softhyph::Button5Click(*dictionary, R1, R2, withPatterns, nullptr, &softhyph::BuiltInPatterns());
     if (WithoutSoftHyphens(withPatterns) != WithoutSoftHyphens(Rx2))
         Fail("the patterns for unknown words changed more than soft hyphens");
-    if (!softhyph::LooksLikeRtf(text)) {
+    if (softhyph::LooksLikeRtf(text)) {
+        const std::size_t piece = 1 + size % 13;
+        for (const auto format : {softhyph::OutputFormat::Text, softhyph::OutputFormat::Rtf,
+                                  softhyph::OutputFormat::Html})
+            if (Streamed(*dictionary, text, format, piece, nullptr) !=
+                softhyph::WriteDocument(Rx2.Document(), format))
+                Fail("the RTF stream differs from the whole pass");
+        // R2 as the office route pastes it: R1's text written as plain text and read back.
+        softhyph::MemoryPlainSource pasted(softhyph::ReadText(softhyph::WriteText(R1.Document())));
+        softhyph::MemoryOutputEditor fromPasted;
+        softhyph::Button5Click(*dictionary, R1, pasted, fromPasted);
+        if (Streamed(*dictionary, text, softhyph::OutputFormat::Rtf, piece,
+                     softhyph::PlainAsPasted) != softhyph::WriteDocument(fromPasted.Document(), softhyph::OutputFormat::Rtf))
+            Fail("the RTF stream with the pasted plain copy differs from the whole pass");
+    } else {
         for (const auto format : {softhyph::OutputFormat::Text, softhyph::OutputFormat::Rtf,
                                   softhyph::OutputFormat::Html})
             if (InPieces(*dictionary, text, format) != softhyph::WriteDocument(Rx2.Document(), format))

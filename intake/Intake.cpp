@@ -35,6 +35,10 @@ std::string ThroughTheOfficeProgram(const std::string& name, const OfficeIntake&
         editors.R2.Clear();
         throw;
     }
+    if (intake.convertAndPass) {
+        intake.convertAndPass(name);
+        return name;
+    }
     return LoadThroughWord(name, intake);
 }
 

@@ -60,6 +60,10 @@ struct OfficeIntake {
     // Told what the user should know of a document that came in all the same (its bytes that
     // belong to no character); nothing: not told.
     std::function<void(const std::string&)> note = nullptr;
+    // The office route's conversion and pass at once, in place of LoadThroughWord and `pass`,
+    // given the checked document's name: softhyph-cli takes the converted RTF from its file in
+    // pieces as it hyphenates it (the editors stay empty). Nothing: LoadThroughWord.
+    std::function<void(const std::string&)> convertAndPass = nullptr;
 };
 
 std::string LoadThroughWord(std::string fileName, const OfficeIntake& intake);

@@ -266,13 +266,25 @@ std::string OfficeProgram(const LibreOfficeOptions& options, const std::string& 
 
 }  // namespace
 
+constexpr std::string_view kConvertedBy =
+    "Word and OpenDocument files are converted by LibreOffice, and ";
+
 Automation LibreOfficeServer::CreateObject(std::string_view programId) {
     if (programId != kProgramId)
         throw Error("There is no automation server for " + Quoted(programId) + ".");
     return std::make_shared<ApplicationObject>(std::make_shared<Session>(
-        OfficeProgram(options_, "Word and OpenDocument files are converted by LibreOffice, and "),
+        OfficeProgram(options_, std::string(kConvertedBy)),
         options_.timeLimit,
         clipboard_));
+}
+
+void ReadConvertedRtf(const std::string& source, const std::function<void(int fd)>& read,
+                      const LibreOfficeOptions& options) {
+    OfficeConversion conversion(OfficeProgram(options, std::string(kConvertedBy)),
+                                options.timeLimit);
+    const OfficeConversion::Document& document = conversion.Open(source);
+    const UniqueFd rtf = conversion.OpenRtf(document);
+    read(rtf.Get());
 }
 
 void ConvertDocument(const std::string& source, DocumentFormat format, const std::string& target,

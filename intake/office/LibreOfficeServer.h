@@ -26,6 +26,7 @@
 // limit, a conversion that wrote nothing.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "intake/Automation.h"
@@ -48,6 +49,15 @@ struct LibreOfficeOptions {
 enum class DocumentFormat { Docx, Odt, Doc };
 void ConvertDocument(const std::string& source, DocumentFormat format, const std::string& target,
                      const LibreOfficeOptions& options = {});
+
+// A document converted to RTF as "Open" converts one, for a reader that takes the RTF from its
+// file rather than from the clipboard: `read` gets the converted RTF opened for reading (checked
+// to begin as RTF) while the private folder lasts, which goes when `read` returns or throws.
+// The same failures as "Open" and "Copy", as Errors for the user.
+//
+//   ReadConvertedRtf("report.docx", [&](int fd) { RtfStream::Open(fd)->Hyphenate(...); });
+void ReadConvertedRtf(const std::string& source, const std::function<void(int fd)>& read,
+                      const LibreOfficeOptions& options = {});
 
 class LibreOfficeServer final : public AutomationServer {
   public:

@@ -221,18 +221,51 @@ const OfficeConversion::Document& OfficeConversion::Find(int id, const std::stri
     return *document_;
 }
 
+namespace {
+
+[[noreturn]] void CannotReadConversion(const OfficeConversion::Document& document, int error) {
+    throw Error("Cannot read LibreOffice's conversion of " + Quoted(document.name) + ". " +
+                ErrnoReason(error) + ".");
+}
+
+[[noreturn]] void NotRtf(const OfficeConversion::Document& document) {
+    throw Error("What LibreOffice wrote for " + Quoted(document.name) + " is not RTF.");
+}
+
+}  // namespace
+
 ClipboardContent OfficeConversion::Copy(const Document& document) const {
     std::string rtf;
     UniqueFd file(::open(document.converted.c_str(), O_RDONLY | O_CLOEXEC));
     const int error = file.Get() < 0 ? errno : ReadToEnd(file.Get(), rtf);
     if (error != 0)
-        throw Error("Cannot read LibreOffice's conversion of " + Quoted(document.name) + ". " +
-                    ErrnoReason(error) + ".");
+        CannotReadConversion(document, error);
     if (!LooksLikeRtf(rtf))
-        throw Error("What LibreOffice wrote for " + Quoted(document.name) + " is not RTF.");
+        NotRtf(document);
     // One reading gives both copies, so the plain text is the formatted copy's text.
     const StyledDocument lines = ReadRtf(rtf);
     return ClipboardContent{std::move(rtf), WriteText(lines)};
+}
+
+UniqueFd OfficeConversion::OpenRtf(const Document& document) const {
+    UniqueFd file(::open(document.converted.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0)
+        CannotReadConversion(document, errno);
+    std::int64_t offset = 0;
+    RtfReader opening([&](char* to, std::size_t most) -> std::size_t {
+        for (;;) {
+            const ssize_t n = ::pread(file.Get(), to, most, static_cast<off_t>(offset));
+            if (n >= 0) {
+                offset += n;
+                return static_cast<std::size_t>(n);
+            }
+            if (errno != EINTR)
+                CannotReadConversion(document, errno);
+        }
+    });
+    if (!opening.IsRtf())
+        NotRtf(document);
+    return file;
 }
 
 void OfficeConversion::Close() {

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Posix.h"
 #include "intake/Clipboard.h"
 
 namespace softhyph {
@@ -57,6 +58,10 @@ class OfficeConversion {
     const Document& Find(int id, const std::string& name) const;
     // The converted RTF, and its plain text from the same reading.
     ClipboardContent Copy(const Document& document) const;
+    // The converted RTF opened for reading, checked to begin as RTF, for a reader that takes it
+    // from its file in pieces (the same failures as Copy); it lasts until the next Open, Export
+    // or Close.
+    UniqueFd OpenRtf(const Document& document) const;
     // Forgets the open document and removes its copy and its conversion.
     void Close();
     // Ends the conversation: no open document, and the private folder removed.

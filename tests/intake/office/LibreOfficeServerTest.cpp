@@ -11,10 +11,18 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "dictionary/Dictionary.h"
+#include "editors/MemoryEditors.h"
+#include "formats/DocumentFormats.h"
+#include "intake/Intake.h"
+#include "intake/RtfStream.h"
 #include "intake/office/LibreOfficeServer.h"
+#include "pass/HyphenationPass.h"
 #include "intake/office/Process.h"
 #include "tests/support/Documents.h"
+#include "tests/support/OfficeDocuments.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VisibleText.h"
 
 namespace softhyph {
 namespace {
@@ -621,6 +629,70 @@ TEST_F(LibreOfficeServerTest, TakesTheArgumentsWordTakes) {
 }
 
 // A Word document that LibreOffice itself made from the RTF goes through the real LibreOffice.
+// softhyph-cli takes the converted RTF from its file in pieces as it hyphenates it: the output is
+// what the conversation over the clipboard, the whole-document pass and the writer give, R2 made
+// as the clipboard's plain copy makes it (a U+FEFF at the start reads back as a byte-order mark),
+// and a conversion that is no RTF is refused in the same words.
+TEST_F(LibreOfficeServerTest, TheConvertedRtfReadFromItsFileHyphenatesAsTheClipboardCopy) {
+    const Dictionary dictionary(
+        support::WordListText({"А", "аба·жур", "К", "кни·га·ми", "кот", "П", "пёс", ""}));
+    const fs::path source = folder_.WriteFile("docs/letter.doc", support::MinimalOfficeContent(".doc"));
+    std::string converted;  // what the stand-in writes
+    const auto whole = [&](OutputFormat format) {
+        MemoryFormattedSource R1;
+        MemoryPlainSource R2;
+        MemoryOutputEditor Rx2;
+        LibreOfficeServer server(clipboard_, {Converter(converted), 60s});
+        const auto pass = [&] { Button5Click(dictionary, R1, R2, Rx2); };
+        TakeInFile(source.string(), Origin::CommandLine, {server, clipboard_, {Rx2, R1, R2}, pass});
+        return WriteDocument(Rx2.Document(), format);
+    };
+    const auto streamed = [&](OutputFormat format) {
+        MemoryFormattedSource R1;
+        MemoryPlainSource R2;
+        MemoryOutputEditor Rx2;
+        LibreOfficeServer server(clipboard_, {Converter(converted), 60s});
+        std::string out;
+        const auto convertAndPass = [&](const std::string& name) {
+            ReadConvertedRtf(name, [&](int fd) {
+                RtfStream::Open(fd)->Hyphenate(
+                    dictionary, format, [&](std::string_view piece) { out += piece; }, 2, nullptr,
+                    PlainAsPasted);
+            }, {Converter(converted), 60s});
+        };
+        TakeInFile(source.string(), Origin::CommandLine,
+                   {server, clipboard_, {Rx2, R1, R2}, [] { FAIL() << "the pass over editors"; },
+                    std::nullopt, nullptr, convertAndPass});
+        EXPECT_TRUE(Rx2.Document().empty());
+        return out;
+    };
+    for (const std::string_view rtf :
+         {kRtf,
+          std::string_view("\xEF\xBB\xBF {\\rtf1\\ansi\\ansicpg1251 \\u65279?\\'ea\\'ee\\'f2 "
+                           "{\\b \\'ef\\'b8\\'f1}\\par\\u65279?\\'e0\\'e1\\'e0\\'e6\\'f3\\'f0 "
+                           "\\'ea\\'ed\\'e8\\'e3\\'e0\\'ec\\'e8}"),
+          std::string_view("{\\rtf1 {\\b \\u65279?}\\par\\'e0}")}) {
+        converted = rtf;
+        for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Rtf, OutputFormat::Html})
+            EXPECT_EQ(streamed(format), whole(format)) << rtf;
+    }
+    converted = "not RTF at all";
+    std::string wholeMessage, streamedMessage;
+    try {
+        whole(OutputFormat::Text);
+    } catch (const Error& e) {
+        wholeMessage = e.what();
+    }
+    try {
+        streamed(OutputFormat::Text);
+    } catch (const Error& e) {
+        streamedMessage = e.what();
+    }
+    EXPECT_NE(wholeMessage.find("is not RTF"), std::string::npos) << wholeMessage;
+    EXPECT_EQ(streamedMessage, wholeMessage);
+    EXPECT_THAT(FolderEntries(tmp_), IsEmpty());
+}
+
 TEST_F(LibreOfficeServerTest, ConvertsAWordDocumentWithLibreOffice) {
     const std::optional<std::string> soffice = FindProgram("soffice");
     if (!soffice)
