@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "pass/LineRebuilder.h"
@@ -172,6 +177,88 @@ class Walk {
     std::string prepared_;
 };
 
+// The source read on a thread of its own, a few batches of lines ahead of the walk, so that
+// the reading and the walk, both in order, run at once. An exception from the source comes out
+// of Next once the lines before it are taken; the thread stops when the reading is abandoned.
+class ReadAhead {
+  public:
+    explicit ReadAhead(const StyledLineSource& source)
+        : thread_([this, &source] { Read(source); }) {}
+    ~ReadAhead() {
+        {
+            const std::lock_guard lock(lock_);
+            abandoned_ = true;
+        }
+        room_.notify_all();
+        thread_.join();
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    bool Next(StyledLine& line) {
+        if (at_ == batch_.size()) {
+            std::unique_lock lock(lock_);
+            filled_.wait(lock, [&] { return !batches_.empty() || ended_; });
+            if (batches_.empty()) {
+                if (error_)
+                    std::rethrow_exception(error_);
+                return false;
+            }
+            batch_ = std::move(batches_.front());
+            batches_.pop_front();
+            at_ = 0;
+            lock.unlock();
+            room_.notify_one();
+        }
+        line = std::move(batch_[at_++]);
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kBatchBytes = 64 * 1024;
+    static constexpr std::size_t kBatches = 4;
+
+    void Read(const StyledLineSource& source) {
+        try {
+            for (bool more = true; more;) {
+                std::vector<StyledLine> batch;
+                std::size_t bytes = 0;
+                for (StyledLine line; bytes < kBatchBytes && (more = source(line));) {
+                    bytes += line.text.size() + 1;
+                    batch.push_back(std::move(line));
+                    line = StyledLine{};
+                }
+                std::unique_lock lock(lock_);
+                room_.wait(lock, [&] { return batches_.size() < kBatches || abandoned_; });
+                if (abandoned_)
+                    return;
+                if (!batch.empty())
+                    batches_.push_back(std::move(batch));
+                ended_ = !more;
+                lock.unlock();
+                filled_.notify_one();
+            }
+        } catch (...) {
+            {
+                const std::lock_guard lock(lock_);
+                error_ = std::current_exception();
+                ended_ = true;
+            }
+            filled_.notify_one();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable filled_, room_;
+    std::deque<std::vector<StyledLine>> batches_;
+    bool ended_ = false;
+    bool abandoned_ = false;
+    std::exception_ptr error_;
+    std::vector<StyledLine> batch_;  // the walk's, being taken
+    std::size_t at_ = 0;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
 // The walked lines rebuilt, each styled as the carry-over's runs style it in Rx2.
 void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWords, Run& run,
              std::vector<std::size_t>& wordAt) {
@@ -219,9 +306,18 @@ void HyphenateStyledStream(const Dictionary& dictionary, const StyledLineSource&
                            const std::function<void(std::string_view)>& emit, int jobs,
                            const RussianPatternSets* unknownWords, const PlainCopy& plainCopy,
                            std::size_t runBytes) {
-    Walk walk(source, plainCopy, runBytes);
+    // With more than one job, one reads ahead on a thread of its own and the others walk,
+    // rebuild and write.
+    jobs = JobsFor(jobs);
+    std::optional<ReadAhead> ahead;
+    StyledLineSource fromAhead;
+    if (jobs > 1) {
+        ahead.emplace(source);
+        fromAhead = [&](StyledLine& line) { return ahead->Next(line); };
+    }
+    Walk walk(jobs > 1 ? fromAhead : source, plainCopy, runBytes);
     RunInOrder<Run>(
-        jobs, [&](Run& run) { return walk.Read(run); },
+        std::max(jobs - 1, 1), [&](Run& run) { return walk.Read(run); },
         [&](Run& run) {
             thread_local std::vector<std::size_t> wordAt;
             Rebuild(dictionary, unknownWords, run, wordAt);
