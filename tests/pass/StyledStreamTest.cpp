@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
 #include "base/Posix.h"
 #include "dictionary/BuiltInPatterns.h"
 #include "dictionary/BuiltInWordList.h"
@@ -209,6 +210,53 @@ TEST(StyledStream, ALargeDocumentStreamsAsWholeAtEveryNumberOfJobs) {
     EXPECT_TRUE(serial == whole);
     for (const int jobs : {2, 3, 4, 8, 16, 0})
         EXPECT_TRUE(FileStreamedPass(rtf, OutputFormat::Rtf, jobs) == serial) << jobs << " jobs";
+}
+
+// A source that fails, or an output that fails, ends the pass with its exception at every number
+// of jobs, the runs before it handed on, and leaves nothing running.
+TEST(StyledStream, AFailingSourceOrOutputEndsThePassWithItsError) {
+    const StyledDocument lines = ReadRtf(GeneratedRtf(2 << 20, 11));
+    ASSERT_GT(lines.size(), 1000u);
+    const auto writer = [](const StyledDocument& run, bool first, std::string& out) {
+        DocumentWriter(OutputFormat::Text,
+                       first ? DocumentWriter::At::Start : DocumentWriter::At::AfterPlainLine)
+            .Add(run, out);
+    };
+    for (const int jobs : {1, 2, 0}) {
+        std::size_t given = 0;
+        std::string out;
+        const auto failingSource = [&](StyledLine& line) {
+            if (given == lines.size() / 2)
+                throw Error("cannot read the input: Input/output error");
+            line = lines[given++];
+            return true;
+        };
+        EXPECT_THROW(HyphenateStyledStream(BuiltInDictionary(), failingSource, writer,
+                                           [&](std::string_view piece) { out += piece; }, jobs,
+                                           nullptr, nullptr, 4096),
+                     Error)
+            << jobs << " jobs";
+        EXPECT_FALSE(out.empty()) << jobs << " jobs";
+
+        given = 0;
+        std::size_t written = 0;
+        const auto source = [&](StyledLine& line) {
+            if (given == lines.size())
+                return false;
+            line = lines[given++];
+            return true;
+        };
+        EXPECT_THROW(HyphenateStyledStream(
+                         BuiltInDictionary(), source, writer,
+                         [&](std::string_view) {
+                             if (++written == 3)
+                                 throw Error("cannot write to standard output: No space left");
+                         },
+                         jobs, nullptr, nullptr, 4096),
+                     Error)
+            << jobs << " jobs";
+        EXPECT_EQ(written, 3u) << jobs << " jobs";
+    }
 }
 
 // The cores the walk steps over are those the rebuilder looks up.
