@@ -337,6 +337,7 @@ class Reader {
     bool UdFollows(std::int64_t& spaces);
     void SkipBytes(std::int64_t n);
     void Text();
+    bool HexRun();
     void AddText(const unsigned char* start, std::size_t n);
 
     // A character counts against the \uN fallback first, and enters only as body text.
@@ -451,7 +452,8 @@ void Reader::Step() {
             CloseGroup();
             break;
         case kBackslash:
-            Control();
+            if (!HexRun())
+                Control();
             break;
         case kHigh:
             ++p_;
@@ -461,6 +463,24 @@ void Reader::Step() {
             ++p_;
             break;
     }
+}
+
+// The commonest text of a document in a code page, a run of \'hh escapes, decoded at once where
+// nothing drops or holds a character; false, and nothing read, where that is not so.
+bool Reader::HexRun() {
+    const auto escape = [&](const unsigned char* p) {
+        return end_ - p >= 4 && p[1] == '\'' && HexValue(p[2]) >= 0 && HexValue(p[3]) >= 0;
+    };
+    if (!escape(p_) || skip_ > 0 || pendingHigh_ != 0 || state_.fontTable || state_.hidden ||
+        state_.fallback)
+        return false;
+    const CodePageDecoder& decoder = CurrentDecoder();
+    do {
+        const auto byte = static_cast<unsigned char>(HexValue(p_[2]) * 16 + HexValue(p_[3]));
+        Append(decoder.cp1251[byte], decoder.unicode[byte]);
+        p_ += 4;
+    } while (p_ < end_ && *p_ == '\\' && escape(p_));
+    return true;
 }
 
 void Reader::Finish() {
