@@ -39,7 +39,7 @@ const std::string_view kHelp =
     "                     entity (&shy;, the default) or char (U+00AD)\n"
     "  --output FILE      write to FILE instead of standard output; FILE is replaced only\n"
     "                     once the whole result is written\n"
-    "  --jobs N           hyphenate a text file on N cores (default: all; 1: on one)\n"
+    "  --jobs N           hyphenate on N cores (default: all; 1: on one)\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"

@@ -46,7 +46,7 @@ struct Options {
     SoftHyphenForm shy = SoftHyphenForm::Entity;  // in an HTML page hyphenated in place
     std::optional<std::string> output;  // nothing or "-": standard output
     std::string input = "-";            // "-": standard input
-    int jobs = 0;                       // cores for a streamed text; 0: all
+    int jobs = 0;                       // cores for the pass; 0: all
     bool help = false;
     bool version = false;
 };
