@@ -60,8 +60,8 @@ class Window final : public CarriedSource {
     TFontStyles StyleAt(std::int64_t position) override {
         // As MemoryFormattedSource answers: a character its own style, both positions of a line
         // break the line's breakStyle, anything past the text plain.
-        while (position >= next_ && Reach(End())) {
-        }
+        while (position >= next_ && Reach(End()))
+            continue;
         if (position < (starts_.empty() ? next_ : starts_.front()) || position >= next_)
             return {};
         const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
@@ -288,9 +288,9 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
         // Run k covers its word's lead up to the next run's word's lead, or the line's end; the
         // text before the first run stays plain.
         for (std::size_t r = 0; r < walked.runs.size(); ++r) {
-            const std::size_t start = std::min(wordAt[walked.runs[r].word], length);
+            const std::size_t start = std::min(wordAt.at(walked.runs[r].word), length);
             const std::size_t end =
-                r + 1 < walked.runs.size() ? std::min(wordAt[walked.runs[r + 1].word], length)
+                r + 1 < walked.runs.size() ? std::min(wordAt.at(walked.runs[r + 1].word), length)
                                            : length;
             std::fill(line.styles.begin() + static_cast<std::ptrdiff_t>(start),
                       line.styles.begin() + static_cast<std::ptrdiff_t>(std::max(start, end)),
