@@ -146,6 +146,10 @@ class StreamProgress {
 // whatever its size; R2 is `plainCopy` of R1's text where given.
 void StreamRtf(const Options& options, softhyph::cli::Prepared& prepared,
                softhyph::RtfStream& stream, const softhyph::PlainCopy& plainCopy = nullptr) {
+    // As for text: the runs reuse their buffers, and a buffer larger than a run's (a long
+    // paragraph's) is mapped apart and goes back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
     StreamProgress progress(stream);
     stream.Hyphenate(
         *prepared.dictionary, options.format,
