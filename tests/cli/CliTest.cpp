@@ -175,6 +175,24 @@ TEST(Cli, CarriesTheStylesOfAnRtfDocumentIntoEachFormat) {
     EXPECT_EQ(Visible(again.out), Visible(text.out));
 }
 
+// RTF streams through the pass: the same bytes at every number of jobs, from a file or from
+// standard input (streamed from a private copy).
+TEST(Cli, GivesTheSameRtfOutputAtEveryNumberOfJobs) {
+    for (const std::filesystem::path& file :
+         {kFixtures / "letter.rtf", kFixtures / ".." / "rtf" / "word.rtf",
+          kFixtures / ".." / "office" / "styles.rtf"}) {
+        for (const char* format : {"text", "rtf", "html"}) {
+            const Result serial = RunCli({"--jobs", "1", "--to", format, file.string()});
+            ASSERT_EQ(serial.status, 0) << serial.err;
+            for (const char* jobs : {"2", "5"})
+                EXPECT_EQ(RunCli({"--jobs", jobs, "--to", format, file.string()}).out, serial.out)
+                    << file << ", " << format << ", " << jobs << " jobs";
+            EXPECT_EQ(RunCli({"--to", format}, ReadFile(file)).out, serial.out)
+                << file << ", " << format << ", standard input";
+        }
+    }
+}
+
 TEST(Cli, WritesToTheOutputFile) {
     // A folder of the test's own: runs of the suite side by side share /tmp.
     const softhyph::support::TempFolder folder;
