@@ -90,10 +90,10 @@ std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view te
 }
 
 // The RTF's output as softhyph-cli streams it, read in pieces of `piece` bytes and hyphenated in
-// runs of about `piece` bytes of text on two jobs.
+// runs of about `piece` bytes of text on `jobs` jobs.
 std::string Streamed(const softhyph::Dictionary& dictionary, std::string_view rtf,
                      softhyph::OutputFormat format, std::size_t piece,
-                     const softhyph::PlainCopy& plainCopy) {
+                     const softhyph::PlainCopy& plainCopy, int jobs) {
     using softhyph::DocumentWriter;
     softhyph::RtfReader reader(
         [&](char* to, std::size_t most) {
@@ -112,7 +112,7 @@ std::string Streamed(const softhyph::Dictionary& dictionary, std::string_view rt
             DocumentWriter(format, first ? DocumentWriter::At::Start : DocumentWriter::At::AfterPlainLine)
                 .Add(lines, written);
         },
-        [&](std::string_view written) { out += written; }, 2, nullptr, plainCopy, piece);
+        [&](std::string_view written) { out += written; }, jobs, nullptr, plainCopy, piece);
     whole.End(out);
     return out;
 }
@@ -168,9 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the patterns for unknown words changed more than soft hyphens");
     if (softhyph::LooksLikeRtf(text)) {
         const std::size_t piece = 1 + size % 13;
+        // Threads cost a fuzzer's time: one job mostly, two (a reading thread) now and then.
+        const int jobs = size % 8 == 0 ? 2 : 1;
         for (const auto format : {softhyph::OutputFormat::Text, softhyph::OutputFormat::Rtf,
                                   softhyph::OutputFormat::Html})
-            if (Streamed(*dictionary, text, format, piece, nullptr) !=
+            if (Streamed(*dictionary, text, format, piece, nullptr, jobs) !=
                 softhyph::WriteDocument(Rx2.Document(), format))
                 Fail("the RTF stream differs from the whole pass");
         // R2 as the office route pastes it: R1's text written as plain text and read back.
@@ -178,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         softhyph::MemoryOutputEditor fromPasted;
         softhyph::Button5Click(*dictionary, R1, pasted, fromPasted);
         if (Streamed(*dictionary, text, softhyph::OutputFormat::Rtf, piece,
-                     softhyph::PlainAsPasted) != softhyph::WriteDocument(fromPasted.Document(), softhyph::OutputFormat::Rtf))
+                     softhyph::PlainAsPasted, jobs) != softhyph::WriteDocument(fromPasted.Document(), softhyph::OutputFormat::Rtf))
             Fail("the RTF stream with the pasted plain copy differs from the whole pass");
     } else {
         for (const auto format : {softhyph::OutputFormat::Text, softhyph::OutputFormat::Rtf,
