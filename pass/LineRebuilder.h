@@ -27,7 +27,7 @@ class LineRebuilder {
   public:
     explicit LineRebuilder(const Dictionary& dictionary,
                            const RussianPatternSets* unknownWords = nullptr)
-        : dictionary_(dictionary), cache_(dictionary) {
+        : cache_(dictionary) {
         if (unknownWords != nullptr)
             unknownWords_.emplace(dictionary, *unknownWords);
     }
@@ -98,7 +98,6 @@ class LineRebuilder {
     }
 
   private:
-    const Dictionary& dictionary_;
     WordCache cache_;  // the answers of this rebuilder's last words
     std::optional<UnknownWords> unknownWords_;
     std::string PlainLine_;
