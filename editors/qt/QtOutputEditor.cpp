@@ -17,11 +17,19 @@ namespace softhyph {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr QChar kLineSeparator(0x2028);
 
-// QTextCursor::insertText starts a new block at these, and a QString cannot hold a value beyond
-// Unicode.
+// Lines share a block up to this many lines, or until the block holds this many UTF-16 units: a
+// block costs its layout's bookkeeping, some 500 bytes, and a block to each line of a large
+// document made that most of the view's memory. A block stays short enough to lay out at once.
+constexpr int kLinesPerBlock = 32;
+constexpr int kUnitsPerBlock = 2048;
+
+// QTextCursor::insertText starts a new block at these, U+2028 is the break between two lines of
+// a block, and a QString cannot hold a value beyond Unicode.
 bool NeedsStandIn(char32_t c) {
-    return c == U'\r' || c == U'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c > 0x10FFFF;
+    return c == U'\r' || c == U'\n' || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ||
+           c > 0x10FFFF;
 }
 
 }  // namespace
@@ -240,6 +248,8 @@ void QtOutputEditor::Clear() {
     unknownWords_.clear();
     marks_.reset();  // while the edit is the editor's own
     length_ = 0;
+    blockLines_ = 0;
+    blockUnits_ = 0;
     Select(0, 0);
 }
 
@@ -277,7 +287,15 @@ void QtOutputEditor::AppendLine(std::string_view line, const ForeignCharacters& 
         InsertShowingSoftHyphens(text);
     else if (!text.isEmpty())
         end_.insertText(text, QTextCharFormat());
-    end_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    // The line's break: a line separator inside the block, or the block's end once it is full.
+    blockUnits_ += static_cast<int>(std::min<qsizetype>(text.size(), kUnitsPerBlock)) + 1;
+    if (++blockLines_ >= kLinesPerBlock || blockUnits_ >= kUnitsPerBlock) {
+        end_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        blockLines_ = 0;
+        blockUnits_ = 0;
+    } else {
+        end_.insertText(QString(kLineSeparator), QTextCharFormat());
+    }
     length_ = position + 1;
     if (keep) {
         selection_.setPosition(CursorPosition(kept.start));
@@ -421,17 +439,32 @@ void QtOutputEditor::SetSelectionStyle(TFontStyles styles) {
     if (from == to)
         return;
     const QTextCharFormat& format = styleFormats_[styles.Bits()];
-    // Block by block, each up to its separator: a format merged over a separator would become the
-    // next block's character format.
-    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
-        const int start = std::max(from, block.position());
-        const int end = std::min(to, block.position() + block.length() - 1);
+    // Line by line, each up to its break: a format merged over a block's separator would become
+    // the next block's character format, and no break takes a style.
+    const auto style = [&](int start, int end) {
         if (start >= end)
-            continue;
+            return;
         styler_.setPosition(start);
         styler_.setPosition(end, QTextCursor::KeepAnchor);
         styler_.mergeCharFormat(format);
+    };
+    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        int start = std::max(from, block.position());
+        const int end = std::min(to, block.position() + block.length() - 1);
+        if (start >= end)
+            continue;
+        // The line separators inside the stretch; a run of the pass holds none.
+        styler_.setPosition(start);
+        styler_.setPosition(end, QTextCursor::KeepAnchor);
+        const QString text = styler_.selectedText();
+        for (qsizetype i = text.indexOf(kLineSeparator); i >= 0;
+             i = text.indexOf(kLineSeparator, i + 1)) {
+            const int at = std::max(from, block.position()) + static_cast<int>(i);
+            style(start, at);
+            start = at + 1;
+        }
+        style(start, end);
     }
 }
 
@@ -508,12 +541,11 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
     std::int64_t position = TextPosition(first.position());
     auto standIn = std::lower_bound(standIns_.begin(), standIns_.end(), position,
                                     [](const auto& s, std::int64_t at) { return s.first < at; });
-    // The last block, after the last line's break, holds no line, unless the user typed there.
+    // Each line ends at a line separator or at its block's end. After the last line's break the
+    // document holds no line, unless the user typed there.
     for (QTextBlock block = first; block.isValid() && block != stop; block = block.next()) {
         const QString text = block.text();
         const bool last = !block.next().isValid();
-        if (last && text.isEmpty())
-            break;
         std::vector<TFontStyles> unitStyles(static_cast<std::size_t>(text.size()));
         std::vector<bool> shownSoftHyphen(static_cast<std::size_t>(text.size()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -526,11 +558,15 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
                             fragment.length(), true);
         }
         StyledLine line;
-        line.text.reserve(unitStyles.size());
-        line.styles.reserve(unitStyles.size());
         for (qsizetype i = 0; i < text.size(); ++i, ++position) {
             const TFontStyles style = unitStyles[static_cast<std::size_t>(i)];
             char32_t c = text[i].unicode();
+            if (c == kLineSeparator.unicode()) {
+                line.breakStyle = style;
+                lines.push_back(std::move(line));
+                line = StyledLine();
+                continue;
+            }
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(text[i], text[i + 1]);
                 ++i;
@@ -545,8 +581,12 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
             line.text.push_back(static_cast<char>(byte));
             line.styles.push_back(style);
         }
-        if (!last)
-            line.breakStyle = StylesOf(block.next().charFormat());
+        if (last) {
+            if (!line.text.empty())
+                lines.push_back(std::move(line));
+            break;
+        }
+        line.breakStyle = StylesOf(block.next().charFormat());
         lines.push_back(std::move(line));
         ++position;
     }

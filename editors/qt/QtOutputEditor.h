@@ -3,9 +3,11 @@
 // Rx2 in a window: the output editor on a QTextEdit, with the positions, selection and styling of
 // MemoryOutputEditor (see MemoryEditors.h), so the pass gives the same text and styles on both.
 //
-// Each line is a block of the document and each block separator is the line break's one
-// position. The document always ends with an empty block after the last line's break, so the
-// position after that break (the text's length) is a cursor position too.
+// Lines share the document's blocks, up to 32 lines to a block: a line ends at a line separator
+// (U+2028) or at its block's end, and either is the line break's one position. A block to each
+// line cost some 500 bytes a line in the blocks' layouts. The last line's break is in the
+// document too, so the position after it (the text's length) is a cursor position as well; the
+// user's Enter (a new block) and Shift+Enter (a line separator) both break a line.
 //
 // Contract positions and QTextCursor positions differ only where a character lies beyond U+FFFF:
 // the editor counts it once, Qt twice (two UTF-16 units). The editor keeps where such characters
@@ -131,11 +133,14 @@ class QtOutputEditor final : public OutputEditor {
     // Text positions of the characters beyond U+FFFF, rising, and their cursor positions.
     std::vector<std::int64_t> wide_;
     std::vector<std::int64_t> wideCursor_;
-    // Characters that a QTextDocument cannot hold as themselves within a block (line and block
-    // separators, frame marks, values beyond Unicode): their text positions, rising, and their
-    // code points. The document holds U+FFFD in their place.
+    // Characters that the document cannot hold as themselves within a line (carriage returns,
+    // line feeds, line and paragraph separators, frame marks, values beyond Unicode): their text
+    // positions, rising, and their code points. The document holds U+FFFD in their place.
     std::vector<std::pair<std::int64_t, char32_t>> standIns_;
     std::int64_t length_ = 0;
+    // The lines and UTF-16 units appended to the last block so far.
+    int blockLines_ = 0;
+    int blockUnits_ = 0;
     bool visible_ = true;
     bool batch_ = false;
     // Whether the selection is the view's cursor, or, while the view has not been given it,

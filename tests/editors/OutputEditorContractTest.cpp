@@ -271,6 +271,36 @@ TYPED_TEST(OutputEditorContract, LineAndParagraphSeparatorsStayInTheirLine) {
     EXPECT_THAT(this->Lines(), ElementsAre("a\rb\u2029c\uFDD0|020001|0", "z|1|0"));
 }
 
+TYPED_TEST(OutputEditorContract, ALineSeparatorStaysInItsLine) {
+    this->Append({"a\u2028b", "\u2028", "c"});
+    EXPECT_EQ(this->TextLength(), 8);
+    this->Style(0, 8, kBold);
+    EXPECT_THAT(this->Lines(), ElementsAre("a\u2028b|111|0", "\u2028|1|0", "c|1|0"));
+}
+
+// Far more lines than the view puts in one block, short, long and empty, with runs of styles
+// that reach over breaks, read back as the in-memory editor holds them.
+TYPED_TEST(OutputEditorContract, ManyLinesReadBackAsAppended) {
+    MemoryOutputEditor reference;
+    std::int64_t length = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string text =
+            i % 7 == 3 ? "" : std::string(static_cast<std::size_t>(i * 37 % 500), 'x');
+        for (OutputEditor* editor : {&this->Editor(), static_cast<OutputEditor*>(&reference)})
+            editor->AppendLine(text, {});
+        length += static_cast<std::int64_t>(text.size()) + 1;
+    }
+    for (std::int64_t start = 1; start < length; start += 97) {
+        for (OutputEditor* editor : {&this->Editor(), static_cast<OutputEditor*>(&reference)}) {
+            editor->SetSelStart(start);
+            editor->SetSelLength(start % 3 == 0 ? 600 : 5);
+            editor->SetSelectionStyle(TFontStyles::FromBits(static_cast<std::uint8_t>(start % 16)));
+        }
+    }
+    EXPECT_EQ(this->TextLength(), length);
+    EXPECT_EQ(this->Lines(), Described(reference.Document()));
+}
+
 TYPED_TEST(OutputEditorContract, ThePassGivesWhatTheMemoryEditorGets) {
     static const Dictionary dictionary(WordListText({
         "А",
@@ -414,7 +444,9 @@ TEST(QtOutputEditor, StylingLeavesSizeFamilyAndColourAsTheyWere) {
     editor.SetSelectionStyle({});
 
     std::vector<std::pair<QString, int>> weights;
-    for (auto it = editor.Document()->begin().begin(); !it.atEnd(); ++it) {
+    // The line's own characters; its break comes after them.
+    for (auto it = editor.Document()->begin().begin(); !it.atEnd() && it.fragment().position() < 6;
+         ++it) {
         const QTextCharFormat format = it.fragment().charFormat();
         SCOPED_TRACE(it.fragment().text().toStdString());
         EXPECT_EQ(format.fontPointSize(), 20);
@@ -450,7 +482,7 @@ TEST(QtOutputEditor, HiddenTheDocumentStaysAwayFromTheViewAndUnlaidOut) {
     editor.SetVisible(true);
     EXPECT_EQ(editor.View()->document(), editor.Document());
     EXPECT_FALSE(editor.View()->isHidden());
-    EXPECT_EQ(editor.Document()->blockCount(), 101);
+    EXPECT_EQ(editor.Snapshot().size(), 100u);
     // Tens of thousands of format changes would otherwise each leave an undo step.
     EXPECT_FALSE(editor.Document()->isUndoRedoEnabled());
     EXPECT_EQ(editor.Selection(), (QtOutputEditor::Range{3, 40}));
