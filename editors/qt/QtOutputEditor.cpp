@@ -113,6 +113,7 @@ void QtOutputEditor::CloseBatch() {
 }
 
 void QtOutputEditor::FollowEdit(int position, int removed, int added) {
+    lastLine_ = {-1, -1};
     const std::int64_t textStart = TextPosition(position);
     const std::int64_t textRemoved = TextPosition(position + removed) - textStart;
 
@@ -248,6 +249,7 @@ void QtOutputEditor::Clear() {
     unknownWords_.clear();
     marks_.reset();  // while the edit is the editor's own
     length_ = 0;
+    lastLine_ = {-1, -1};
     blockLines_ = 0;
     blockUnits_ = 0;
     Select(0, 0);
@@ -283,6 +285,7 @@ void QtOutputEditor::AppendLine(std::string_view line, const ForeignCharacters& 
         }
         ++position;
     }
+    lastLine_ = {end_.position(), end_.position() + static_cast<int>(text.size())};
     if (softHyphensShown_)
         InsertShowingSoftHyphens(text);
     else if (!text.isEmpty())
@@ -448,6 +451,11 @@ void QtOutputEditor::SetSelectionStyle(TFontStyles styles) {
         styler_.setPosition(end, QTextCursor::KeepAnchor);
         styler_.mergeCharFormat(format);
     };
+    // Mostly the pass styles the line it has just appended, which holds no break.
+    if (lastLine_.first <= from && to <= lastLine_.second) {
+        style(from, to);
+        return;
+    }
     for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() < to;
          block = block.next()) {
         int start = std::max(from, block.position());

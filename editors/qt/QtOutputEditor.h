@@ -138,6 +138,9 @@ class QtOutputEditor final : public OutputEditor {
     // positions, rising, and their code points. The document holds U+FFFD in their place.
     std::vector<std::pair<std::int64_t, char32_t>> standIns_;
     std::int64_t length_ = 0;
+    // The cursor positions of the last line appended, from its start to its break, while no
+    // edit of the user's has come after it.
+    std::pair<int, int> lastLine_{-1, -1};
     // The lines and UTF-16 units appended to the last block so far.
     int blockLines_ = 0;
     int blockUnits_ = 0;
