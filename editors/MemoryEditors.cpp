@@ -1,6 +1,7 @@
 #include "editors/MemoryEditors.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "formats/TextCodec.h"
 
@@ -26,63 +27,208 @@ std::size_t LineAt(const std::vector<std::int64_t>& lineStart, std::int64_t posi
 
 }  // namespace
 
-void MemoryPlainSource::Load(const StyledDocument& document) {
-    inPlace_ = nullptr;
-    lines_.clear();
-    lines_.reserve(document.size());
-    for (const StyledLine& line : document)
-        lines_.push_back({line.text, line.foreign});
+void PackedLines::Clear() {
+    // The memory goes back with the lines: the window keeps an editor for its whole run.
+    std::string().swap(text_);
+    std::vector<std::int64_t>().swap(starts_);
+    ForeignCharacters().swap(foreign_);
+    std::vector<std::pair<std::int64_t, std::int64_t>>().swap(foreignLines_);
 }
 
-void MemoryPlainSource::LoadInPlace(const StyledDocument& document) {
-    lines_.clear();
-    lines_.shrink_to_fit();
-    inPlace_ = &document;
+void PackedLines::Reserve(const StyledDocument& document) {
+    Clear();
+    std::size_t size = 0;
+    for (const StyledLine& line : document)
+        size += line.text.size();
+    text_.reserve(size);
+    starts_.reserve(document.size() + 1);
+}
+
+void PackedLines::Append(const StyledLine& line) {
+    if (!line.foreign.empty()) {
+        foreignLines_.emplace_back(static_cast<std::int64_t>(starts_.size()),
+                                   static_cast<std::int64_t>(foreign_.size()));
+        foreign_.insert(foreign_.end(), line.foreign.begin(), line.foreign.end());
+    }
+    starts_.push_back(static_cast<std::int64_t>(text_.size()));
+    text_ += line.text;
+}
+
+void PackedLines::Close() {
+    if (!starts_.empty())
+        starts_.push_back(static_cast<std::int64_t>(text_.size()));
+    foreign_.shrink_to_fit();
+    foreignLines_.shrink_to_fit();
+}
+
+void PackedLines::Assign(const StyledDocument& document) {
+    Reserve(document);
+    for (const StyledLine& line : document)
+        Append(line);
+    Close();
+}
+
+void PackedLines::Take(StyledDocument&& document) {
+    StyledDocument taken = std::move(document);
+    Reserve(taken);
+    for (StyledLine& line : taken) {
+        Append(line);
+        line = StyledLine();
+    }
+    Close();
+}
+
+std::string_view PackedLines::Text(std::int64_t i) const {
+    const auto k = static_cast<std::size_t>(i);
+    return std::string_view(text_).substr(static_cast<std::size_t>(starts_.at(k)),
+                                          static_cast<std::size_t>(starts_.at(k + 1) - starts_[k]));
+}
+
+ForeignCharacters PackedLines::Foreign(std::int64_t i) const {
+    const auto line = std::lower_bound(foreignLines_.begin(), foreignLines_.end(),
+                                       std::pair<std::int64_t, std::int64_t>(i, 0));
+    if (line == foreignLines_.end() || line->first != i)
+        return {};
+    const std::int64_t end = line + 1 != foreignLines_.end()
+                                 ? (line + 1)->second
+                                 : static_cast<std::int64_t>(foreign_.size());
+    return ForeignCharacters(foreign_.begin() + line->second, foreign_.begin() + end);
+}
+
+void MemoryPlainSource::Load(const StyledDocument& document) {
+    inPlace_ = nullptr;
+    lines_.Assign(document);
+}
+
+void MemoryPlainSource::Load(StyledDocument&& document) {
+    inPlace_ = nullptr;
+    lines_.Take(std::move(document));
+}
+
+void MemoryPlainSource::LoadInPlace(const MemoryFormattedSource& R1) {
+    lines_.Clear();
+    inPlace_ = &R1;
+}
+
+void MemoryPlainSource::Clear() {
+    inPlace_ = nullptr;
+    lines_.Clear();
 }
 
 std::int64_t MemoryPlainSource::LineCount() const {
-    return static_cast<std::int64_t>(inPlace_ != nullptr ? inPlace_->size() : lines_.size());
+    return inPlace_ != nullptr ? inPlace_->LineCount() : lines_.Count();
 }
 
 std::string MemoryPlainSource::Line(std::int64_t i) const {
-    const auto k = static_cast<std::size_t>(i);
-    return inPlace_ != nullptr ? inPlace_->at(k).text : lines_.at(k).text;
+    if (i < 0 || i >= LineCount())
+        throw std::out_of_range("MemoryPlainSource::Line");
+    return std::string(inPlace_ != nullptr ? inPlace_->Text(i) : lines_.Text(i));
 }
 
 ForeignCharacters MemoryPlainSource::Foreign(std::int64_t i) const {
-    const auto k = static_cast<std::size_t>(i);
-    return inPlace_ != nullptr ? inPlace_->at(k).foreign : lines_.at(k).foreign;
+    if (i < 0 || i >= LineCount())
+        throw std::out_of_range("MemoryPlainSource::Foreign");
+    return inPlace_ != nullptr ? inPlace_->Foreign(i) : lines_.Foreign(i);
+}
+
+std::int64_t PlainView::LineCount() const {
+    return document_ != nullptr ? static_cast<std::int64_t>(document_->size())
+                                : source_->LineCount();
+}
+
+std::string PlainView::Line(std::int64_t i) const {
+    if (document_ != nullptr)
+        return document_->at(static_cast<std::size_t>(i)).text;
+    if (i < 0 || i >= source_->LineCount())
+        throw std::out_of_range("PlainView::Line");
+    return std::string(source_->Text(i));
+}
+
+ForeignCharacters PlainView::Foreign(std::int64_t i) const {
+    if (document_ != nullptr)
+        return document_->at(static_cast<std::size_t>(i)).foreign;
+    if (i < 0 || i >= source_->LineCount())
+        throw std::out_of_range("PlainView::Foreign");
+    return source_->Foreign(i);
 }
 
 void MemoryFormattedSource::Load(StyledDocument document) {
-    lines_ = std::move(document);
-    lineStart_.clear();
-    lineStart_.reserve(lines_.size());
-    std::int64_t start = 0;
-    for (const StyledLine& line : lines_) {
-        lineStart_.push_back(start);
-        start += static_cast<std::int64_t>(line.text.size()) + 2;
+    runs_.clear();
+    runHint_ = 0;
+    std::int64_t position = 0;
+    const auto note = [&](TFontStyles styles) {
+        if (runs_.empty() || runs_.back().styles != styles)
+            runs_.push_back({position, styles});
+    };
+    for (std::size_t k = 0; k < document.size(); ++k) {
+        const StyledLine& line = document[k];
+        // A character the line lists no style for is plain.
+        for (std::size_t c = 0; c < line.text.size(); ++c, ++position)
+            note(c < line.styles.size() ? line.styles[c] : TFontStyles{});
+        // The last line has no break after it: there the text ends.
+        if (k + 1 < document.size()) {
+            note(line.breakStyle);
+            position += 2;
+        }
     }
+    length_ = position;
+    runs_.shrink_to_fit();
+    lines_.Take(std::move(document));
+}
+
+void MemoryFormattedSource::Clear() {
+    lines_.Clear();
+    std::vector<Run>().swap(runs_);
+    length_ = 0;
+    runHint_ = 0;
+}
+
+StyledDocument MemoryFormattedSource::Document() const {
+    StyledDocument document;
+    document.reserve(static_cast<std::size_t>(LineCount()));
+    std::int64_t position = 0;
+    for (std::int64_t i = 0; i < LineCount(); ++i) {
+        StyledLine line;
+        line.text = std::string(Text(i));
+        line.foreign = Foreign(i);
+        line.styles.reserve(line.text.size());
+        for (std::size_t c = 0; c < line.text.size(); ++c)
+            line.styles.push_back(StyleAt(position++));
+        if (i + 1 < LineCount()) {
+            line.breakStyle = StyleAt(position);
+            position += 2;
+        }
+        document.push_back(std::move(line));
+    }
+    return document;
 }
 
 std::string MemoryFormattedSource::Line(std::int64_t i) const {
     if (i < 0 || i >= LineCount())
         return {};
-    return lines_[static_cast<std::size_t>(i)].text;
+    return std::string(Text(i));
+}
+
+TFontStyles MemoryFormattedSource::StyleAt(std::int64_t position) const {
+    // Selections mostly stay in the run of the last one or move on to the next.
+    const auto holds = [&](std::size_t k) {
+        return k < runs_.size() && runs_[k].start <= position &&
+               (k + 1 == runs_.size() || position < runs_[k + 1].start);
+    };
+    if (holds(runHint_))
+        return runs_[runHint_].styles;
+    if (holds(runHint_ + 1))
+        return runs_[++runHint_].styles;
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), position,
+                                        [](std::int64_t at, const Run& run) { return at < run.start; });
+    runHint_ = static_cast<std::size_t>(after - runs_.begin()) - 1;
+    return runs_[runHint_].styles;
 }
 
 TFontStyles MemoryFormattedSource::SelectionStyle() const {
-    if (lines_.empty() || selStart_ < 0)
+    if (selStart_ < 0 || selStart_ >= length_)
         return {};
-    const std::size_t k = LineAt(lineStart_, selStart_, lineHint_);
-    const StyledLine& line = lines_[k];
-    const auto column = static_cast<std::size_t>(selStart_ - lineStart_[k]);
-    if (column < line.text.size())
-        return line.styles[column];
-    // The last line has no break after it: there the text ends.
-    if (column < line.text.size() + 2 && k + 1 < lines_.size())
-        return line.breakStyle;
-    return {};
+    return StyleAt(selStart_);
 }
 
 void MemoryOutputEditor::Clear() {

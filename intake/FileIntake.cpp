@@ -82,7 +82,7 @@ void LoadDocument(MemoryFormattedSource& R1, MemoryPlainSource& R2, std::string_
     StyledDocument document = ReadDocument(bytes, encoding, reading);
     CheckTextLimit(document, name, limit);
     R1.Load(std::move(document));
-    R2.LoadInPlace(R1.Document());
+    R2.LoadInPlace(R1);
 }
 
 }  // namespace softhyph

@@ -36,7 +36,7 @@ constexpr OutputFormat kFormats[] = {OutputFormat::Text, OutputFormat::Rtf, Outp
 
 std::string WholeDocumentPass(const std::string& bytes, OutputFormat format) {
     MemoryFormattedSource R1(ReadDocument(bytes));
-    PlainView R2(R1.Document());
+    PlainView R2(R1);
     MemoryOutputEditor Rx2;
     Button5Click(BuiltInDictionary(), R1, R2, Rx2);
     return WriteDocument(Rx2.Document(), format);
@@ -387,7 +387,7 @@ struct PassResult {
 PassResult PassAtJobs(const StyledDocument& source, int jobs,
                       const RussianPatternSets* unknownWords) {
     MemoryFormattedSource R1(source);
-    PlainView R2(R1.Document());
+    PlainView R2(R1);
     MemoryOutputEditor Rx2;
     HeardWords observer;
     Button5Click(BuiltInDictionary(), R1, R2, Rx2, &observer, unknownWords, jobs);
