@@ -84,6 +84,9 @@ constexpr const char* kUnknownWordsKey = "hyphenation/unknown-words";
 // From this many lines of a document on, the pass rebuilds them on all cores (a paste of a page
 // or two is done sooner on one).
 constexpr std::int64_t kParallelPassFrom = 2000;
+// The longest document the window takes in: what the view holds (QtOutputEditor::kTextLimit),
+// far beyond the 16,777,215 characters of a rich-edit control, which would cut the text short.
+constexpr std::int64_t kWindowTextLimit = softhyph::QtOutputEditor::kTextLimit;
 
 // A file name in the system's encoding.
 std::string LocalName(const QString& name) {
@@ -282,8 +285,12 @@ softhyph::OfficeIntake TForm1::Intake() {
         figuresText_ += QString::fromUtf8(" · ") + TranslatedMessage(QString::fromStdString(text));
         ShowStatus();
     };
-    return {*server_,     conversionClipboard_, {*rx2Editor_, R1, R2}, [this] { Button5Click(); },
-            std::nullopt, note};
+    return {*server_,
+            conversionClipboard_,
+            {*rx2Editor_, R1, R2, kWindowTextLimit},
+            [this] { Button5Click(); },
+            std::nullopt,
+            note};
 }
 
 void TForm1::FilenameEdit1Change() {
@@ -425,6 +432,8 @@ void TForm1::Button5Click() {
     for (const auto& word : figures.unknownWords)
         unknown.push_back({word.start, word.length});
     rx2Editor_->SetUnknownWords(std::move(unknown));
+    // The view keeps where the unknown words stand; the window keeps the counts.
+    figures.unknownWords = {};
     figures_ = std::move(figures);
     figuresText_ = FiguresText(figures_);
     message_.clear();

@@ -14,7 +14,10 @@
 // the window (the first dropped file). Word documents, rich-text files and OpenDocument text go
 // through the office program behind "Word.Application" (LibreOffice) and a clipboard of the
 // window's own, so the user's clipboard stays as it was; every other file is read directly. A
-// busy cursor shows while a conversion or a pass runs. While LibreOffice converts, the window
+// busy cursor shows while a conversion or a pass runs. A document comes in whole however long,
+// up to what the view holds (QtOutputEditor::kTextLimit, about a thousand million characters),
+// not cut at a rich-edit control's 16,777,215; a longer one is refused with a message that names
+// it, and the editors keep what they had. While LibreOffice converts, the window
 // repaints, and after half a second a modal dialog names the file and counts the seconds; its
 // Cancel stops LibreOffice with everything it started and removes its private folder, leaving
 // the editors as a failed conversion does, with no error box (ConversionProgress.h).

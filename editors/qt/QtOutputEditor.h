@@ -30,6 +30,7 @@
 #include <QTextEdit>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,6 +45,10 @@ namespace softhyph {
 
 class QtOutputEditor final : public OutputEditor {
   public:
+    // The most text positions the editor holds: a QTextDocument counts in UTF-16 units, in an
+    // int, and a character beyond U+FFFF takes two.
+    static constexpr std::int64_t kTextLimit = (std::numeric_limits<int>::max() - 2) / 2;
+
     struct Range {
         std::int64_t start = 0;
         std::int64_t length = 0;

@@ -202,6 +202,27 @@ TEST_F(Intake, AChosenRtfFileOnTheTextRouteKeepsItsStyles) {
     EXPECT_THAT(RunsOf(output[0]), ElementsAre(Pair("мир ", ""), Pair("кни·га·ми ", "bi")));
 }
 
+// A rich-edit control holds 16,777,215 characters and cuts the rest; the view takes the whole.
+TEST_F(Intake, AFileLongerThanARichEditHoldsComesInWhole) {
+    const std::string filler(999, 'x');
+    std::string text = "мир\n";
+    constexpr int kFillerLines = 16'800;
+    for (int i = 0; i < kFillerLines; ++i)
+        text += filler + '\n';
+    text += "конец мир\n";
+    window.FilenameEdit1->SetText(Q(Write("long.txt", text)));
+    EXPECT_THAT(errors, IsEmpty());
+    const std::int64_t characters = 3 + 1 + kFillerLines * 1000 + 9 + 1;
+    ASSERT_GT(characters, 16'777'215);
+    // Each line takes the space that ends it.
+    EXPECT_EQ(window.Rx2Editor().TextLength(), characters + kFillerLines + 2);
+    const std::vector<std::string> output = OutputText();
+    ASSERT_THAT(output, SizeIs(kFillerLines + 2));
+    EXPECT_EQ(output.front(), "мир ");
+    EXPECT_EQ(output[kFillerLines], filler + ' ');
+    EXPECT_EQ(output.back(), "конец мир ");
+}
+
 // ---- the chooser ------------------------------------------------------------------------
 
 TEST_F(Intake, NothingComesInAtStart) {
