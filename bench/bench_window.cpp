@@ -1,13 +1,17 @@
-// The window on the offscreen platform: paste-and-run of a 1 MB RTF document (150,000 words,
-// one in ten styled) until the view shows the result, next to merely giving the same result
-// to a view; the same document as a file named in the chooser, and as a Word document dropped
-// on the window and converted by LibreOffice (where it is installed); and the window from start
-// until it is ready (dictionary built), with the process's resident memory after it.
+// The window on the offscreen platform: paste-and-run of a 6.7 MB RTF document (150,000 words,
+// one in ten styled; the words are drawn from the built-in list, so the document changes with
+// it) until the view shows the result, next to merely giving the same result to a view; the same
+// document as a file named in the chooser, and as a Word document dropped on the window and
+// converted by LibreOffice (where it is installed); the window from start until it is ready, with
+// the process's resident memory after it; and large texts of real prose, chosen as a file and
+// pasted, with the peak and the idle resident memory they cost.
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <memory>
 
 #include "app/FilenameEdit.h"
@@ -133,29 +139,84 @@ void BM_ChooseFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ChooseFile)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
-// A large text file of real prose chosen in the window: the corpus of bench/whole-process
-// (build/release/bench-data/prose-40mb.txt, or the file $SOFTHYPH_PROSE names) cut at a line
-// end before 15 million characters (about 27 MB of UTF-8), just under the view's limit of
-// 16,777,215: the time until the view shows it, and the process's resident memory then and per
-// line of the document. Run alone (--benchmark_filter=BM_TextFileInTheWindow) for a figure of
-// its own: the resident memory includes what earlier benchmarks left.
-void BM_TextFileInTheWindow(benchmark::State& state) {
+// Real prose: the corpus of bench/whole-process (build/release/bench-data/prose-40mb.txt, or the
+// file $SOFTHYPH_PROSE names) cut at a line end before `megabytes` MiB; empty when there is none.
+std::string Prose(std::int64_t megabytes) {
     const char* named = std::getenv("SOFTHYPH_PROSE");
     std::ifstream in(named != nullptr && *named != '\0' ? named
                                                          : "build/release/bench-data/prose-40mb.txt",
                      std::ios::binary);
-    std::string text(40 * 1024 * 1024, '\0');
+    std::string text(static_cast<std::size_t>(megabytes) * 1024 * 1024, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    std::size_t characters = 0;
-    std::size_t cut = 0;
-    for (std::size_t i = 0; i < text.size() && characters < 15'000'000; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            ++characters;
-        if (text[i] == '\n')
-            cut = i + 1;
+    text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    return text;
+}
+
+// The peak resident memory since the last ResetPeak, in MB.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
     }
-    text.resize(cut);
+    return 0;
+}
+
+// Lets the view lay out the whole document, as it does while the window stands idle.
+void UntilTheViewIsLaidOut(TForm1& window) {
+    const QAbstractTextDocumentLayout* layout = window.Rx2->document()->documentLayout();
+    QElapsedTimer total;
+    QElapsedTimer unchanged;
+    total.start();
+    unchanged.start();
+    double height = -1;
+    while (total.elapsed() < 120'000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const double now = layout->documentSize().height();
+        if (now != height) {
+            height = now;
+            unchanged.restart();
+        } else if (unchanged.elapsed() > 500) {
+            break;
+        }
+    }
+}
+
+// A large text of real prose comes into the window: the time until the view shows it; the
+// process's peak resident memory meanwhile; the resident memory then, and once the view has laid
+// it all out and the window stands idle; and per line of the document, what the idle window holds
+// beyond what it held before. Run each alone (--benchmark_filter=...) for figures of their own:
+// the memory includes what earlier benchmarks left.
+void MeasureLargeText(benchmark::State& state, const std::function<void()>& bringIn) {
+    TForm1& window = Window();
+    const double before = bench::ResidentMegabytes();
+    ResetPeak();
+    for (auto _ : state) {
+        bringIn();
+        QApplication::processEvents();
+    }
+    const double shown = bench::ResidentMegabytes();
+    UntilTheViewIsLaidOut(window);
+    const double idle = bench::ResidentMegabytes();  // before the count's copy of the view
+    const double peak = PeakMegabytes();
+    const double lines = static_cast<double>(window.Rx2Editor().Snapshot().size());
+    state.counters["resident_MB_before"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["resident_MB_shown"] = shown;
+    state.counters["resident_MB_idle"] = idle;
+    state.counters["lines"] = lines;
+    state.counters["bytes_per_line_idle"] = (idle - before) * 1048576.0 / lines;
+}
+
+// The prose as a text file chosen in the window. 20 MiB (14.6 million characters) stays under
+// the 16,777,215 characters of a rich-edit control, which the window took at most until it held
+// documents packed; 30 MiB is over it.
+void BM_TextFileInTheWindow(benchmark::State& state) {
+    std::string text = Prose(state.range(0));
     if (text.empty()) {
         state.SkipWithError("no prose corpus (bench/whole-process makes it)");
         return;
@@ -164,20 +225,25 @@ void BM_TextFileInTheWindow(benchmark::State& state) {
     const ScratchFolder folder;
     const QString name = QString::fromStdString(WriteFile(folder.Path() + "/prose.txt", text));
     text = {};
-    TForm1& window = Window();
-    const double before = bench::ResidentMegabytes();
-    for (auto _ : state) {
-        window.FilenameEdit1->SetText(name);
-        QApplication::processEvents();
-    }
-    const double after = bench::ResidentMegabytes();  // before the count's copy of the view
-    const double lines = static_cast<double>(window.Rx2Editor().Snapshot().size());
-    state.counters["resident_MB"] = after;
-    state.counters["resident_MB_before"] = before;
-    state.counters["lines"] = lines;
-    state.counters["bytes_per_line"] = (after - before) * 1048576.0 / lines;
+    MeasureLargeText(state, [&] { Window().FilenameEdit1->SetText(name); });
 }
-BENCHMARK(BM_TextFileInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TextFileInTheWindow)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The prose pasted as plain text.
+void BM_PasteLargeText(benchmark::State& state) {
+    std::string text = Prose(state.range(0));
+    if (text.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    state.counters["text_MB"] = static_cast<double>(text.size()) / 1048576.0;
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    text = {};
+    QApplication::clipboard()->setMimeData(data);
+    MeasureLargeText(state, [] { Window().N1Click(); });
+}
+BENCHMARK(BM_PasteLargeText)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The document as a Word file dropped on the window: LibreOffice's start and conversion, the
 // pass, the view.
