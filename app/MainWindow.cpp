@@ -273,7 +273,8 @@ void TForm1::N1Click() {
     R1.Clear();
     R2.Clear();
     R1.Load(clipboard_->PasteFormatted());
-    R2.Load(clipboard_->PastePlain());
+    // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
+    R2.LoadSharing(clipboard_->PastePlain(), R1);
     Button5Click();
     rx2Editor_->SetReadOnly(true);
 }

@@ -110,6 +110,25 @@ void MemoryPlainSource::LoadInPlace(const MemoryFormattedSource& R1) {
     inPlace_ = &R1;
 }
 
+void MemoryPlainSource::LoadSharing(StyledDocument&& document, const MemoryFormattedSource& R1) {
+    const auto same = [&] {
+        if (static_cast<std::int64_t>(document.size()) != R1.LineCount())
+            return false;
+        for (std::size_t i = 0; i < document.size(); ++i) {
+            const auto k = static_cast<std::int64_t>(i);
+            if (document[i].text != R1.Text(k) || document[i].foreign != R1.Foreign(k))
+                return false;
+        }
+        return true;
+    };
+    if (same()) {
+        LoadInPlace(R1);
+        StyledDocument().swap(document);
+    } else {
+        Load(std::move(document));
+    }
+}
+
 void MemoryPlainSource::Clear() {
     inPlace_ = nullptr;
     lines_.Clear();

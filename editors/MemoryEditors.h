@@ -69,6 +69,9 @@ class MemoryPlainSource final : public PlainSource {
     // whose formatted and plain copies come from one reading. `R1` must keep that document until
     // this editor's next Load or Clear.
     void LoadInPlace(const MemoryFormattedSource& R1);
+    // LoadInPlace(R1) when `document` holds R1's text and foreign characters line for line (a
+    // paste whose rich and plain copies agree); else Load(document).
+    void LoadSharing(StyledDocument&& document, const MemoryFormattedSource& R1);
     void Clear();
 
     std::int64_t LineCount() const override;

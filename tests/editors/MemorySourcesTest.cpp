@@ -108,5 +108,26 @@ TEST(MemoryPlainSource, ReadsTheSameLinesHoweverLoaded) {
     EXPECT_EQ(inPlace.LineCount(), 0);
 }
 
+// A plain copy that agrees with R1 is read from R1, and one that differs in a character, a foreign
+// character or a line is kept: either reads as it came.
+TEST(MemoryPlainSource, APlainCopyReadsAsItCameWhetherOrNotR1HoldsTheSame) {
+    const MemoryFormattedSource R1(Sample());
+    StyledDocument otherCharacter = Sample();
+    otherCharacter[3].text[1] = 'x';
+    StyledDocument otherForeign = Sample();
+    otherForeign[5].foreign[0] = U'☺';
+    StyledDocument moreLines = Sample();
+    moreLines.push_back(StyledLine::Plain(""));
+    for (const StyledDocument& plain : {Sample(), otherCharacter, otherForeign, moreLines}) {
+        MemoryPlainSource R2;
+        R2.LoadSharing(StyledDocument(plain), R1);
+        ASSERT_EQ(R2.LineCount(), static_cast<std::int64_t>(plain.size()));
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_EQ(R2.Line(static_cast<std::int64_t>(i)), plain[i].text) << i;
+            EXPECT_EQ(R2.Foreign(static_cast<std::int64_t>(i)), plain[i].foreign) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace softhyph
