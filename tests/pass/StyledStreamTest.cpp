@@ -41,7 +41,7 @@ std::string WholeDocumentPass(const std::string& rtf, OutputFormat format, Plain
     MemoryFormattedSource R1(ReadRtf(rtf));
     MemoryPlainSource R2;
     if (plain == Plain::InPlace)
-        R2.LoadInPlace(R1.Document());
+        R2.LoadInPlace(R1);
     else
         R2.Load(ReadText(WriteText(R1.Document())));
     MemoryOutputEditor Rx2;
