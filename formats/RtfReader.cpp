@@ -36,14 +36,18 @@ constexpr bool IsLetter(unsigned char c) {
 constexpr bool IsDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
+constexpr std::array<signed char, 256> MakeHexValues() {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[c] = static_cast<signed char>(IsDigit(c)                  ? c - '0'
+                                             : c >= 'a' && c <= 'f'      ? c - 'a' + 10
+                                             : c >= 'A' && c <= 'F'      ? c - 'A' + 10
+                                                                         : -1);
+    return values;
+}
+constexpr std::array<signed char, 256> kHexValues = MakeHexValues();
 constexpr int HexValue(unsigned char c) {
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexValues[c];
 }
 
 std::int32_t Clamp32(std::int64_t n) {
@@ -466,20 +470,31 @@ void Reader::Step() {
 }
 
 // The commonest text of a document in a code page, a run of \'hh escapes, decoded at once where
-// nothing drops or holds a character; false, and nothing read, where that is not so.
+// nothing drops or holds a character; false, and nothing read, where that is not so. The run is
+// in one style, given to its characters at once.
 bool Reader::HexRun() {
     const auto escape = [&](const unsigned char* p) {
-        return end_ - p >= 4 && p[1] == '\'' && HexValue(p[2]) >= 0 && HexValue(p[3]) >= 0;
+        return end_ - p >= 4 && p[0] == '\\' && p[1] == '\'' && HexValue(p[2]) >= 0 &&
+               HexValue(p[3]) >= 0;
     };
     if (!escape(p_) || skip_ > 0 || pendingHigh_ != 0 || state_.fontTable || state_.hidden ||
         state_.fallback)
         return false;
     const CodePageDecoder& decoder = CurrentDecoder();
+    std::string& text = line_.text;
     do {
         const auto byte = static_cast<unsigned char>(HexValue(p_[2]) * 16 + HexValue(p_[3]));
-        Append(decoder.cp1251[byte], decoder.unicode[byte]);
+        const unsigned char cp1251 = decoder.cp1251[byte];
+        const char32_t c = decoder.unicode[byte];
+        if (cp1251 != kForeignByte && c >= 0x20 && c < 0xF000) {
+            text.push_back(static_cast<char>(cp1251));
+        } else {
+            line_.styles.resize(text.size(), state_.styles);
+            Append(cp1251, c);
+        }
         p_ += 4;
-    } while (p_ < end_ && *p_ == '\\' && escape(p_));
+    } while (escape(p_));
+    line_.styles.resize(text.size(), state_.styles);
     return true;
 }
 
