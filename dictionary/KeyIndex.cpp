@@ -272,7 +272,8 @@ struct BucketMasks {
     unsigned whole = 0, lessTwo = 0, free = 0;
 };
 
-BucketMasks MasksOf(const KeyIndex::Slot* bucket, std::uint32_t whole, std::uint32_t lessTwo) {
+[[gnu::always_inline]] inline BucketMasks MasksOf(const KeyIndex::Slot* bucket, std::uint32_t whole,
+                                                  std::uint32_t lessTwo) {
     BucketMasks masks;
 #ifdef __SSE2__
     const __m128i wholeTags = _mm_set1_epi32(static_cast<int>(whole));
