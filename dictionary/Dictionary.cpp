@@ -1,6 +1,7 @@
 #include "dictionary/Dictionary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -120,6 +121,11 @@ struct Dictionary::LookupIndex {
     std::vector<std::uint16_t> ownSlotOfPrefix;    // behind slotOfPrefix, when built here
     KeyIndex keys;
 };
+
+std::uint64_t Dictionary::NewIdentity() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Dictionary::Dictionary() = default;
 Dictionary::Dictionary(const Dictionary&) = default;

@@ -125,6 +125,11 @@ class Dictionary {
     // The number of used slots.
     int SlotCount() const { return slotCount_; }
 
+    // Which word list and index this dictionary answers from: shared by its copies, and never
+    // the same for two dictionaries made apart, even one made where another stood. What is kept
+    // of its answers (WordCache) is kept under it.
+    std::uint64_t Identity() const { return identity_; }
+
   private:
     struct Range {
         std::int64_t first;
@@ -171,6 +176,8 @@ class Dictionary {
     std::span<const std::uint32_t> prefixStartOffset_;
     int slotCount_ = 0;
     std::shared_ptr<const LookupIndex> index_;  // null until built
+    std::uint64_t identity_ = NewIdentity();
+    static std::uint64_t NewIdentity();
 };
 
 }  // namespace softhyph

@@ -25,17 +25,27 @@ std::string_view Folded(std::string_view word, char* buffer) {
 }  // namespace
 
 WordCache::WordCache(const Dictionary& dictionary, std::size_t entries)
-    : dictionary_(dictionary), mask_(std::bit_ceil(std::max<std::size_t>(entries, 1)) - 1) {
+    : dictionary_(dictionary),
+      mask_(std::bit_ceil(std::max<std::size_t>(entries, 1)) - 1),
+      identity_(dictionary.Identity() - 1) {
     static_assert(sizeof(Entry) == 64);
+    ForgetAnotherDictionary();
+}
+
+void WordCache::ForgetAnotherDictionary() const {
+    if (identity_ == dictionary_.Identity())
+        return;
     // Zeroed pages straight from the system (calloc maps large blocks): nothing is written here,
     // and an entry's page becomes resident when it is first used. One entry more, for the first
     // to begin on a cache line.
-    memory_.reset(std::calloc(mask_ + 2, sizeof(Entry)));
-    if (memory_ == nullptr)
+    std::unique_ptr<void, Free> memory(std::calloc(mask_ + 2, sizeof(Entry)));
+    if (memory == nullptr)
         throw std::bad_alloc();
+    memory_ = std::move(memory);
     const auto address = reinterpret_cast<std::uintptr_t>(memory_.get());
     const std::uintptr_t line = alignof(Entry);
     entries_ = reinterpret_cast<Entry*>((address + line - 1) / line * line);
+    identity_ = dictionary_.Identity();
 }
 
 WordCache::Entry& WordCache::EntryOf(std::string_view folded) const {
@@ -53,6 +63,7 @@ std::string& WordCache::HyphenateWord(std::string& word, bool& found) {
 
 std::string& WordCache::HyphenateWord(std::string& word, bool& found,
                                       const Dictionary::Lookahead& ahead) {
+    ForgetAnotherDictionary();
     if (word.empty() || word.size() >= kLongest)
         return dictionary_.HyphenateWord(word, found, ahead);
     char buffer[kLongest];
@@ -79,6 +90,7 @@ std::string& WordCache::HyphenateWord(std::string& word, bool& found,
 }
 
 Dictionary::Lookahead WordCache::Prefetch(std::string_view word) const {
+    ForgetAnotherDictionary();
     if (word.empty() || word.size() >= kLongest)
         return dictionary_.Prefetch(word);
     char buffer[kLongest];
@@ -89,6 +101,7 @@ Dictionary::Lookahead WordCache::Prefetch(std::string_view word) const {
 }
 
 bool WordCache::Holds(std::string_view word, std::string* answer, bool* found) const {
+    ForgetAnotherDictionary();
     if (word.empty() || word.size() >= kLongest)
         return false;
     char buffer[kLongest];

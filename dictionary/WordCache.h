@@ -22,7 +22,10 @@
 // Degenerate input: an empty word comes back empty and not found, as from the dictionary; a
 // lookup that throws (a dictionary without lines) throws here and keeps nothing.
 //
-// One cache serves one thread; it holds a reference to its dictionary, which must outlive it.
+// One cache serves one thread; it holds a reference to its dictionary, which must outlive it. The
+// answers are kept under the dictionary's Identity: should another dictionary take the place of
+// the first (a cache kept for the dictionary at one address, as the pass's threads keep theirs),
+// the cache forgets them all before it answers.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,12 +81,17 @@ class WordCache {
 
     // The entry for `folded`, the word with its first letter folded.
     Entry& EntryOf(std::string_view folded) const;
+    // Every entry free, when the dictionary is not the one the entries were kept for.
+    void ForgetAnotherDictionary() const;
     static bool Holds(const Entry& entry, std::string_view folded);
 
     const Dictionary& dictionary_;
     std::size_t mask_;
-    std::unique_ptr<void, Free> memory_;
-    Entry* entries_;  // in memory_, on a cache line's boundary
+    // What the entries answer for, and the entries themselves; the cache forgets even in its
+    // const members, where a stale entry must not answer.
+    mutable std::uint64_t identity_;
+    mutable std::unique_ptr<void, Free> memory_;
+    mutable Entry* entries_ = nullptr;  // in memory_, on a cache line's boundary
 };
 
 }  // namespace softhyph

@@ -9,6 +9,7 @@
 #include "base/Error.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordCache.h"
+#include "pass/StreamingPass.h"
 #include "tests/support/VisibleText.h"
 #include "tests/support/WordVariants.h"
 
@@ -131,6 +132,29 @@ TEST(WordCache, AFailedLookupThrowsAndIsNotKept) {
         EXPECT_THROW(cache.HyphenateWord(word), Error);
         EXPECT_FALSE(cache.Holds(Cp("абажур")));
     }
+}
+
+// A dictionary that takes the place of another, at the same address, is answered for itself: the
+// cache forgets what it kept of the first, as the pass's threads' caches do.
+TEST(WordCache, ForgetsTheAnswersOfADictionaryThatAnotherReplaced) {
+    Dictionary dictionary(WordListText({"А", "аба·жур", ""}));
+    WordCache cache(dictionary);
+    std::string word = Cp("абажур");
+    cache.HyphenateWord(word);
+    EXPECT_EQ(Show(word), "аба·жур");
+    dictionary = Dictionary(WordListText({"А", "а·ба·жур", ""}));
+    EXPECT_FALSE(cache.Holds(Cp("абажур")));
+    word = Cp("абажур");
+    cache.HyphenateWord(word);
+    EXPECT_EQ(Show(word), "а·ба·жур");
+
+    StyledDocument lines{StyledLine::Plain(Cp("Абажур"))};
+    RebuildLines(dictionary, lines);
+    EXPECT_EQ(Show(lines[0].text), "А·ба·жур ");
+    dictionary = Dictionary(WordListText({"А", "абажур", ""}));
+    lines = {StyledLine::Plain(Cp("Абажур"))};
+    RebuildLines(dictionary, lines);
+    EXPECT_EQ(Show(lines[0].text), "Абажур ");
 }
 
 // Every variant of every entry, and random strings, asked twice through a small cache (so that
