@@ -184,9 +184,11 @@ bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
     // An office document under another name is read whole and goes to the converter.
     if (stream && !(htmlOut && softhyph::LooksLikeHtml(stream->Head())) &&
         !softhyph::MayBeOfficeDocument(stream->Head())) {
-        // The pieces reuse their buffers; a buffer larger than a piece's (a long line's) is
-        // mapped apart and goes back to the system when freed, instead of staying in the heap.
-        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        // The pieces reuse their buffers; a buffer of 256 KiB or more (a long line's, a long
+        // line's own rebuilder's) is mapped apart and goes back to the system when freed,
+        // instead of staying in the heap of the thread that freed it (200 MB in lines of 1 MB:
+        // 125 MB at the peak with 1 MB, 92 MB with this).
+        mallopt(M_MMAP_THRESHOLD, 256 << 10);
         mallopt(M_TRIM_THRESHOLD, 4 << 20);
         StreamProgress progress(*stream);
         const softhyph::TextReading reading = softhyph::HyphenateText(

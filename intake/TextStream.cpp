@@ -303,10 +303,13 @@ bool TextStream::Read(TextPiece& piece) {
 
 namespace {
 
-// A line longer than this is rebuilt by a rebuilder of its own, whose buffers go with it, and
-// written in parts of this size: the threads' rebuilders keep no room for the longest line,
-// and the output makes no room for three bytes a character at once.
+// A line longer than this is written in parts of this size, so that the output makes no room
+// for three bytes a character of the whole line at once.
 constexpr std::size_t kLongLine = 64 * 1024;
+// A line longer than this is rebuilt by a rebuilder of its own, whose buffers (about four
+// times the line, and its answer cache) go with it: each thread's rebuilder keeps room for the
+// longest line it rebuilt, and keeps its cache warm for the lines up to this length.
+constexpr std::size_t kOwnRebuilder = 256 * 1024;
 
 // What a buffer may keep between pieces: the room normal pieces grow it to. A piece that made
 // it larger (a long line) gives it back.
@@ -367,7 +370,7 @@ void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format, Te
     // A long line's rebuilder, made for it and gone after it.
     const auto rebuilt = [&](std::string_view text,
                              std::optional<LineRebuilder>& own) -> const std::string& {
-        if (text.size() <= kLongLine)
+        if (text.size() <= kOwnRebuilder)
             return rebuild(text);
         own.emplace(dictionary, unknownWords);
         return (*own)(text);
