@@ -31,7 +31,6 @@ constexpr std::size_t kShortestPiece = 16 * 1024;
 // about five times as much (their text, its rebuilt lines and output).
 constexpr std::size_t kInFlight = 8 << 20;
 constexpr std::size_t kLookedAt = 64 * 1024;  // of the content, for its kind
-constexpr const char* kWhiteSpace = " \t\r\n\f\v";
 
 [[noreturn]] void Fail(const char* what, const std::string& name, int error) {
     throw Error(std::string(what) + " \"" + name + "\": " + ErrnoReason(error));
@@ -65,6 +64,15 @@ std::string ReadAt(int fd, std::int64_t offset, std::size_t size) {
     std::string bytes;
     AppendAt(fd, offset, size, bytes);
     return bytes;
+}
+
+// Where the first byte that is not " \t\r\n\f\v" stands, or npos. By hand: find_first_not_of
+// looks each byte up in the set with a memchr, which made 30 MB of empty lines take 0.15 s.
+std::size_t FirstNotWhiteSpace(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (const char c = bytes[i]; c != ' ' && (c < '\t' || c > '\r'))
+            return i;
+    return std::string_view::npos;
 }
 
 bool IsRegular(int fd) {
@@ -136,7 +144,7 @@ std::unique_ptr<TextStream> TextStream::Open(int fd, std::optional<Encoding> for
     std::int64_t offset = static_cast<std::int64_t>(head.size() - rest.size());
     std::string look(rest);
     for (;;) {
-        const std::size_t text = look.find_first_not_of(kWhiteSpace);
+        const std::size_t text = FirstNotWhiteSpace(look);
         if (text != std::string::npos) {
             offset += static_cast<std::int64_t>(text);
             break;
