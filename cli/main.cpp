@@ -110,7 +110,8 @@ bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
         return false;
     softhyph::cli::WriteOutput(prepared,
                                softhyph::HyphenateHtml(*prepared.dictionary, *read, options.shy,
-                                                       UnknownWordsPatterns(options)));
+                                                       UnknownWordsPatterns(options),
+                                                       options.jobs));
     return true;
 }
 

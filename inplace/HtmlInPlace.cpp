@@ -618,9 +618,9 @@ struct OutputDeleter {
 
 // Where the soft hyphens go, as offsets in the parser's text, in increasing order.
 std::vector<std::uint32_t> Points(const Dictionary& dictionary, const Flow& flow,
-                                  const RussianPatternSets* unknownWords) {
+                                  const RussianPatternSets* unknownWords, int jobs) {
     std::vector<std::uint32_t> points;
-    for (const std::uint32_t at : FindBreaksInParallel(dictionary, flow.bytes, 0, unknownWords)) {
+    for (const std::uint32_t at : FindBreaksInParallel(dictionary, flow.bytes, jobs, unknownWords)) {
         // The soft hyphen goes right after the character before the break.
         if (const std::uint32_t point = flow.ends[at - 1]; point != kNoPosition)
             points.push_back(point);
@@ -633,7 +633,7 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, const Flow& flow
 }  // namespace
 
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
-                          SoftHyphenForm form, const RussianPatternSets* unknownWords) {
+                          SoftHyphenForm form, const RussianPatternSets* unknownWords, int jobs) {
     if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
         throw Error("the page is too large to hyphenate in place (at most 1 GB)");
     const PageEncoding encoding = EncodingOf(page);
@@ -654,7 +654,7 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
         destroying = std::thread([tree = std::move(output)]() mutable { tree.reset(); });
     std::vector<std::uint32_t> points;
     try {
-        points = Points(dictionary, flow, unknownWords);
+        points = Points(dictionary, flow, unknownWords, jobs);
     } catch (...) {
         if (destroying.joinable())
             destroying.join();

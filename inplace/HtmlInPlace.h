@@ -45,10 +45,12 @@ struct RussianPatternSets;
 enum class SoftHyphenForm { Entity, Character };
 
 // `unknownWords`: the patterns for the words the dictionary does not find, or null to leave
-// them as they are (pass/UnknownWords.h).
+// them as they are (pass/UnknownWords.h). `jobs`: the words of a large page are looked up on
+// this many jobs at once (0 or less: one per core; 1: on the calling thread); the output is the
+// same at every number.
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
                           SoftHyphenForm form = SoftHyphenForm::Entity,
-                          const RussianPatternSets* unknownWords = nullptr);
+                          const RussianPatternSets* unknownWords = nullptr, int jobs = 0);
 
 // Whether `bytes` is an HTML page by its content: after a byte-order mark, white space and
 // comments, it opens with <!DOCTYPE html, <html, <head, <body, or an XML declaration followed by

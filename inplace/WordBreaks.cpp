@@ -1,15 +1,33 @@
 #include "inplace/WordBreaks.h"
 
 #include <algorithm>
-#include <exception>
+#include <memory>
 #include <string>
-#include <thread>
+#include <optional>
 
-#include "dictionary/Dictionary.h"
 #include "base/Windows1251.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/WordCache.h"
+#include "pass/StreamingPass.h"
 #include "pass/WordSplitting.h"
 
 namespace softhyph {
+
+namespace {
+
+// This thread's cache of answers for `dictionary`, kept from one document (and one piece) to the
+// next; the cache itself forgets its answers when another dictionary takes this one's place.
+WordCache& CacheFor(const Dictionary& dictionary) {
+    thread_local std::unique_ptr<WordCache> cache;
+    thread_local const Dictionary* cacheFor = nullptr;
+    if (cacheFor != &dictionary || !cache) {
+        cache = std::make_unique<WordCache>(dictionary);
+        cacheFor = &dictionary;
+    }
+    return *cache;
+}
+
+}  // namespace
 
 void BreakFinder::PointsFromAnswer(std::string_view core, std::string_view answer,
                                    std::vector<std::uint32_t>& points, std::uint32_t base) {
@@ -41,6 +59,8 @@ void BreakFinder::PointsFromAnswer(std::string_view core, std::string_view answe
 }
 
 void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points) {
+    // Asked on each call, not kept: a finder may be made on one thread and used on another.
+    WordCache& cache = CacheFor(dictionary_);
     std::size_t lineStart = 0;
     while (lineStart <= flow.size()) {
         std::size_t lineEnd = flow.find('\n', lineStart);
@@ -59,12 +79,12 @@ void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& 
         while (rest.size() >= 2) {
             const std::size_t before = rest.size();
             SplitWord(rest, core_, lead_, trail_);
-            if (const std::string_view next = NextCore(rest); !next.empty())
-                dictionary_.Prefetch(next);
             if (!core_.empty()) {
                 answer_ = core_;
                 bool found = false;
-                dictionary_.HyphenateWord(answer_, found);
+                // Most words are answered from the cache of this thread's last ones (as in the
+                // pass, prefetching the next word's reads costs more than it saves then).
+                cache.HyphenateWord(answer_, found);
                 if (!found && unknownWords_)
                     unknownWords_->Hyphenate(lead_, answer_);
                 if (answer_.size() > core_.size())
@@ -78,49 +98,45 @@ void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& 
 }
 
 std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
-                                                std::string_view text, unsigned threads,
+                                                std::string_view text, int jobs,
                                                 const RussianPatternSets* unknownWords) {
-    constexpr std::size_t kPieceAtLeast = 1 << 18;
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(
-        std::min<std::size_t>(threads, std::max<std::size_t>(1, text.size() / kPieceAtLeast)));
+    // Pieces of this much text or a little more, each ended after a line feed: large enough that
+    // a piece's work outweighs handing it to a job, small enough for all jobs to share a page.
+    constexpr std::size_t kPiece = 1 << 18;
     std::vector<std::uint32_t> points;
-    if (threads <= 1) {
+    if (text.size() <= kPiece || JobsFor(jobs) == 1) {
         BreakFinder(dictionary, unknownWords).FindBreaks(text, points);
         return points;
     }
-    // Piece k runs from starts[k] to starts[k + 1], each start just after a line feed.
-    std::vector<std::size_t> starts{0};
-    for (unsigned k = 1; k < threads; ++k) {
-        const std::size_t at = text.find('\n', std::max(starts.back(), text.size() * k / threads));
-        if (at == std::string_view::npos)
-            break;
-        starts.push_back(at + 1);
-    }
-    starts.push_back(text.size());
-    std::vector<std::vector<std::uint32_t>> found(starts.size() - 1);
-    std::vector<std::exception_ptr> failures(found.size());
-    std::vector<std::thread> workers;
-    for (std::size_t k = 0; k < found.size(); ++k) {
-        workers.emplace_back([&, k] {
-            try {
-                BreakFinder(dictionary, unknownWords).FindBreaks(text.substr(starts[k], starts[k + 1] - starts[k]),
-                                                   found[k]);
-                for (std::uint32_t& point : found[k])
-                    point += static_cast<std::uint32_t>(starts[k]);
-            } catch (...) {
-                failures[k] = std::current_exception();
-            }
+    struct Piece {
+        std::size_t start = 0, length = 0;
+        std::optional<BreakFinder> finder;  // kept with the item, its buffers warm
+        std::vector<std::uint32_t> found;
+    };
+    std::size_t next = 0;
+    RunInOrder<Piece>(
+        jobs,
+        [&](Piece& piece) {
+            if (next >= text.size())
+                return false;
+            std::size_t end = next + kPiece >= text.size() ? text.size()
+                                                            : text.find('\n', next + kPiece);
+            end = end == std::string_view::npos ? text.size() : std::min(text.size(), end + 1);
+            piece.start = next;
+            piece.length = end - next;
+            next = end;
+            return true;
+        },
+        [&](Piece& piece) {
+            if (!piece.finder)
+                piece.finder.emplace(dictionary, unknownWords);
+            piece.found.clear();
+            piece.finder->FindBreaks(text.substr(piece.start, piece.length), piece.found);
+        },
+        [&](Piece& piece) {
+            for (const std::uint32_t point : piece.found)
+                points.push_back(static_cast<std::uint32_t>(piece.start) + point);
         });
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    for (std::size_t k = 0; k < found.size(); ++k) {
-        if (failures[k])
-            std::rethrow_exception(failures[k]);
-        points.insert(points.end(), found[k].begin(), found[k].end());
-    }
     return points;
 }
 

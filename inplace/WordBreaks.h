@@ -43,7 +43,9 @@ class BreakFinder {
     }
 
     // Appends to `points`, in increasing order, each offset in `flow` before which a soft hyphen
-    // goes. Throws what HyphenateWord throws (an empty dictionary).
+    // goes. Throws what HyphenateWord throws (an empty dictionary). The words are asked through
+    // the calling thread's cache of answers (dictionary/WordCache.h), which the finders of one
+    // thread share, so a finder may be used on any thread, one at a time.
     void FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points);
 
     // The same for a flow of characters held with where each stands in its document, as
@@ -69,11 +71,12 @@ class BreakFinder {
     std::string line_, core_, lead_, trail_, answer_, flowBytes_;
 };
 
-// The breaks of a long text, as FindBreaks gives them, found on up to `threads` threads at
-// once (0: one per core): the text is cut at line feeds, which end words anyway, into pieces of
-// about equal length. A short text is done on the calling thread.
+// The breaks of a long text, exactly as FindBreaks gives them, found on `jobs` jobs at once (0 or
+// less: one per core; 1: on the calling thread): the text is cut after line feeds, which end
+// words anyway, into pieces of about 256 KiB, found apart and joined in their order
+// (pass/StreamingPass.h's RunInOrder). A text of one piece is done on the calling thread.
 std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
-                                                std::string_view text, unsigned threads = 0,
+                                                std::string_view text, int jobs = 0,
                                                 const RussianPatternSets* unknownWords = nullptr);
 
 }  // namespace softhyph

@@ -95,6 +95,28 @@ TEST(RealDocuments, HtmlPagesGainOnlySoftHyphens) {
     EXPECT_GT(total, 10000u);
 }
 
+// A page of all the documentation's pages one after another (several megabytes, many pieces of
+// words) comes out the same at every number of jobs.
+TEST(RealDocuments, AHtmlPageIsTheSameAtEveryNumberOfJobs) {
+    if (Pages().empty())
+        GTEST_SKIP() << "debian-faq-ru and maint-guide-ru are not installed";
+    std::string page = "<!DOCTYPE html>\n<html lang=\"ru\"><meta charset=\"utf-8\"><body>\n";
+    for (const fs::path& path : Pages()) {
+        const std::string html = support::ReadFile(path);
+        const std::size_t body = html.find("<body");
+        const std::size_t end = html.rfind("</body>");
+        if (body != std::string::npos && end != std::string::npos && end > body)
+            page.append(html, body, end - body);
+    }
+    page += "</body></html>\n";
+    const std::string one = HyphenateHtml(BuiltIn(), page, SoftHyphenForm::Entity, nullptr, 1);
+    EXPECT_EQ(Without(one, "&shy;"), page);
+    EXPECT_GT(Count(one, "&shy;"), 30000u);
+    for (const int jobs : {2, 3, 4, 8, 0})
+        EXPECT_TRUE(HyphenateHtml(BuiltIn(), page, SoftHyphenForm::Entity, nullptr, jobs) == one)
+            << jobs << " jobs";
+}
+
 // A paragraph per line of real prose, hyphenated in place and by the pass over the same lines
 // as plain text, gives the same words with the same breaks.
 TEST(RealDocuments, HtmlWordsGetThePassesBreaks) {
