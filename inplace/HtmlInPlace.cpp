@@ -3,7 +3,10 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -164,26 +167,26 @@ std::size_t Utf8Length(char32_t c) {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
-// The page as the parser reads it: UTF-8, without a byte-order mark.
-std::string ParserText(std::string_view body, Encoding encoding) {
-    std::string utf8;
+// The page as the parser reads it: UTF-8, without a byte-order mark. A UTF-8 page is read where
+// it stands; any other is converted into `converted`.
+std::string_view ParserText(std::string_view body, Encoding encoding, std::string& converted) {
     switch (encoding) {
     case Encoding::Utf8:
     case Encoding::AsciiOther:
-        return std::string(body);
+        return body;
     case Encoding::Cp1251:
-        utf8.reserve(body.size() * 2);
+        converted.reserve(body.size() * 2);
         for (const char c : body)
-            AppendUtf8(utf8, Cp1251ToUnicode(static_cast<unsigned char>(c)));
-        return utf8;
+            AppendUtf8(converted, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+        return converted;
     case Encoding::Utf16LE:
     case Encoding::Utf16BE:
-        utf8.reserve(body.size() * 3 / 2);
+        converted.reserve(body.size() * 3 / 2);
         WalkUtf16(body, encoding == Encoding::Utf16BE,
-                  [&](std::size_t, char32_t c) { AppendUtf8(utf8, c); });
-        return utf8;
+                  [&](std::size_t, char32_t c) { AppendUtf8(converted, c); });
+        return converted;
     }
-    return utf8;
+    return converted;
 }
 
 // The soft hyphen as the page's bytes.
@@ -543,6 +546,10 @@ class HtmlWalk {
         };
         std::vector<Frame> stack;
         stack.push_back({root, 0, true});
+        // The words are fewer characters than the text has bytes; what is not used is never
+        // touched, so never made resident.
+        flow_.bytes.reserve(text_.size());
+        flow_.ends.reserve(text_.size());
         while (!stack.empty()) {
             Frame& frame = stack.back();
             const GumboNode* node = frame.node;
@@ -610,10 +617,111 @@ class HtmlWalk {
     Flow flow_;
 };
 
-struct OutputDeleter {
-    void operator()(GumboOutput* output) const {
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
+// The memory of one parse tree: gumbo makes a node, a vector or a string at a time, some ten
+// million for a page of 10 MB, and frees as many; from the system's allocator that was a fifth
+// of the parse, and freeing the tree took longer than hyphenating the page's words. Here small
+// blocks come from large chunks by their size, a freed one is kept for the next of its size, and
+// the tree goes all at once with its memory, not node by node.
+class TreeMemory {
+  public:
+    TreeMemory() = default;
+    TreeMemory(const TreeMemory&) = delete;
+    TreeMemory& operator=(const TreeMemory&) = delete;
+    ~TreeMemory() {
+        for (void* chunk : chunks_)
+            std::free(chunk);
+        for (Large* large = large_.next; large != &large_;) {
+            Large* next = large->next;
+            std::free(large);
+            large = next;
+        }
     }
+
+    // For GumboOptions.
+    static void* Allocate(void* self, std::size_t size) {
+        return static_cast<TreeMemory*>(self)->Allocate(size);
+    }
+    static void Deallocate(void* self, void* block) {
+        static_cast<TreeMemory*>(self)->Deallocate(block);
+    }
+
+  private:
+    // gumbo cannot fail an allocation, nor can an exception pass through it.
+    [[noreturn]] static void OutOfMemory() {
+        std::fputs("softhyph: out of memory while parsing a page\n", stderr);
+        std::abort();
+    }
+
+    // Each block is preceded by its size class, kLargeClass for one of its own from malloc.
+    static constexpr std::size_t kGrain = 16, kClasses = 32, kLargeClass = 0;
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    struct Large {
+        Large* previous;
+        Large* next;
+        std::size_t sizeClass;  // kLargeClass, just before the block
+    };
+    // A block is aligned to 8 bytes, as gumbo's structures (pointers and integers) need.
+    static_assert(sizeof(Large) % 8 == 0);
+
+    void* Allocate(std::size_t size) {
+        const std::size_t sizeClass = std::max<std::size_t>(1, (size + kGrain - 1) / kGrain);
+        if (sizeClass > kClasses) {
+            auto* large = static_cast<Large*>(std::malloc(sizeof(Large) + size));
+            if (large == nullptr)
+                OutOfMemory();
+            large->sizeClass = kLargeClass;
+            large->previous = &large_;
+            large->next = large_.next;
+            large_.next->previous = large;
+            large_.next = large;
+            return large + 1;
+        }
+        if (void* block = free_[sizeClass - 1]) {
+            free_[sizeClass - 1] = *static_cast<void**>(block);
+            return block;
+        }
+        const std::size_t length = sizeof(std::size_t) + sizeClass * kGrain;
+        if (left_ < length) {
+            void* chunk = std::malloc(kChunk);
+            if (chunk == nullptr)
+                OutOfMemory();
+            chunks_.push_back(chunk);
+            next_ = static_cast<char*>(chunk);
+            left_ = kChunk;
+        }
+        auto* header = reinterpret_cast<std::size_t*>(next_);
+        *header = sizeClass;
+        next_ += length;
+        left_ -= length;
+        return header + 1;
+    }
+
+    void Deallocate(void* block) {
+        if (block == nullptr)
+            return;
+        const std::size_t sizeClass = static_cast<std::size_t*>(block)[-1];
+        if (sizeClass == kLargeClass) {
+            Large* large = static_cast<Large*>(block) - 1;
+            large->previous->next = large->next;
+            large->next->previous = large->previous;
+            std::free(large);
+            return;
+        }
+        *static_cast<void**>(block) = free_[sizeClass - 1];
+        free_[sizeClass - 1] = block;
+    }
+
+    std::vector<void*> chunks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+    void* free_[kClasses] = {};
+    Large large_{&large_, &large_, kLargeClass};  // the ring of large blocks
+};
+
+// A parse tree with its memory; it is never destroyed node by node.
+struct ParseTree {
+    TreeMemory memory;
+    GumboOutput* output = nullptr;
 };
 
 // Where the soft hyphens go, as offsets in the parser's text, in increasing order.
@@ -637,21 +745,28 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
     if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
         throw Error("the page is too large to hyphenate in place (at most 1 GB)");
     const PageEncoding encoding = EncodingOf(page);
-    const std::string text = ParserText(page.substr(encoding.bomLength), encoding.encoding);
+    std::string converted;
+    const std::string_view text =
+        ParserText(page.substr(encoding.bomLength), encoding.encoding, converted);
     const bool xml = StartsWithNoCase(text, "<?xml");
 
+    auto tree = std::make_unique<ParseTree>();
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
-    std::unique_ptr<GumboOutput, OutputDeleter> output(
-        gumbo_parse_with_options(&options, text.data(), text.size()));
-    if (!output)
+    options.allocator = &TreeMemory::Allocate;
+    options.deallocator = &TreeMemory::Deallocate;
+    options.userdata = &tree->memory;
+    tree->output = gumbo_parse_with_options(&options, text.data(), text.size());
+    if (tree->output == nullptr)
         throw Error("the page could not be parsed");
     ThrowIfStopped();
-    const Flow flow = HtmlWalk(text).Words(output->document);
+    const Flow flow = HtmlWalk(text).Words(tree->output->document);
     // The tree of a large page goes on a thread of its own meanwhile; it is not needed any more.
     std::thread destroying;
     if (text.size() > (1 << 20))
-        destroying = std::thread([tree = std::move(output)]() mutable { tree.reset(); });
+        destroying = std::thread([tree = std::move(tree)]() mutable { tree.reset(); });
+    else
+        tree.reset();
     std::vector<std::uint32_t> points;
     try {
         points = Points(dictionary, flow, unknownWords, jobs);
