@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/Error.h"
@@ -19,6 +18,7 @@
 #include "formats/TextCodec.h"
 #include "inplace/Utf8.h"
 #include "inplace/WordBreaks.h"
+#include "pass/StreamingPass.h"
 
 namespace softhyph {
 
@@ -533,75 +533,82 @@ std::optional<bool> OwnSay(const GumboElement& element) {
     return say;
 }
 
-// Collects the words of the page's text, run by run, as a Flow.
+// Collects the words of the page's text, run by run, as a Flow, a piece at a time.
 class HtmlWalk {
   public:
-    explicit HtmlWalk(std::string_view text) : text_(text) {}
+    HtmlWalk(std::string_view text, const GumboNode* root) : text_(text) {
+        stack_.push_back({root, 0, true});
+    }
 
-    Flow Words(const GumboNode* root) {
-        struct Frame {
-            const GumboNode* node;
-            std::size_t nextChild;
-            bool hyphenate;
-        };
-        std::vector<Frame> stack;
-        stack.push_back({root, 0, true});
-        // The words are fewer characters than the text has bytes; what is not used is never
-        // touched, so never made resident.
-        flow_.bytes.reserve(text_.size());
-        flow_.ends.reserve(text_.size());
-        while (!stack.empty()) {
-            Frame& frame = stack.back();
-            const GumboNode* node = frame.node;
-            const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT
-                                              ? &node->v.document.children
-                                              : &node->v.element.children;
-            if (frame.nextChild == children->length) {
-                if (node->type != GUMBO_NODE_DOCUMENT && !IsInline(node->v.element.tag))
-                    EndFlow();
-                stack.pop_back();
-                continue;
-            }
-            const auto* child = static_cast<const GumboNode*>(children->data[frame.nextChild++]);
-            const bool hyphenate = frame.hyphenate;
-            switch (child->type) {
-            case GUMBO_NODE_ELEMENT:
-            case GUMBO_NODE_TEMPLATE: {
-                const GumboElement& element = child->v.element;
-                if (!IsInline(element.tag))
-                    EndFlow();
-                if (IsLeftAlone(element.tag) || element.tag_namespace != GUMBO_NAMESPACE_HTML) {
-                    EndFlow();
-                    continue;
-                }
-                stack.push_back({child, 0, OwnSay(element).value_or(hyphenate)});
-                if (!stack.back().hyphenate)
-                    EndFlow();
-                break;
-            }
-            case GUMBO_NODE_TEXT:
-            case GUMBO_NODE_WHITESPACE:
-                if (hyphenate)
-                    AddText(child->v.text);
-                else
-                    EndFlow();
-                break;
-            case GUMBO_NODE_CDATA:
-                EndFlow();
-                break;
-            default:  // comments let a word run on, as a browser shows it
-                break;
-            }
-        }
-        EndFlow();
-        return std::move(flow_);
+    // Fills `flow` (cleared first) with the next piece of the words: the walk goes on until the
+    // piece holds at least `atLeast` characters and ends a line, or the page ends. False, with
+    // `flow` empty, once the page has ended.
+    bool NextPiece(Flow& flow, std::size_t atLeast) {
+        flow.CutTo(0);
+        flow_ = &flow;
+        while (!stack_.empty() && (flow.bytes.size() < atLeast || flow.bytes.back() != '\n'))
+            Step();
+        if (stack_.empty())
+            EndFlow();
+        return !flow.bytes.empty();
     }
 
   private:
+    struct Frame {
+        const GumboNode* node;
+        std::size_t nextChild;
+        bool hyphenate;
+    };
+
+    // One node of the walk, entered or left.
+    void Step() {
+        Frame& frame = stack_.back();
+        const GumboNode* node = frame.node;
+        const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT
+                                          ? &node->v.document.children
+                                          : &node->v.element.children;
+        if (frame.nextChild == children->length) {
+            if (node->type != GUMBO_NODE_DOCUMENT && !IsInline(node->v.element.tag))
+                EndFlow();
+            stack_.pop_back();
+            return;
+        }
+        const auto* child = static_cast<const GumboNode*>(children->data[frame.nextChild++]);
+        const bool hyphenate = frame.hyphenate;
+        switch (child->type) {
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            const GumboElement& element = child->v.element;
+            if (!IsInline(element.tag))
+                EndFlow();
+            if (IsLeftAlone(element.tag) || element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+                EndFlow();
+                return;
+            }
+            stack_.push_back({child, 0, OwnSay(element).value_or(hyphenate)});
+            if (!stack_.back().hyphenate)
+                EndFlow();
+            break;
+        }
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+            if (hyphenate)
+                AddText(child->v.text);
+            else
+                EndFlow();
+            break;
+        case GUMBO_NODE_CDATA:
+            EndFlow();
+            break;
+        default:  // comments let a word run on, as a browser shows it
+            break;
+        }
+    }
+
     void AddText(const GumboText& text) {
         const std::string_view raw(text.original_text.data, text.original_text.length);
         if (raw.data() < text_.data() || raw.data() + raw.size() > text_.data() + text_.size() ||
-            !LineUp(raw, static_cast<std::size_t>(raw.data() - text_.data()), text.text, flow_)) {
+            !LineUp(raw, static_cast<std::size_t>(raw.data() - text_.data()), text.text, *flow_)) {
             // A node that cannot be placed in the source ends the words around it.
             EndFlow();
         }
@@ -609,12 +616,13 @@ class HtmlWalk {
 
     // A line feed ends the words before it, as the end of a paragraph does.
     void EndFlow() {
-        if (!flow_.bytes.empty() && flow_.bytes.back() != '\n')
-            flow_.Add('\n', kNoPosition);
+        if (!flow_->bytes.empty() && flow_->bytes.back() != '\n')
+            flow_->Add('\n', kNoPosition);
     }
 
     std::string_view text_;
-    Flow flow_;
+    std::vector<Frame> stack_;
+    Flow* flow_ = nullptr;  // the piece being filled
 };
 
 // The memory of one parse tree: gumbo makes a node, a vector or a string at a time, some ten
@@ -724,15 +732,42 @@ struct ParseTree {
     GumboOutput* output = nullptr;
 };
 
-// Where the soft hyphens go, as offsets in the parser's text, in increasing order.
-std::vector<std::uint32_t> Points(const Dictionary& dictionary, const Flow& flow,
-                                  const RussianPatternSets* unknownWords, int jobs) {
+// Where the soft hyphens go, as offsets in the parser's text, in increasing order. The walk
+// gives the words a piece at a time, each piece ending a line, so that the pieces' words are
+// looked up apart, on `jobs` jobs at once, while the walk goes on (pass/StreamingPass.h).
+std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
+                                  std::size_t textSize, const RussianPatternSets* unknownWords,
+                                  int jobs) {
+    // Large enough that a piece's lookups outweigh handing it to a job; the pieces in flight
+    // (two a job) hold some 1.3 MB each.
+    constexpr std::size_t kPiece = 1 << 18;
+    struct Piece {
+        Flow flow;
+        std::optional<BreakFinder> finder;  // kept with the piece, its buffers warm
+        std::vector<std::uint32_t> found, points;
+    };
     std::vector<std::uint32_t> points;
-    for (const std::uint32_t at : FindBreaksInParallel(dictionary, flow.bytes, jobs, unknownWords)) {
-        // The soft hyphen goes right after the character before the break.
-        if (const std::uint32_t point = flow.ends[at - 1]; point != kNoPosition)
-            points.push_back(point);
-    }
+    RunInOrder<Piece>(
+        textSize <= kPiece ? 1 : jobs,
+        [&](Piece& piece) {
+            ThrowIfStopped();
+            return walk.NextPiece(piece.flow, kPiece);
+        },
+        [&](Piece& piece) {
+            if (!piece.finder)
+                piece.finder.emplace(dictionary, unknownWords);
+            piece.found.clear();
+            piece.finder->FindBreaks(piece.flow.bytes, piece.found);
+            piece.points.clear();
+            for (const std::uint32_t at : piece.found) {
+                // The soft hyphen goes right after the character before the break.
+                if (const std::uint32_t point = piece.flow.ends[at - 1]; point != kNoPosition)
+                    piece.points.push_back(point);
+            }
+        },
+        [&](Piece& piece) { points.insert(points.end(), piece.points.begin(), piece.points.end()); });
+    // The parser may have moved nodes (a table's stray text before the table), so the points
+    // need not come in the page's order.
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     return points;
@@ -760,23 +795,10 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
     if (tree->output == nullptr)
         throw Error("the page could not be parsed");
     ThrowIfStopped();
-    const Flow flow = HtmlWalk(text).Words(tree->output->document);
-    // The tree of a large page goes on a thread of its own meanwhile; it is not needed any more.
-    std::thread destroying;
-    if (text.size() > (1 << 20))
-        destroying = std::thread([tree = std::move(tree)]() mutable { tree.reset(); });
-    else
-        tree.reset();
-    std::vector<std::uint32_t> points;
-    try {
-        points = Points(dictionary, flow, unknownWords, jobs);
-    } catch (...) {
-        if (destroying.joinable())
-            destroying.join();
-        throw;
-    }
-    if (destroying.joinable())
-        destroying.join();
+    HtmlWalk walk(text, tree->output->document);
+    const std::vector<std::uint32_t> points =
+        Points(dictionary, walk, text.size(), unknownWords, jobs);
+    tree.reset();
     return WithInsertions(page, encoding, points,
                           SoftHyphenBytes(encoding.encoding, form, xml));
 }

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <optional>
 
 #include "base/Windows1251.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordCache.h"
-#include "pass/StreamingPass.h"
 #include "pass/WordSplitting.h"
 
 namespace softhyph {
@@ -95,49 +93,6 @@ void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& 
         }
         lineStart = lineEnd + 1;
     }
-}
-
-std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
-                                                std::string_view text, int jobs,
-                                                const RussianPatternSets* unknownWords) {
-    // Pieces of this much text or a little more, each ended after a line feed: large enough that
-    // a piece's work outweighs handing it to a job, small enough for all jobs to share a page.
-    constexpr std::size_t kPiece = 1 << 18;
-    std::vector<std::uint32_t> points;
-    if (text.size() <= kPiece || JobsFor(jobs) == 1) {
-        BreakFinder(dictionary, unknownWords).FindBreaks(text, points);
-        return points;
-    }
-    struct Piece {
-        std::size_t start = 0, length = 0;
-        std::optional<BreakFinder> finder;  // kept with the item, its buffers warm
-        std::vector<std::uint32_t> found;
-    };
-    std::size_t next = 0;
-    RunInOrder<Piece>(
-        jobs,
-        [&](Piece& piece) {
-            if (next >= text.size())
-                return false;
-            std::size_t end = next + kPiece >= text.size() ? text.size()
-                                                            : text.find('\n', next + kPiece);
-            end = end == std::string_view::npos ? text.size() : std::min(text.size(), end + 1);
-            piece.start = next;
-            piece.length = end - next;
-            next = end;
-            return true;
-        },
-        [&](Piece& piece) {
-            if (!piece.finder)
-                piece.finder.emplace(dictionary, unknownWords);
-            piece.found.clear();
-            piece.finder->FindBreaks(text.substr(piece.start, piece.length), piece.found);
-        },
-        [&](Piece& piece) {
-            for (const std::uint32_t point : piece.found)
-                points.push_back(static_cast<std::uint32_t>(piece.start) + point);
-        });
-    return points;
 }
 
 }  // namespace softhyph

@@ -71,12 +71,4 @@ class BreakFinder {
     std::string line_, core_, lead_, trail_, answer_, flowBytes_;
 };
 
-// The breaks of a long text, exactly as FindBreaks gives them, found on `jobs` jobs at once (0 or
-// less: one per core; 1: on the calling thread): the text is cut after line feeds, which end
-// words anyway, into pieces of about 256 KiB, found apart and joined in their order
-// (pass/StreamingPass.h's RunInOrder). A text of one piece is done on the calling thread.
-std::vector<std::uint32_t> FindBreaksInParallel(const Dictionary& dictionary,
-                                                std::string_view text, int jobs = 0,
-                                                const RussianPatternSets* unknownWords = nullptr);
-
 }  // namespace softhyph

@@ -189,5 +189,34 @@ TEST(HtmlInPlace, AnyPageComesBackWithOnlySoftHyphensAdded) {
     EXPECT_GT(withSoftHyphens, 500) << "the pages should give the dictionary something to do";
 }
 
+// A page of several megabytes, its words looked up in pieces on several jobs: the same output at
+// every number of jobs. Random markup (tables whose stray text the parser moves, unclosed
+// elements) and one paragraph of half a megabyte with no line break, longer than a piece.
+TEST(HtmlInPlace, ALargePageIsTheSameAtEveryNumberOfJobs) {
+    static const std::vector<std::string> pieces = {
+        "компьютер", "программа", "книгами", "слово", "абажур", " ", " ", " ", "\n", "<p>",
+        "</p>", "<b>", "</b>", "<i>кни</i>гами", "<span lang=\"en\">", "</span>", "<br>",
+        "<table>", "<tr>", "<td>", "</table>", "<!-- x -->", "&amp;", "&nbsp;", "&#1082;", "<pre>",
+        "</pre>", "<div>", "</div>", "<li>"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::string page = "<!DOCTYPE html><html><body>";
+    while (page.size() < (3u << 20)) {
+        page += pieces[pick(random)];
+        if (page.size() > (1u << 20) && page.size() < (1u << 20) + 64) {
+            page += "<p>";
+            while (page.size() < (3u << 19))
+                page += "компьютер <b>про</b>грамма ";
+            page += "</p>";
+        }
+    }
+    const std::string one = HyphenateHtml(Words(), page, SoftHyphenForm::Entity, nullptr, 1);
+    ASSERT_EQ(Without(one, "&shy;"), page);
+    ASSERT_GT(one.size(), page.size() + 20000);
+    for (const int jobs : {2, 3, 4, 8, 16, 0})
+        EXPECT_TRUE(HyphenateHtml(Words(), page, SoftHyphenForm::Entity, nullptr, jobs) == one)
+            << jobs << " jobs";
+}
+
 }  // namespace
 }  // namespace softhyph

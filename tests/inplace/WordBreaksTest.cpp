@@ -105,30 +105,6 @@ TEST(WordBreaks, EachDictionaryGetsItsOwnAnswersFromTheThreadsCache) {
     EXPECT_THAT(marked(*inOnePlace), ElementsAreArray({3u, 9u}));
 }
 
-// A text of many pieces, some lines longer than a piece, no line feed at its end: every
-// number of jobs finds exactly what one finder finds.
-TEST(WordBreaks, InParallelFindsWhatOneFinderFindsAtEveryNumberOfJobs) {
-    const std::vector<std::string> words = {Cp("компьютер"), Cp("программа"), Cp("абажур"),
-                                            Cp("книгами"), Cp("дом"), Cp("«слово»,"),
-                                            Cp("санкт-петербург")};
-    std::string text;
-    std::uint32_t state = 1;
-    while (text.size() < (3u << 20)) {
-        state = state * 1103515245u + 12345u;
-        text += words[(state >> 16) % words.size()];
-        const unsigned gap = (state >> 8) % 64;
-        text += gap == 0 ? "\n\n" : gap < 4 ? "\n" : gap < 6 ? "\t" : " ";
-        if (text.size() > (1u << 20) && text.size() < (3u << 19))
-            text.back() = ' ';  // a line of half a megabyte
-    }
-    text += Cp("программа");
-    std::vector<std::uint32_t> expected;
-    BreakFinder(Words()).FindBreaks(text, expected);
-    ASSERT_GT(expected.size(), 100000u);
-    for (const int jobs : {1, 2, 3, 4, 8, 16, 0})
-        EXPECT_EQ(FindBreaksInParallel(Words(), text, jobs), expected) << jobs << " jobs";
-}
-
 TEST(WordBreaks, AnEmptyDictionaryFailsAsTheLookupDoes) {
     const Dictionary empty;
     std::vector<std::uint32_t> points;
