@@ -134,6 +134,14 @@ class XmlHyphenator {
         : finder_(dictionary, unknownWords), xml_(xml), dialect_(dialect) {}
 
     std::string Run() {
+        // The tree goes before the output is made: the output needs only the part itself and
+        // what the walk took from it.
+        Walk();
+        return WithInsertions();
+    }
+
+  private:
+    void Walk() {
         pugi::xml_document document;
         const pugi::xml_parse_result parsed = document.load_buffer(
             xml_.data(), xml_.size(),
@@ -152,10 +160,8 @@ class XmlHyphenator {
         ReadPrefixes(root);
         Walk(root);
         EndFlow();
-        return WithInsertions();
     }
 
-  private:
     void ReadPrefixes(const pugi::xml_node& root) {
         for (const pugi::xml_attribute& attribute : root.attributes()) {
             const std::string_view name = attribute.name();
@@ -276,7 +282,8 @@ class XmlHyphenator {
                 break;
             }
         }
-        elements_.push_back({xml_.substr(open, close + 1 - open), name});
+        // The name as it stands in the part (the tree's copy goes with the tree).
+        elements_.push_back({xml_.substr(open, close + 1 - open), xml_.substr(nameAt, name.size())});
         return static_cast<std::uint32_t>(elements_.size() - 1);
     }
 
@@ -362,9 +369,27 @@ class XmlHyphenator {
                   [](const Insertion& a, const Insertion& b) { return a.at < b.at; });
         std::string softHyphen = "<";
         softHyphen.append(prefix_).append(prefix_.empty() ? "" : ":").append("softHyphen/>");
+        // Measured first, then made: a Word part grows by some 50 bytes a soft hyphen, to more
+        // than twice its size in real prose, and a guess too small copied it all once more.
+        struct Measure {
+            std::size_t size = 0;
+            Measure& append(std::string_view bytes) {
+                size += bytes.size();
+                return *this;
+            }
+        } measure;
+        Emit(measure, softHyphen);
         std::string out;
-        out.reserve(xml_.size() + insertions_.size() * 40);
+        out.reserve(measure.size);
+        Emit(out, softHyphen);
+        return out;
+    }
+
+    // The part with the insertions, appended to `out`.
+    template <typename Out>
+    void Emit(Out& out, const std::string& softHyphen) const {
         std::size_t copied = 0;
+        std::string closing;
         for (const Insertion& insertion : insertions_) {
             out.append(xml_.substr(copied, insertion.at - copied));
             copied = insertion.at;
@@ -373,8 +398,7 @@ class XmlHyphenator {
                 continue;
             }
             const TextElement& element = elements_[insertion.element];
-            std::string closing = "</";
-            closing.append(element.name);
+            closing.assign("</").append(element.name);
             const std::string_view rest = xml_.substr(insertion.at);
             if (rest.starts_with(closing) && rest.size() > closing.size() &&
                 (rest[closing.size()] == '>' || rest[closing.size()] == ' ' ||
@@ -389,13 +413,12 @@ class XmlHyphenator {
             }
         }
         out.append(xml_.substr(copied));
-        return out;
     }
 
     BreakFinder finder_;
     std::string_view xml_;
     XmlDialect dialect_;
-    std::string_view prefix_;
+    std::string prefix_;  // copied: the tree's names go with the tree
     bool prefixFound_ = false;
     std::uint32_t currentElement_ = kNoPosition;
     std::vector<TextElement> elements_;
