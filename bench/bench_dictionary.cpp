@@ -8,7 +8,8 @@
 // list, the worst case, where nearly every lookup waits for main memory. Real prose is the third
 // stream: the cores of Debian's Russian documentation in their order (bench/make-prose-corpus).
 // Each is looked up one word at a time, with words ahead prefetched or not, and through a
-// WordCache, the answers of the last words that each thread of the pass keeps.
+// WordCache, the answers of the last words that each thread of the pass keeps; and a batch at a
+// time (HyphenateWords), by the dictionary and through a WordCache.
 
 #include <benchmark/benchmark.h>
 
@@ -239,6 +240,74 @@ void RunCached(benchmark::State& state, Stream which, Ahead ahead) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// The stream answered a batch at a time (HyphenateWords), by the dictionary or through a
+// WordCache: each batch's memory reads are started together. A benchmark iteration is a chunk of
+// the stream, copied into the words the call answers in place, as the single lookups copy each.
+template <typename Lookup>
+void RunBatched(benchmark::State& state, Stream which, Lookup& lookup) {
+    const std::vector<std::string>& stream = StreamOf(which);
+    if (stream.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    constexpr std::size_t kChunk = 256;
+    const std::size_t size = std::min<std::size_t>(stream.size(), 1'000'000) / kChunk * kChunk;
+    std::vector<std::string> words(kChunk);
+    bool found[kChunk];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (std::size_t j = 0; j < kChunk; ++j)
+            words[j] = stream[i + j];
+        lookup.HyphenateWords(words, found);
+        benchmark::DoNotOptimize(words.data());
+        i = i + kChunk == size ? 0 : i + kChunk;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kChunk));
+}
+
+void RunBatchedDictionary(benchmark::State& state, Stream which) {
+    RunBatched(state, which, BuiltIn());
+}
+
+void RunBatchedCache(benchmark::State& state, Stream which) {
+    softhyph::WordCache cache(BuiltIn());
+    RunBatched(state, which, cache);
+}
+
+void BM_HyphenateWords_RunningText(benchmark::State& state) {
+    RunBatchedDictionary(state, Stream::Zipf);
+}
+BENCHMARK(BM_HyphenateWords_RunningText)->MinTime(2.0);
+
+void BM_HyphenateWords_RunningText_Cached(benchmark::State& state) {
+    RunBatchedCache(state, Stream::Zipf);
+}
+BENCHMARK(BM_HyphenateWords_RunningText_Cached)->MinTime(2.0);
+
+void BM_HyphenateWords_Prose(benchmark::State& state) {
+    RunBatchedDictionary(state, Stream::Prose);
+}
+BENCHMARK(BM_HyphenateWords_Prose)->MinTime(2.0);
+
+void BM_HyphenateWords_Prose_Cached(benchmark::State& state) {
+    RunBatchedCache(state, Stream::Prose);
+}
+BENCHMARK(BM_HyphenateWords_Prose_Cached)->MinTime(2.0);
+
+void BM_HyphenateWords_UniformOverTheList(benchmark::State& state) {
+    RunBatchedDictionary(state, Stream::Uniform);
+}
+BENCHMARK(BM_HyphenateWords_UniformOverTheList)->MinTime(2.0);
+
+// The first words of the running-text stream over and over, so that all the memory their lookups
+// read stays in the core's caches: what a lookup costs with no wait for main memory, the bound
+// that prefetching can at best approach.
+void BM_HyphenateWord_RunningText_InCache(benchmark::State& state) {
+    RunLookup(state, Stream::Zipf, static_cast<std::size_t>(state.range(0)), BuiltIn(),
+              Ahead::Nothing);
+}
+BENCHMARK(BM_HyphenateWord_RunningText_InCache)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->MinTime(2.0);
 
 void BM_HyphenateWord_RunningText(benchmark::State& state) {
     RunDictionary(state, Stream::Zipf, Ahead::Nothing);

@@ -366,6 +366,24 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found,
     return Answer(word, first, found, ahead);
 }
 
+void Dictionary::HyphenateWords(std::span<std::string> words, std::span<bool> found) const {
+    if (found.size() != words.size())
+        throw std::invalid_argument("HyphenateWords: as many answers as words");
+    std::array<Lookahead, kBatch> ahead;
+    for (std::size_t begin = 0; begin < words.size(); begin += kBatch) {
+        const std::size_t count = std::min(kBatch, words.size() - begin);
+        for (std::size_t i = 0; i < count; ++i)
+            ahead[i] = Prefetch(words[begin + i]);
+        for (std::size_t i = 0; i < count; ++i)
+            PrefetchForms(ahead[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            bool wordFound;
+            HyphenateWord(words[begin + i], wordFound, ahead[i]);
+            found[begin + i] = wordFound;
+        }
+    }
+}
+
 std::string& Dictionary::Answer(std::string& w, char first, bool& found,
                                 const Lookahead& probe) const {
     const int k = probe.slot;
@@ -377,8 +395,18 @@ std::string& Dictionary::Answer(std::string& w, char first, bool& found,
     // The range's last line (the next slot's first line, or line 0 alone when no slot matched)
     // is outside the slot's index and is compared on its own; line 0 begins at 0.
     const std::uint64_t lastOffset = k == 0 ? 0 : prefixStartOffset_[k + 1];
+    // That line opens slot k + 1, so its key begins with the slot's prefix: a string of two or
+    // more characters that begins otherwise matches neither its key nor its key less two (which
+    // begins as the key does), and is not compared.
+    const std::string_view nextPrefix =
+        k != 0 && k + 1 <= slotCount_ ? prefixTable_[k + 1].View() : std::string_view{};
     const auto onLastLine = [&](KeyIndex::Part part, std::string_view s, KeyIndex::Found& f) {
-        if (f.offset < 0 && KeyIndex::Matches(part, wordList_, lastOffset, s, f.form))
+        if (f.offset >= 0)
+            return;
+        if (nextPrefix.size() == 2 && s.size() >= 2 &&
+            (s[0] != nextPrefix[0] || s[1] != nextPrefix[1]))
+            return;
+        if (KeyIndex::Matches(part, wordList_, lastOffset, s, f.form))
             f.offset = static_cast<std::int64_t>(lastOffset);
     };
     constexpr auto kWhole = KeyIndex::Part::WholeKey;

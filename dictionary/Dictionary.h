@@ -109,6 +109,25 @@ class Dictionary {
     // from this dictionary for this very word (as it stood before the call).
     std::string& HyphenateWord(std::string& word, bool& found, const Lookahead& ahead) const;
 
+    // A stream of words at once: each of `words` gets exactly HyphenateWord(words[i], found[i])'s
+    // answer, in place, and `found` (as many as the words) is set. The words are taken a batch
+    // at a time, and each batch's memory reads (the index's slots, then the stored forms) are
+    // all started before the first of its words is answered, so that they wait for memory
+    // together rather than one after another.
+    //
+    //   std::string words[] = {"Книгами", "абажуры", "ыыы"};
+    //   bool found[3];
+    //   dictionary.HyphenateWords(words, found);  // "Кни·га·ми", "аба·жу·ры", "ыыы"; true, true, false
+    //
+    // Degenerate input: no words, nothing done; empty words come back empty and not found; a
+    // dictionary without lines throws at the first non-empty word, as HyphenateWord does, with
+    // the words before it answered.
+    void HyphenateWords(std::span<std::string> words, std::span<bool> found) const;
+    // How many words a batch of HyphenateWords holds: enough reads in flight to hide the wait
+    // for memory, few enough that the first batch's slots are still in the cache when its
+    // forms are asked for.
+    static constexpr std::size_t kBatch = 16;
+
     // ---- Inspection, for the tests, the benchmarks and the fuzzers; the program uses none.
 
     // The same lookup as a literal scan of the search range: the reference that defines the

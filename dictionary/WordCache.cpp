@@ -1,9 +1,11 @@
 #include "dictionary/WordCache.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "base/Windows1251.h"
 #include "dictionary/KeyIndex.h"
@@ -87,6 +89,55 @@ std::string& WordCache::HyphenateWord(std::string& word, bool& found,
         std::memcpy(entry.bytes + folded.size(), word.data(), word.size());
     }
     return word;
+}
+
+bool WordCache::AnswerKept(std::string& word, bool& found) const {
+    if (word.empty() || word.size() >= kLongest)
+        return false;
+    char buffer[kLongest];
+    const std::string_view folded = Folded(word, buffer);
+    const Entry& entry = EntryOf(folded);
+    if (!Holds(entry, folded))
+        return false;
+    const char first = word[0];
+    word.assign(entry.bytes + entry.wordLength, entry.answerLength);
+    word[0] = first;
+    found = entry.found != 0;
+    return true;
+}
+
+void WordCache::HyphenateWords(std::span<std::string> words, std::span<bool> found) {
+    if (found.size() != words.size())
+        throw std::invalid_argument("HyphenateWords: as many answers as words");
+    ForgetAnotherDictionary();
+    std::array<std::size_t, Dictionary::kBatch> missed;
+    std::array<Dictionary::Lookahead, Dictionary::kBatch> ahead;
+    std::size_t misses = 0;
+    // The misses of a batch, answered in order; a word missed twice in one batch is answered
+    // the second time from what the first kept.
+    const auto answerMisses = [&] {
+        for (std::size_t m = 0; m < misses; ++m)
+            ahead[m] = dictionary_.Prefetch(words[missed[m]]);
+        for (std::size_t m = 0; m < misses; ++m)
+            dictionary_.PrefetchForms(ahead[m]);
+        for (std::size_t m = 0; m < misses; ++m) {
+            bool wordFound;
+            HyphenateWord(words[missed[m]], wordFound, ahead[m]);
+            found[missed[m]] = wordFound;
+        }
+        misses = 0;
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        bool wordFound = false;
+        if (words[i].empty() || AnswerKept(words[i], wordFound)) {
+            found[i] = wordFound;
+            continue;
+        }
+        missed[misses++] = i;
+        if (misses == Dictionary::kBatch)
+            answerMisses();
+    }
+    answerMisses();
 }
 
 Dictionary::Lookahead WordCache::Prefetch(std::string_view word) const {
