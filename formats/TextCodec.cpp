@@ -143,10 +143,25 @@ unsigned char UnicodeToCp1251(char32_t c) {
     return byte != 0 ? byte : kForeignByte;
 }
 
+// Well-formed by the rule EncodeCp1251 counts invalid bytes by, but without building the text:
+// a Windows-1251 file is told apart at its first Cyrillic letter.
 bool IsValidUtf8(std::string_view bytes) {
-    InvalidBytes invalid;
-    (void)EncodeCp1251(bytes, &invalid);
-    return invalid.count == 0;
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size;) {
+        if (i + 8 <= size && HighBytes(LoadWord(bytes.data() + i)) == 0) {
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t at = i;
+        (void)NextCodePoint(bytes, i);
+        if (i - at == 1)
+            return false;
+    }
+    return true;
 }
 
 Cp1251Text EncodeCp1251(std::string_view utf8, InvalidBytes* invalid, std::size_t offset) {

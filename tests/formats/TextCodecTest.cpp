@@ -63,5 +63,33 @@ TEST(TextCodec, AForeignByteWithNothingBesideItLeavesAsReplacement) {
     EXPECT_EQ(DecodeCp1251("a\x98"), "a\uFFFD");
 }
 
+// IsValidUtf8 stops at the first bad sequence, so it must judge as the full encoding counts.
+TEST(TextCodec, ValidUtf8IsWhatEncodingFindsNoInvalidByteIn) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"ascii longer than a word", "plain ascii text, longer than eight", true},
+        {"russian", "\u0421\u043B\u043E\u0432\u043E \u0451\u0436", true},
+        {"three and four bytes", "\u2014 \U0001F600", true},
+        {"windows-1251 letters", "\xD1\xEB\xEE\xE2\xEE", false},
+        {"bad byte after a word of ascii", "abcdefgh\xFF", false},
+        {"sequence cut at the end", "abc\xD0", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"continuation alone", "\x80", false},
+    };
+    for (const Case& c : cases) {
+        InvalidBytes invalid;
+        (void)EncodeCp1251(c.bytes, &invalid);
+        EXPECT_EQ(invalid.count == 0, c.valid) << c.name;
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace softhyph
