@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Error.h"
+#include "base/Lines.h"
 
 namespace softhyph {
 
@@ -84,19 +85,6 @@ std::string_view Trim(std::string_view line) {
     if (first == std::string_view::npos)
         return {};
     return line.substr(first, line.find_last_not_of(kBlank) - first + 1);
-}
-
-// The lines of `text`, cut at LF; a last line without LF counts unless it is empty.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
 }
 
 [[noreturn]] void Fail(const std::string& name, std::size_t line, const std::string& what) {

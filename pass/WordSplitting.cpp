@@ -12,19 +12,6 @@ bool IsLetterByte(char c) {
     return static_cast<unsigned char>(c) >= cp1251::kFirstLetter;
 }
 
-// The next word of `line`, with its space, cut off the front; empty when there is no space.
-std::string_view CutWord(std::string_view& line) {
-    // Words are short: a plain loop finds the space sooner than a call to memchr.
-    std::size_t space = 0;
-    while (space < line.size() && line[space] != ' ')
-        ++space;
-    if (space == line.size())
-        return {};
-    const std::string_view word = line.substr(0, space + 1);
-    line.remove_prefix(space + 1);
-    return word;
-}
-
 }  // namespace
 
 void SplitWord(std::string_view& line, std::string& core, std::string& lead, std::string& trail) {

@@ -31,10 +31,9 @@ struct WordParts {
     std::string_view lead, core, trail;
 };
 
-// Cuts the next word off the front of `line` as SplitWord does, and gives its parts without
-// copying them. Inline: the pass calls it for every word.
-inline WordParts CutWordParts(std::string_view& line) {
-    const auto isLetter = [](char c) { return static_cast<unsigned char>(c) >= cp1251::kFirstLetter; };
+// The next word of `line`, with its space, cut off the front; empty, and the line unchanged,
+// when there is no space.
+inline std::string_view CutWord(std::string_view& line) {
     // Words are short: a plain loop finds the space sooner than a call to memchr.
     std::size_t space = 0;
     while (space < line.size() && line[space] != ' ')
@@ -43,6 +42,16 @@ inline WordParts CutWordParts(std::string_view& line) {
         return {};
     const std::string_view word = line.substr(0, space + 1);
     line.remove_prefix(space + 1);
+    return word;
+}
+
+// Cuts the next word off the front of `line` as SplitWord does, and gives its parts without
+// copying them. Inline: the pass calls it for every word.
+inline WordParts CutWordParts(std::string_view& line) {
+    const auto isLetter = [](char c) { return static_cast<unsigned char>(c) >= cp1251::kFirstLetter; };
+    const std::string_view word = CutWord(line);
+    if (word.empty())
+        return {};
     std::size_t first = 0;
     while (first < word.size() && !isLetter(word[first]))
         ++first;

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Lines.h"
+
 namespace softhyph::wordlist {
 
 std::string ReadFile(const std::string& path);
 
-// The lines of `text`, cut at LF; a last line without LF counts unless it is empty.
-std::vector<std::string_view> SplitLines(std::string_view text);
+// The lines of a text, shared with the core's pattern readers.
+using softhyph::SplitLines;
 
 }  // namespace softhyph::wordlist
