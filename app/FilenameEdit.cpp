@@ -3,17 +3,17 @@
 #include <QAction>
 #include <QClipboard>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QMouseEvent>
-#include <memory>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <memory>
 
 #include "base/Error.h"
 

@@ -109,7 +109,7 @@ class FilenameEdit : public QWidget {
     QString filter_;
     QString lastFolder_;
     Dialog dialog_;
-    bool edited_ = false;   // the user edited the text, and changed() is still to come
+    bool edited_ = false;  // the user edited the text, and changed() is still to come
     bool pasting_ = false;
     bool typing_ = false;
 };

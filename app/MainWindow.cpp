@@ -12,11 +12,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QTextEdit>
@@ -279,7 +279,7 @@ void TForm1::N1Click() {
     rx2Editor_->SetReadOnly(true);
 }
 
-softhyph::OfficeIntake TForm1::Intake() {
+softhyph::IntakeContext TForm1::Intake() {
     // What a document that came in all the same has to say (bytes kept that are not valid in its
     // encoding) stands in the strip after the pass's figures.
     const auto note = [this](const std::string& text) {
@@ -374,7 +374,8 @@ void TForm1::dropEvent(QDropEvent* event) {
         [this, names] {
             // A drop that reaches the window while a file comes in waits for its end.
             if (intakeRunning_)
-                QTimer::singleShot(100, this, [this, names] { Guarded([&] { WMDropFiles(names); }); });
+                QTimer::singleShot(100, this,
+                                   [this, names] { Guarded([&] { WMDropFiles(names); }); });
             else
                 Guarded([&] { WMDropFiles(names); });
         },
@@ -420,10 +421,9 @@ void TForm1::Button5Click() {
     softhyph::WordFigures figures;
     // A large document has its lines rebuilt on all cores; the view is still filled from here.
     const int jobs = R2.LineCount() >= kParallelPassFrom ? 0 : 1;
-    softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_, &figures,
-                           HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns()
-                                                              : nullptr,
-                           jobs);
+    softhyph::Button5Click(
+        *dictionary_, R1, R2, *rx2Editor_, &figures,
+        HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns() : nullptr, jobs);
     // The cores' threads freed their lines into malloc's arenas of their own, which keep them:
     // give that memory back to the system, since the view now holds the document.
     if (jobs != 1)
@@ -464,7 +464,8 @@ void TForm1::KeepOnScreen() {
         return;
     // The frame's margins stay as they are; the client area takes the change.
     const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+                           frame.right() - geometry().right(),
+                           frame.bottom() - geometry().bottom());
     if (kept.size() != frame.size())
         resize(kept.size().shrunkBy(margins));
     move(kept.topLeft());

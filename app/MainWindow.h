@@ -39,8 +39,9 @@
 //
 // The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
 // it copy as "Копировать" does, and so do Ctrl+X (where the view is writable, before the
-// selection goes), the X selection that a middle click pastes, and a drag out of the view. The window opens at its designed place, or, where that is off
-// the screen (a small screen, a large scale factor), moved just enough to stand wholly on it.
+// selection goes), the X selection that a middle click pastes, and a drag out of the view. The
+// window opens at its designed place, or, where that is off the screen (a small screen, a large
+// scale factor), moved just enough to stand wholly on it.
 //
 // An error that escapes a handler is shown in an error box with its message (a full stop added
 // when its last character comes after the full stop in the code page), and the window goes on
@@ -74,7 +75,7 @@ namespace softhyph {
 class AutomationServer;
 class Clipboard;
 class Dictionary;
-struct OfficeIntake;
+struct IntakeContext;
 class QtOutputEditor;
 }  // namespace softhyph
 
@@ -142,7 +143,7 @@ class TForm1 : public QWidget {
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
-    QAction* ShowSoftHyphens = nullptr;  // "Показывать переносы", Ctrl+H
+    QAction* ShowSoftHyphens = nullptr;        // "Показывать переносы", Ctrl+H
     QAction* HyphenateUnknownWords = nullptr;  // "Переносить незнакомые слова"
     // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
     QLabel* Status = nullptr;
@@ -172,7 +173,7 @@ class TForm1 : public QWidget {
     void ShowMessage(const QString& message);
     void ShowStatus();
     static QString FiguresText(const softhyph::WordFigures& figures);
-    softhyph::OfficeIntake Intake();
+    softhyph::IntakeContext Intake();
     // The selection of Rx2 as "Копировать" copies it; null when nothing is selected.
     std::unique_ptr<QMimeData> SelectionCopy() const;
     // The file `name` comes in by TakeInFile, with the conversion's progress shown.

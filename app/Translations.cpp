@@ -26,8 +26,8 @@ bool InstallTranslations(const QLocale& locale) {
     if (Qts().load(locale, QStringLiteral("qt"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&Qts());
-    const bool own =
-        Own().load(locale, QStringLiteral("softhyph"), QStringLiteral("_"), QStringLiteral(":/i18n"));
+    const bool own = Own().load(locale, QStringLiteral("softhyph"), QStringLiteral("_"),
+                                QStringLiteral(":/i18n"));
     if (own)
         QCoreApplication::installTranslator(&Own());
     return own;

@@ -36,7 +36,7 @@ class AtomicFile {
   private:
     [[noreturn]] void Fail(const char* what, int error);
 
-    std::string target_;  // as the user named it, for messages
+    std::string target_;    // as the user named it, for messages
     std::string replaced_;  // the file that is replaced: the target, its links followed
     std::string temporary_;
     UniqueFd fd_;

@@ -307,7 +307,12 @@ void BM_HyphenateWord_RunningText_InCache(benchmark::State& state) {
     RunLookup(state, Stream::Zipf, static_cast<std::size_t>(state.range(0)), BuiltIn(),
               Ahead::Nothing);
 }
-BENCHMARK(BM_HyphenateWord_RunningText_InCache)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->MinTime(2.0);
+BENCHMARK(BM_HyphenateWord_RunningText_InCache)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->MinTime(2.0);
 
 void BM_HyphenateWord_RunningText(benchmark::State& state) {
     RunDictionary(state, Stream::Zipf, Ahead::Nothing);

@@ -53,7 +53,8 @@ std::string ReadFile(const fs::path& path) {
 const std::vector<std::string>& Bodies() {
     static const std::vector<std::string> bodies = [] {
         std::vector<fs::path> pages;
-        for (const char* folder : {"/usr/share/doc/debian/FAQ/ru", "/usr/share/doc/maint-guide-ru/html"}) {
+        for (const char* folder :
+             {"/usr/share/doc/debian/FAQ/ru", "/usr/share/doc/maint-guide-ru/html"}) {
             std::error_code error;
             for (const auto& entry : fs::directory_iterator(folder, error))
                 if (entry.path().extension() == ".html")
@@ -77,8 +78,9 @@ const std::vector<std::string>& Bodies() {
 // A page of at least `size` bytes: the bodies one after another, as often as it takes.
 const std::string& Page() {
     static const std::string page = [] {
-        std::string html = "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
-                           "<title>Debian</title></head><body>\n";
+        std::string html =
+            "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
+            "<title>Debian</title></head><body>\n";
         constexpr std::size_t kSize = 10 << 20;
         while (!Bodies().empty() && html.size() < kSize) {
             for (const std::string& body : Bodies())
@@ -123,7 +125,10 @@ void BM_HtmlInPlace(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Page().size()));
     state.counters["page_MB"] = static_cast<double>(Page().size()) / (1 << 20);
 }
-BENCHMARK(BM_HtmlInPlace)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HtmlInPlace)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_PassOnItsText(benchmark::State& state) {
     if (Missing(state))
@@ -135,12 +140,16 @@ void BM_PassOnItsText(benchmark::State& state) {
         softhyph::MemoryFormattedSource R1(std::move(document));
         softhyph::MemoryOutputEditor Rx2;
         softhyph::Button5Click(BuiltIn(), R1, R2, Rx2);
-        benchmark::DoNotOptimize(softhyph::WriteDocument(Rx2.Document(), softhyph::OutputFormat::Text));
+        benchmark::DoNotOptimize(
+            softhyph::WriteDocument(Rx2.Document(), softhyph::OutputFormat::Text));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextOfPage().size()));
     state.counters["text_MB"] = static_cast<double>(TextOfPage().size()) / (1 << 20);
 }
-BENCHMARK(BM_PassOnItsText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PassOnItsText)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // ---- a Word document of 300 pages --------------------------------------------------------------
 
@@ -243,7 +252,10 @@ void BM_WordInPlace(benchmark::State& state) {
     state.counters["words"] = document.words;
     state.counters["docx_MB"] = static_cast<double>(document.size) / (1 << 20);
 }
-BENCHMARK(BM_WordInPlace)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WordInPlace)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -10,7 +10,6 @@
 // whole; bench/whole-process gives the whole process beside the libhyphen harness.
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,8 +50,8 @@ const std::string& Prose() {
 bool SkipWithoutCorpus(benchmark::State& state) {
     if (!Prose().empty())
         return false;
-    state.SkipWithError(("no prose corpus at " + CorpusPath() +
-                         " (bench/whole-process makes it)").c_str());
+    state.SkipWithError(
+        ("no prose corpus at " + CorpusPath() + " (bench/whole-process makes it)").c_str());
     return true;
 }
 
@@ -126,8 +125,9 @@ void BM_HyphenateText(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t written = 0;
         auto stream = TextStream::Open(fd.Get());
-        HyphenateText(BuiltInDictionary(), *stream, OutputFormat::Text,
-                      [&](std::string_view piece) { written += piece.size(); }, 1);
+        HyphenateText(
+            BuiltInDictionary(), *stream, OutputFormat::Text,
+            [&](std::string_view piece) { written += piece.size(); }, 1);
         benchmark::DoNotOptimize(written);
     }
     Report(state);

@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
@@ -143,9 +143,9 @@ BENCHMARK(BM_ChooseFile)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 // file $SOFTHYPH_PROSE names) cut at a line end before `megabytes` MiB; empty when there is none.
 std::string Prose(std::int64_t megabytes) {
     const char* named = std::getenv("SOFTHYPH_PROSE");
-    std::ifstream in(named != nullptr && *named != '\0' ? named
-                                                         : "build/release/bench-data/prose-40mb.txt",
-                     std::ios::binary);
+    std::ifstream in(
+        named != nullptr && *named != '\0' ? named : "build/release/bench-data/prose-40mb.txt",
+        std::ios::binary);
     std::string text(static_cast<std::size_t>(megabytes) * 1024 * 1024, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));

@@ -18,7 +18,7 @@
 namespace {
 
 struct Word {
-    std::u32string letters;          // lowercase
+    std::u32string letters;           // lowercase
     std::vector<std::size_t> breaks;  // before letters[i]
 };
 
@@ -36,7 +36,11 @@ std::u32string Decode(const std::string& bytes) {
     std::u32string text;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 1;
         char32_t c = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k)
             c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
@@ -111,11 +115,14 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("words %zu  broken by the peer %zu  of them by softhyph too %zu (%.1f %%)  "
-                "softhyph breaks where the peer does not: %zu (%.2f %% of all)\n",
-                peer.size(), peerBroken, bothBroken,
-                peerBroken ? 100.0 * static_cast<double>(bothBroken) / static_cast<double>(peerBroken) : 0.0,
-                oursExtra,
-                peer.empty() ? 0.0 : 100.0 * static_cast<double>(oursExtra) / static_cast<double>(peer.size()));
+    std::printf(
+        "words %zu  broken by the peer %zu  of them by softhyph too %zu (%.1f %%)  "
+        "softhyph breaks where the peer does not: %zu (%.2f %% of all)\n",
+        peer.size(), peerBroken, bothBroken,
+        peerBroken ? 100.0 * static_cast<double>(bothBroken) / static_cast<double>(peerBroken)
+                   : 0.0,
+        oursExtra,
+        peer.empty() ? 0.0
+                     : 100.0 * static_cast<double>(oursExtra) / static_cast<double>(peer.size()));
     return 0;
 }

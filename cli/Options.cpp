@@ -106,8 +106,8 @@ Options ParseOptions(int argc, char** argv) {
             errno = 0;
             const long jobs = std::strtol(number.c_str(), &end, 10);
             if (number.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > 1024)
-                throw UsageError{"--jobs needs a number of cores from 1 to 1024, not \"" +
-                                 number + "\""};
+                throw UsageError{"--jobs needs a number of cores from 1 to 1024, not \"" + number +
+                                 "\""};
             options.jobs = static_cast<int>(jobs);
         } else if (arg == "--") {
             optionsEnded = true;

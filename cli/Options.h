@@ -7,12 +7,12 @@
 //                [--to text|rtf|html] [--shy entity|char] [--output FILE] [--jobs N] [INPUT]
 //
 // ParseOptions reads the arguments (a UsageError for an unknown option, a missing value, an
-// unknown format, encoding or answer for unknown words, a second INPUT, "--" included). Prepare then opens and checks what
-// they name, in this order, before any conversion or pass: the input (a regular file, a named
-// pipe or standard input; a folder or a device is refused), the word list (read and checked in
-// full, WordListFile.h), and the output file (made beside its target, so that a folder that does
-// not exist or cannot be written fails now). Failures are Errors, worded as the window words them
-// where it has the same failure.
+// unknown format, encoding or answer for unknown words, a second INPUT, "--" included). Prepare
+// then opens and checks what they name, in this order, before any conversion or pass: the input (a
+// regular file, a named pipe or standard input; a folder or a device is refused), the word list
+// (read and checked in full, WordListFile.h), and the output file (made beside its target, so that
+// a folder that does not exist or cannot be written fails now). Failures are Errors, worded as the
+// window words them where it has the same failure.
 
 #include <memory>
 #include <optional>
@@ -44,9 +44,9 @@ struct Options {
     OutputFormat format = OutputFormat::Text;
     bool formatGiven = false;
     SoftHyphenForm shy = SoftHyphenForm::Entity;  // in an HTML page hyphenated in place
-    std::optional<std::string> output;  // nothing or "-": standard output
-    std::string input = "-";            // "-": standard input
-    int jobs = 0;                       // cores for the pass; 0: all
+    std::optional<std::string> output;            // nothing or "-": standard output
+    std::string input = "-";                      // "-": standard input
+    int jobs = 0;                                 // cores for the pass; 0: all
     bool help = false;
     bool version = false;
 };
@@ -55,10 +55,10 @@ Options ParseOptions(int argc, char** argv);
 
 // What the options name, opened and checked.
 struct Prepared {
-    UniqueFd input;  // standard input's own descriptor for "-"
+    UniqueFd input;                             // standard input's own descriptor for "-"
     std::unique_ptr<Dictionary> ownDictionary;  // a given word list's
     const Dictionary* dictionary = nullptr;     // the given list's, or the built-in one
-    std::unique_ptr<AtomicFile> output;  // nothing: standard output
+    std::unique_ptr<AtomicFile> output;         // nothing: standard output
 };
 
 Prepared Prepare(const Options& options);

@@ -85,15 +85,17 @@ bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
                       std::optional<std::string>& read) {
     if (options.output && softhyph::OfficeFormatOf(*options.output)) {
         if (options.formatGiven)
-            throw UsageError{"--to does not apply to an office output: its format comes from "
-                             "the extension of --output"};
+            throw UsageError{
+                "--to does not apply to an office output: its format comes from "
+                "the extension of --output"};
         const auto convert = [](const std::string& source, softhyph::OfficeFormat format,
                                 const std::string& target) {
-            softhyph::ConvertDocument(source,
-                                      format == softhyph::OfficeFormat::Docx ? softhyph::DocumentFormat::Docx
-                                      : format == softhyph::OfficeFormat::Odt ? softhyph::DocumentFormat::Odt
-                                                                              : softhyph::DocumentFormat::Doc,
-                                      target);
+            softhyph::ConvertDocument(
+                source,
+                format == softhyph::OfficeFormat::Docx  ? softhyph::DocumentFormat::Docx
+                : format == softhyph::OfficeFormat::Odt ? softhyph::DocumentFormat::Odt
+                                                        : softhyph::DocumentFormat::Doc,
+                target);
         };
         softhyph::HyphenateOfficeFile(*prepared.dictionary, options.input, *options.output, convert,
                                       UnknownWordsPatterns(options));
@@ -108,10 +110,9 @@ bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
         read = softhyph::cli::ReadInput(prepared, options.input);
     if (!softhyph::IsHtmlName(options.input) && !softhyph::LooksLikeHtml(*read))
         return false;
-    softhyph::cli::WriteOutput(prepared,
-                               softhyph::HyphenateHtml(*prepared.dictionary, *read, options.shy,
-                                                       UnknownWordsPatterns(options),
-                                                       options.jobs));
+    softhyph::cli::WriteOutput(
+        prepared, softhyph::HyphenateHtml(*prepared.dictionary, *read, options.shy,
+                                          UnknownWordsPatterns(options), options.jobs));
     return true;
 }
 
@@ -200,7 +201,8 @@ bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
             },
             options.jobs, UnknownWordsPatterns(options));
         softhyph::cli::FinishOutput(prepared);
-        const std::string shown = options.input == "-" ? "standard input" : "\"" + options.input + "\"";
+        const std::string shown =
+            options.input == "-" ? "standard input" : "\"" + options.input + "\"";
         if (const std::string note = softhyph::InvalidBytesNote(shown, reading); !note.empty())
             std::cerr << "softhyph-cli: " << note << '\n';
         return true;

@@ -20,7 +20,8 @@ std::string_view BuiltInIndexImage() {
 }
 
 const Dictionary& BuiltInDictionary() {
-    static const Dictionary dictionary = Dictionary::InPlace(BuiltInWordList(), BuiltInIndexImage());
+    static const Dictionary dictionary =
+        Dictionary::InPlace(BuiltInWordList(), BuiltInIndexImage());
     return dictionary;
 }
 

@@ -118,7 +118,7 @@ struct Dictionary::Lines {
 
 struct Dictionary::LookupIndex {
     std::span<const std::uint16_t> slotOfPrefix;  // by PrefixCode, kPrefixCodes of them
-    std::vector<std::uint16_t> ownSlotOfPrefix;    // behind slotOfPrefix, when built here
+    std::vector<std::uint16_t> ownSlotOfPrefix;   // behind slotOfPrefix, when built here
     KeyIndex keys;
 };
 
@@ -442,8 +442,7 @@ std::string& Dictionary::Answer(std::string& w, char first, bool& found,
         // the three tests differ, so no line passes two.
         int best = -1;
         for (int test = 0; test < 3; ++test) {
-            if (byTest[test].offset >= 0 &&
-                (best < 0 || byTest[test].offset < byTest[best].offset))
+            if (byTest[test].offset >= 0 && (best < 0 || byTest[test].offset < byTest[best].offset))
                 best = test;
         }
         if (best >= 0) {

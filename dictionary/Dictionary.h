@@ -117,7 +117,8 @@ class Dictionary {
     //
     //   std::string words[] = {"Книгами", "абажуры", "ыыы"};
     //   bool found[3];
-    //   dictionary.HyphenateWords(words, found);  // "Кни·га·ми", "аба·жу·ры", "ыыы"; true, true, false
+    //   dictionary.HyphenateWords(words, found);  // "Кни·га·ми", "аба·жу·ры", "ыыы"; true, true,
+    //   false
     //
     // Degenerate input: no words, nothing done; empty words come back empty and not found; a
     // dictionary without lines throws at the first non-empty word, as HyphenateWord does, with
@@ -185,11 +186,11 @@ class Dictionary {
     std::string& Answer(std::string& w, char first, bool& found, const Lookahead& probe) const;
     Range SearchRangeByScan(std::string_view word) const;
 
-    std::shared_ptr<Lines> lines_;    // null for a default dictionary
-    std::string_view wordList_;       // the bytes the lines lie in
+    std::shared_ptr<Lines> lines_;  // null for a default dictionary
+    std::string_view wordList_;     // the bytes the lines lie in
     std::int64_t lineCount_ = 0;
-    std::shared_ptr<const Tables> tables_;         // null for a default or an in-place dictionary
-    std::span<const Prefix> prefixTable_;         // kSlots + 1 slots, or none before a build
+    std::shared_ptr<const Tables> tables_;       // null for a default or an in-place dictionary
+    std::span<const Prefix> prefixTable_;        // kSlots + 1 slots, or none before a build
     std::span<const std::int32_t> prefixStart_;  // likewise
     // Where line PrefixStart(k) begins in the word list, for each slot k; likewise.
     std::span<const std::uint32_t> prefixStartOffset_;

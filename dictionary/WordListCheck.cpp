@@ -83,8 +83,8 @@ void CheckWordList(std::string_view text) {
             continue;
         current = group;
         if (const auto [at, opened] = groupStart.try_emplace(group, line); !opened)
-            Refuse(line, "the letter group " + Shown(group) + " begins again here (it began on line " +
-                             std::to_string(at->second) +
+            Refuse(line, "the letter group " + Shown(group) +
+                             " begins again here (it began on line " + std::to_string(at->second) +
                              "): the lookup finds only the lines of its first run");
         if (++groups == kMostLetterGroups + 1)
             firstBeyond = line;

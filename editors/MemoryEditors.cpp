@@ -238,8 +238,9 @@ TFontStyles MemoryFormattedSource::StyleAt(std::int64_t position) const {
         return runs_[runHint_].styles;
     if (holds(runHint_ + 1))
         return runs_[++runHint_].styles;
-    const auto after = std::upper_bound(runs_.begin(), runs_.end(), position,
-                                        [](std::int64_t at, const Run& run) { return at < run.start; });
+    const auto after =
+        std::upper_bound(runs_.begin(), runs_.end(), position,
+                         [](std::int64_t at, const Run& run) { return at < run.start; });
     runHint_ = static_cast<std::size_t>(after - runs_.begin()) - 1;
     return runs_[runHint_].styles;
 }

@@ -138,8 +138,8 @@ class MemoryFormattedSource final : public FormattedSource {
     TFontStyles StyleAt(std::int64_t position) const;
 
     PackedLines lines_;
-    std::vector<Run> runs_;         // rising; the first at 0
-    std::int64_t length_ = 0;       // the text's positions: characters and two per line break
+    std::vector<Run> runs_;            // rising; the first at 0
+    std::int64_t length_ = 0;          // the text's positions: characters and two per line break
     mutable std::size_t runHint_ = 0;  // the run of the last selection
     std::int64_t selStart_ = 0;
     std::int64_t selLength_ = 0;

@@ -39,10 +39,10 @@ constexpr bool IsDigit(unsigned char c) {
 constexpr std::array<signed char, 256> MakeHexValues() {
     std::array<signed char, 256> values{};
     for (int c = 0; c < 256; ++c)
-        values[c] = static_cast<signed char>(IsDigit(c)                  ? c - '0'
-                                             : c >= 'a' && c <= 'f'      ? c - 'a' + 10
-                                             : c >= 'A' && c <= 'F'      ? c - 'A' + 10
-                                                                         : -1);
+        values[c] = static_cast<signed char>(IsDigit(c)             ? c - '0'
+                                             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                    : -1);
     return values;
 }
 constexpr std::array<signed char, 256> kHexValues = MakeHexValues();
@@ -286,7 +286,7 @@ struct GroupState {
     TFontStyles styles;
     bool fontTable = false;  // text here names fonts
     bool hidden = false;
-    bool fallback = false;   // inside \upr or \object, outside their \ud or \result
+    bool fallback = false;  // inside \upr or \object, outside their \ud or \result
 };
 
 struct FontEntry {
@@ -562,7 +562,8 @@ Reader::Word Reader::ReadWord() {
     if (length <= kLongestName)
         word.name = std::string_view(name_, length);
     const int next = Peek(0);
-    const bool negative = next == '-' && Peek(1) >= 0 && IsDigit(static_cast<unsigned char>(Peek(1)));
+    const bool negative =
+        next == '-' && Peek(1) >= 0 && IsDigit(static_cast<unsigned char>(Peek(1)));
     if (negative)
         ++p_;
     if (Available() && IsDigit(*p_)) {
@@ -632,7 +633,8 @@ void Reader::Symbol(unsigned char c) {
                     // The white space before \ud is read as it stands: its spaces are text.
                     static constexpr unsigned char kSpaces[] = "                ";
                     for (; spaces > 0; spaces -= 16)
-                        AddText(kSpaces, static_cast<std::size_t>(std::min<std::int64_t>(spaces, 16)));
+                        AddText(kSpaces,
+                                static_cast<std::size_t>(std::min<std::int64_t>(spaces, 16)));
                 }
             }
             break;

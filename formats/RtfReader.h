@@ -24,8 +24,8 @@
 // the whole reading wherever the pieces are cut, and memory stays the piece, the font table and
 // the group states, whatever the document's length:
 //
-//   RtfReader reader(source);                  // source(to, most): up to `most` bytes, 0 at the end
-//   for (StyledLine line; reader.Next(line);)  // "Абв" (в bold), then "г", then "x"
+//   RtfReader reader(source);                  // source(to, most): up to `most` bytes, 0 at the
+//   end for (StyledLine line; reader.Next(line);)  // "Абв" (в bold), then "г", then "x"
 //       ...
 
 #include <cstddef>

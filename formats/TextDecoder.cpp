@@ -20,11 +20,16 @@ struct Named {
     Encoding encoding;
 };
 constexpr Named kNames[] = {
-    {"utf8", Encoding::Utf8},          {"utf16le", Encoding::Utf16Le},
-    {"utf16be", Encoding::Utf16Be},    {"utf16", Encoding::Utf16Le},
-    {"windows1251", Encoding::Windows1251}, {"cp1251", Encoding::Windows1251},
-    {"koi8r", Encoding::Koi8R},        {"ibm866", Encoding::Ibm866},
-    {"cp866", Encoding::Ibm866},       {"iso88595", Encoding::Iso8859_5},
+    {"utf8", Encoding::Utf8},
+    {"utf16le", Encoding::Utf16Le},
+    {"utf16be", Encoding::Utf16Be},
+    {"utf16", Encoding::Utf16Le},
+    {"windows1251", Encoding::Windows1251},
+    {"cp1251", Encoding::Windows1251},
+    {"koi8r", Encoding::Koi8R},
+    {"ibm866", Encoding::Ibm866},
+    {"cp866", Encoding::Ibm866},
+    {"iso88595", Encoding::Iso8859_5},
     {"maccyrillic", Encoding::MacCyrillic},
 };
 
@@ -52,7 +57,8 @@ ByteTable MakeTable(Encoding encoding) {
     const CodePageDecoder& decoder = DecoderForCodePage(CodePageOf(encoding));
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        const char32_t c = encoding == Encoding::Windows1251 ? Cp1251ToUnicode(byte) : decoder.unicode[b];
+        const char32_t c =
+            encoding == Encoding::Windows1251 ? Cp1251ToUnicode(byte) : decoder.unicode[b];
         table[b] = c == kReplacement ? EscapedByte(byte) : c;
     }
     return table;

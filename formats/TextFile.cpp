@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "base/ByteScan.h"
-
 #include "formats/TextCodec.h"
 #include "formats/TextDecoder.h"
 

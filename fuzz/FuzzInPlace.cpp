@@ -25,14 +25,16 @@ namespace {
 
 // компьютер, слово and программа, with their breaks, in Windows-1251.
 const softhyph::Dictionary& Words() {
-    static const softhyph::Dictionary dictionary(std::string(
-        "\xCA\r\n\xEA\xEE\xEC\xAD\xEF\xFC\xFE\xAD\xF2\xE5\xF0\r\n\xCF\r\n"
-        "\xEF\xF0\xEE\xAD\xE3\xF0\xE0\xEC\xAD\xEC\xE0\r\n\xD1\r\n\xF1\xEB\xEE\xAD\xE2\xEE\r\n\r\n"));
+    static const softhyph::Dictionary dictionary(
+        std::string("\xCA\r\n\xEA\xEE\xEC\xAD\xEF\xFC\xFE\xAD\xF2\xE5\xF0\r\n\xCF\r\n"
+                    "\xEF\xF0\xEE\xAD\xE3\xF0\xE0\xEC\xAD\xEC\xE0\r\n\xD1\r\n\xF1\xEB\xEE\xAD\xE2"
+                    "\xEE\r\n\r\n"));
     return dictionary;
 }
 
 std::string Without(std::string text, std::string_view inserted) {
-    for (std::size_t at = text.find(inserted); at != std::string::npos; at = text.find(inserted, at))
+    for (std::size_t at = text.find(inserted); at != std::string::npos;
+         at = text.find(inserted, at))
         text.erase(at, inserted.size());
     return text;
 }
@@ -44,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::string output = softhyph::HyphenateHtml(Words(), input);
         for (const std::string_view marker : {"&shy;", "&#173;"}) {
-            if (input.find(marker) == std::string::npos && output.find(marker) != std::string::npos &&
-                Without(output, marker) != input)
+            if (input.find(marker) == std::string::npos &&
+                output.find(marker) != std::string::npos && Without(output, marker) != input)
                 Fail("the page changed beyond its soft hyphens");
         }
         if (output.size() < input.size())

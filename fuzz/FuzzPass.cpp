@@ -67,13 +67,13 @@ std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view te
         decoder.Decode(body.substr(start, end - start), decoded);
         decoder.Finish(decoded);
         softhyph::StyledDocument lines;
-        softhyph::ForEachLine(decoded, [&](std::string_view line,
-                                           const softhyph::ForeignCharacters& foreign) {
-            lines.push_back(softhyph::StyledLine::Plain(std::string(line), foreign));
-        });
+        softhyph::ForEachLine(
+            decoded, [&](std::string_view line, const softhyph::ForeignCharacters& foreign) {
+                lines.push_back(softhyph::StyledLine::Plain(std::string(line), foreign));
+            });
         softhyph::RebuildLines(dictionary, lines);
-        DocumentWriter writer(format, first ? DocumentWriter::At::Start
-                                            : DocumentWriter::At::AfterPlainLine);
+        DocumentWriter writer(
+            format, first ? DocumentWriter::At::Start : DocumentWriter::At::AfterPlainLine);
         writer.Add(lines, out);
         first = false;
         start = end;
@@ -109,7 +109,8 @@ std::string Streamed(const softhyph::Dictionary& dictionary, std::string_view rt
     softhyph::HyphenateStyledStream(
         dictionary, [&](softhyph::StyledLine& line) { return reader.Next(line); },
         [&](const softhyph::StyledDocument& lines, bool first, std::string& written) {
-            DocumentWriter(format, first ? DocumentWriter::At::Start : DocumentWriter::At::AfterPlainLine)
+            DocumentWriter(format,
+                           first ? DocumentWriter::At::Start : DocumentWriter::At::AfterPlainLine)
                 .Add(lines, written);
         },
         [&](std::string_view written) { out += written; }, jobs, nullptr, plainCopy, piece);
@@ -163,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The patterns for the words the list does not hold add soft hyphens and nothing else.
     softhyph::MemoryOutputEditor withPatterns;
-    softhyph::Button5Click(*dictionary, R1, R2, withPatterns, nullptr, &softhyph::BuiltInPatterns());
+    softhyph::Button5Click(*dictionary, R1, R2, withPatterns, nullptr,
+                           &softhyph::BuiltInPatterns());
     if (WithoutSoftHyphens(withPatterns) != WithoutSoftHyphens(Rx2))
         Fail("the patterns for unknown words changed more than soft hyphens");
     if (softhyph::LooksLikeRtf(text)) {
@@ -179,13 +181,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         softhyph::MemoryPlainSource pasted(softhyph::ReadText(softhyph::WriteText(R1.Document())));
         softhyph::MemoryOutputEditor fromPasted;
         softhyph::Button5Click(*dictionary, R1, pasted, fromPasted);
-        if (Streamed(*dictionary, text, softhyph::OutputFormat::Rtf, piece,
-                     softhyph::PlainAsPasted, jobs) != softhyph::WriteDocument(fromPasted.Document(), softhyph::OutputFormat::Rtf))
+        if (Streamed(*dictionary, text, softhyph::OutputFormat::Rtf, piece, softhyph::PlainAsPasted,
+                     jobs) !=
+            softhyph::WriteDocument(fromPasted.Document(), softhyph::OutputFormat::Rtf))
             Fail("the RTF stream with the pasted plain copy differs from the whole pass");
     } else {
         for (const auto format : {softhyph::OutputFormat::Text, softhyph::OutputFormat::Rtf,
                                   softhyph::OutputFormat::Html})
-            if (InPieces(*dictionary, text, format) != softhyph::WriteDocument(Rx2.Document(), format))
+            if (InPieces(*dictionary, text, format) !=
+                softhyph::WriteDocument(Rx2.Document(), format))
                 Fail("the streaming pass differs from the whole pass");
     }
 

@@ -35,8 +35,8 @@ std::string WithoutSoftHyphens(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text;
     try {
-        text = softhyph::CheckedWordListText(
-            std::string(reinterpret_cast<const char*>(data), size));
+        text =
+            softhyph::CheckedWordListText(std::string(reinterpret_cast<const char*>(data), size));
     } catch (const softhyph::Error& e) {
         if (std::string_view(e.what()).empty())
             Fail("a refusal without a message");

@@ -90,9 +90,8 @@ std::string DeclaredEncoding(std::string_view page) {
     for (std::size_t meta = FindNoCase(head, "<meta"); meta != std::string_view::npos;
          meta = FindNoCase(head, "<meta", meta + 5)) {
         const std::size_t end = head.find('>', meta);
-        const std::string_view tag = head.substr(meta, end == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : end - meta);
+        const std::string_view tag =
+            head.substr(meta, end == std::string_view::npos ? std::string_view::npos : end - meta);
         const std::size_t at = FindNoCase(tag, "charset");
         if (at == std::string_view::npos)
             continue;
@@ -106,7 +105,8 @@ std::string DeclaredEncoding(std::string_view page) {
 }
 
 bool IsAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 PageEncoding EncodingOf(std::string_view page) {
@@ -171,20 +171,20 @@ std::size_t Utf8Length(char32_t c) {
 // it stands; any other is converted into `converted`.
 std::string_view ParserText(std::string_view body, Encoding encoding, std::string& converted) {
     switch (encoding) {
-    case Encoding::Utf8:
-    case Encoding::AsciiOther:
-        return body;
-    case Encoding::Cp1251:
-        converted.reserve(body.size() * 2);
-        for (const char c : body)
-            AppendUtf8(converted, Cp1251ToUnicode(static_cast<unsigned char>(c)));
-        return converted;
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE:
-        converted.reserve(body.size() * 3 / 2);
-        WalkUtf16(body, encoding == Encoding::Utf16BE,
-                  [&](std::size_t, char32_t c) { AppendUtf8(converted, c); });
-        return converted;
+        case Encoding::Utf8:
+        case Encoding::AsciiOther:
+            return body;
+        case Encoding::Cp1251:
+            converted.reserve(body.size() * 2);
+            for (const char c : body)
+                AppendUtf8(converted, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+            return converted;
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE:
+            converted.reserve(body.size() * 3 / 2);
+            WalkUtf16(body, encoding == Encoding::Utf16BE,
+                      [&](std::size_t, char32_t c) { AppendUtf8(converted, c); });
+            return converted;
     }
     return converted;
 }
@@ -194,16 +194,16 @@ std::string SoftHyphenBytes(Encoding encoding, SoftHyphenForm form, bool xml) {
     std::string ascii = xml ? "&#173;" : "&shy;";
     if (form == SoftHyphenForm::Character) {
         switch (encoding) {
-        case Encoding::Utf8:
-            return "\xC2\xAD";
-        case Encoding::Cp1251:
-            return "\xAD";
-        case Encoding::Utf16LE:
-            return std::string("\xAD\x00", 2);
-        case Encoding::Utf16BE:
-            return std::string("\x00\xAD", 2);
-        case Encoding::AsciiOther:
-            break;
+            case Encoding::Utf8:
+                return "\xC2\xAD";
+            case Encoding::Cp1251:
+                return "\xAD";
+            case Encoding::Utf16LE:
+                return std::string("\xAD\x00", 2);
+            case Encoding::Utf16BE:
+                return std::string("\x00\xAD", 2);
+            case Encoding::AsciiOther:
+                break;
         }
     }
     if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
@@ -440,77 +440,77 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
 
 bool IsInline(GumboTag tag) {
     switch (tag) {
-    case GUMBO_TAG_A:
-    case GUMBO_TAG_ABBR:
-    case GUMBO_TAG_ACRONYM:
-    case GUMBO_TAG_B:
-    case GUMBO_TAG_BDI:
-    case GUMBO_TAG_BDO:
-    case GUMBO_TAG_BIG:
-    case GUMBO_TAG_CITE:
-    case GUMBO_TAG_DATA:
-    case GUMBO_TAG_DEL:
-    case GUMBO_TAG_DFN:
-    case GUMBO_TAG_EM:
-    case GUMBO_TAG_FONT:
-    case GUMBO_TAG_I:
-    case GUMBO_TAG_INS:
-    case GUMBO_TAG_LABEL:
-    case GUMBO_TAG_MARK:
-    case GUMBO_TAG_NOBR:
-    case GUMBO_TAG_Q:
-    case GUMBO_TAG_RB:
-    case GUMBO_TAG_RP:
-    case GUMBO_TAG_RT:
-    case GUMBO_TAG_RTC:
-    case GUMBO_TAG_RUBY:
-    case GUMBO_TAG_S:
-    case GUMBO_TAG_SMALL:
-    case GUMBO_TAG_SPAN:
-    case GUMBO_TAG_STRIKE:
-    case GUMBO_TAG_STRONG:
-    case GUMBO_TAG_SUB:
-    case GUMBO_TAG_SUP:
-    case GUMBO_TAG_TIME:
-    case GUMBO_TAG_TT:
-    case GUMBO_TAG_U:
-    case GUMBO_TAG_VAR:
-    case GUMBO_TAG_WBR:
-    case GUMBO_TAG_UNKNOWN:  // custom elements are inline unless styled otherwise
-        return true;
-    default:
-        return false;
+        case GUMBO_TAG_A:
+        case GUMBO_TAG_ABBR:
+        case GUMBO_TAG_ACRONYM:
+        case GUMBO_TAG_B:
+        case GUMBO_TAG_BDI:
+        case GUMBO_TAG_BDO:
+        case GUMBO_TAG_BIG:
+        case GUMBO_TAG_CITE:
+        case GUMBO_TAG_DATA:
+        case GUMBO_TAG_DEL:
+        case GUMBO_TAG_DFN:
+        case GUMBO_TAG_EM:
+        case GUMBO_TAG_FONT:
+        case GUMBO_TAG_I:
+        case GUMBO_TAG_INS:
+        case GUMBO_TAG_LABEL:
+        case GUMBO_TAG_MARK:
+        case GUMBO_TAG_NOBR:
+        case GUMBO_TAG_Q:
+        case GUMBO_TAG_RB:
+        case GUMBO_TAG_RP:
+        case GUMBO_TAG_RT:
+        case GUMBO_TAG_RTC:
+        case GUMBO_TAG_RUBY:
+        case GUMBO_TAG_S:
+        case GUMBO_TAG_SMALL:
+        case GUMBO_TAG_SPAN:
+        case GUMBO_TAG_STRIKE:
+        case GUMBO_TAG_STRONG:
+        case GUMBO_TAG_SUB:
+        case GUMBO_TAG_SUP:
+        case GUMBO_TAG_TIME:
+        case GUMBO_TAG_TT:
+        case GUMBO_TAG_U:
+        case GUMBO_TAG_VAR:
+        case GUMBO_TAG_WBR:
+        case GUMBO_TAG_UNKNOWN:  // custom elements are inline unless styled otherwise
+            return true;
+        default:
+            return false;
     }
 }
 
 bool IsLeftAlone(GumboTag tag) {
     switch (tag) {
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_PRE:
-    case GUMBO_TAG_CODE:
-    case GUMBO_TAG_KBD:
-    case GUMBO_TAG_SAMP:
-    case GUMBO_TAG_TEXTAREA:
-    case GUMBO_TAG_TITLE:
-    case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_XMP:
-    case GUMBO_TAG_LISTING:
-    case GUMBO_TAG_PLAINTEXT:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_NOEMBED:
-    case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_SVG:
-    case GUMBO_TAG_MATH:
-    // A form sends an option's text as its value when it has no value attribute.
-    case GUMBO_TAG_SELECT:
-    case GUMBO_TAG_OPTION:
-    case GUMBO_TAG_OPTGROUP:
-    case GUMBO_TAG_DATALIST:
-        return true;
-    default:
-        return false;
+        case GUMBO_TAG_SCRIPT:
+        case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_PRE:
+        case GUMBO_TAG_CODE:
+        case GUMBO_TAG_KBD:
+        case GUMBO_TAG_SAMP:
+        case GUMBO_TAG_TEXTAREA:
+        case GUMBO_TAG_TITLE:
+        case GUMBO_TAG_NOSCRIPT:
+        case GUMBO_TAG_XMP:
+        case GUMBO_TAG_LISTING:
+        case GUMBO_TAG_PLAINTEXT:
+        case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_NOEMBED:
+        case GUMBO_TAG_NOFRAMES:
+        case GUMBO_TAG_TEMPLATE:
+        case GUMBO_TAG_SVG:
+        case GUMBO_TAG_MATH:
+        // A form sends an option's text as its value when it has no value attribute.
+        case GUMBO_TAG_SELECT:
+        case GUMBO_TAG_OPTION:
+        case GUMBO_TAG_OPTGROUP:
+        case GUMBO_TAG_DATALIST:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -523,11 +523,12 @@ std::optional<bool> OwnSay(const GumboElement& element) {
         lang = gumbo_get_attribute(&element.attributes, "xml:lang");
     if (lang != nullptr) {
         const std::string_view value = lang->value;
-        say = StartsWithNoCase(value, "ru") && (value.size() == 2 || value[2] == '-' ||
-                                                value[2] == '_');
+        say = StartsWithNoCase(value, "ru") &&
+              (value.size() == 2 || value[2] == '-' || value[2] == '_');
     }
     if (const GumboAttribute* translate = gumbo_get_attribute(&element.attributes, "translate")) {
-        if (StartsWithNoCase(translate->value, "no") && std::string_view(translate->value).size() == 2)
+        if (StartsWithNoCase(translate->value, "no") &&
+            std::string_view(translate->value).size() == 2)
             say = false;
     }
     return say;
@@ -564,9 +565,8 @@ class HtmlWalk {
     void Step() {
         Frame& frame = stack_.back();
         const GumboNode* node = frame.node;
-        const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT
-                                          ? &node->v.document.children
-                                          : &node->v.element.children;
+        const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
+                                                                        : &node->v.element.children;
         if (frame.nextChild == children->length) {
             if (node->type != GUMBO_NODE_DOCUMENT && !IsInline(node->v.element.tag))
                 EndFlow();
@@ -576,32 +576,32 @@ class HtmlWalk {
         const auto* child = static_cast<const GumboNode*>(children->data[frame.nextChild++]);
         const bool hyphenate = frame.hyphenate;
         switch (child->type) {
-        case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE: {
-            const GumboElement& element = child->v.element;
-            if (!IsInline(element.tag))
-                EndFlow();
-            if (IsLeftAlone(element.tag) || element.tag_namespace != GUMBO_NAMESPACE_HTML) {
-                EndFlow();
-                return;
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE: {
+                const GumboElement& element = child->v.element;
+                if (!IsInline(element.tag))
+                    EndFlow();
+                if (IsLeftAlone(element.tag) || element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+                    EndFlow();
+                    return;
+                }
+                stack_.push_back({child, 0, OwnSay(element).value_or(hyphenate)});
+                if (!stack_.back().hyphenate)
+                    EndFlow();
+                break;
             }
-            stack_.push_back({child, 0, OwnSay(element).value_or(hyphenate)});
-            if (!stack_.back().hyphenate)
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+                if (hyphenate)
+                    AddText(child->v.text);
+                else
+                    EndFlow();
+                break;
+            case GUMBO_NODE_CDATA:
                 EndFlow();
-            break;
-        }
-        case GUMBO_NODE_TEXT:
-        case GUMBO_NODE_WHITESPACE:
-            if (hyphenate)
-                AddText(child->v.text);
-            else
-                EndFlow();
-            break;
-        case GUMBO_NODE_CDATA:
-            EndFlow();
-            break;
-        default:  // comments let a word run on, as a browser shows it
-            break;
+                break;
+            default:  // comments let a word run on, as a browser shows it
+                break;
         }
     }
 
@@ -765,7 +765,9 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
                     piece.points.push_back(point);
             }
         },
-        [&](Piece& piece) { points.insert(points.end(), piece.points.begin(), piece.points.end()); });
+        [&](Piece& piece) {
+            points.insert(points.end(), piece.points.begin(), piece.points.end());
+        });
     // The parser may have moved nodes (a table's stray text before the table), so the points
     // need not come in the page's order.
     std::sort(points.begin(), points.end());
@@ -775,8 +777,8 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
 
 }  // namespace
 
-std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
-                          SoftHyphenForm form, const RussianPatternSets* unknownWords, int jobs) {
+std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page, SoftHyphenForm form,
+                          const RussianPatternSets* unknownWords, int jobs) {
     if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
         throw Error("the page is too large to hyphenate in place (at most 1 GB)");
     const PageEncoding encoding = EncodingOf(page);
@@ -799,8 +801,7 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
     const std::vector<std::uint32_t> points =
         Points(dictionary, walk, text.size(), unknownWords, jobs);
     tree.reset();
-    return WithInsertions(page, encoding, points,
-                          SoftHyphenBytes(encoding.encoding, form, xml));
+    return WithInsertions(page, encoding, points, SoftHyphenBytes(encoding.encoding, form, xml));
 }
 
 bool LooksLikeHtml(std::string_view bytes) {
@@ -808,8 +809,8 @@ bool LooksLikeHtml(std::string_view bytes) {
     if (s.substr(0, 3) == "\xEF\xBB\xBF")
         s.remove_prefix(3);
     const auto skipSpace = [&] {
-        while (!s.empty() && (s[0] == ' ' || s[0] == '\t' || s[0] == '\n' || s[0] == '\r' ||
-                              s[0] == '\f'))
+        while (!s.empty() &&
+               (s[0] == ' ' || s[0] == '\t' || s[0] == '\n' || s[0] == '\r' || s[0] == '\f'))
             s.remove_prefix(1);
     };
     skipSpace();

@@ -85,12 +85,12 @@ std::optional<OfficeFormat> OfficeFormatOf(std::string_view name) {
 
 std::string_view ExtensionFor(OfficeFormat format) {
     switch (format) {
-    case OfficeFormat::Docx:
-        return "docx";
-    case OfficeFormat::Odt:
-        return "odt";
-    case OfficeFormat::Doc:
-        return "doc";
+        case OfficeFormat::Docx:
+            return "docx";
+        case OfficeFormat::Odt:
+            return "odt";
+        case OfficeFormat::Doc:
+            return "doc";
     }
     return {};
 }
@@ -101,7 +101,8 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
     const std::optional<OfficeFormat> from = OfficeFormatOf(input);
     const std::optional<OfficeFormat> to = OfficeFormatOf(output);
     if (!from)
-        throw Error("\"" + input + "\" is not a .doc, .docx or .odt document; an office output "
+        throw Error("\"" + input +
+                    "\" is not a .doc, .docx or .odt document; an office output "
                     "needs one to come in");
     if (!to)
         throw Error("\"" + output + "\" is not a .doc, .docx or .odt file name");
@@ -133,8 +134,8 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
     {
         const UniqueFd file(::open(converted.c_str(), O_RDONLY | O_CLOEXEC));
         if (const int error = file.Get() < 0 ? errno : ReadToEnd(file.Get(), bytes))
-            throw Error("cannot read LibreOffice's conversion of \"" + input + "\": " +
-                        ErrnoReason(error));
+            throw Error("cannot read LibreOffice's conversion of \"" + input +
+                        "\": " + ErrnoReason(error));
     }
     AtomicFile out(output);
     out.Write(bytes);

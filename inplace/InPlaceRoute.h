@@ -35,8 +35,8 @@ std::string_view ExtensionFor(OfficeFormat format);
 
 // Converts the document `source` to `format`, written as the new file `target`; throws an
 // Error for the user when it cannot.
-using DocumentConverter = std::function<void(const std::string& source, OfficeFormat format,
-                                             const std::string& target)>;
+using DocumentConverter =
+    std::function<void(const std::string& source, OfficeFormat format, const std::string& target)>;
 
 // `unknownWords`: the patterns for the words the dictionary does not find, or null.
 void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,

@@ -5,8 +5,6 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -201,8 +200,9 @@ Archive OpenArchive(const std::string& path, int flags, const std::string& input
     if (archive != nullptr)
         return Archive(archive);
     if (code == ZIP_ER_NOZIP && IsCompoundFile(path))
-        throw Error(input + " is not a ZIP archive: it is protected with a password, or it is "
-                            "a Word 97-2003 document under another extension");
+        throw Error(input +
+                    " is not a ZIP archive: it is protected with a password, or it is "
+                    "a Word 97-2003 document under another extension");
     if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
         throw Error(input + " is not a .docx or .odt document (not a valid ZIP archive)");
     zip_error_t error;
@@ -289,7 +289,8 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
         kind = OfficeKind::OpenDocumentText;
         parts = OpenDocumentTextParts(archive.get(), entries, input);
     } else {
-        throw Error(input + " is a ZIP archive, but neither a Word document nor an OpenDocument text");
+        throw Error(input +
+                    " is a ZIP archive, but neither a Word document nor an OpenDocument text");
     }
 
     // The new parts live until the archive is written.

@@ -11,7 +11,7 @@ namespace softhyph::utf8 {
 // U+FFFD and moves `i` one byte: "\xD0" alone gives U+FFFD, "\xD0\xBA" gives U+043A.
 inline char32_t Next(std::string_view s, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(s[i]);
-    const int length = lead < 0x80               ? 1
+    const int length = lead < 0x80             ? 1
                        : (lead & 0xE0) == 0xC0 ? 2
                        : (lead & 0xF0) == 0xE0 ? 3
                        : (lead & 0xF8) == 0xF0 ? 4

@@ -1,10 +1,9 @@
 #include "inplace/XmlInPlace.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <pugixml.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,19 +21,20 @@ constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
 
 constexpr std::string_view kWordprocessingTransitional =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr std::string_view kWordprocessingStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr std::string_view kWordprocessingStrict =
+    "http://purl.oclc.org/ooxml/wordprocessingml/main";
 constexpr std::string_view kOdfText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 
 // What an element is to the words of a paragraph.
 enum class Kind {
-    Paragraph,    // a paragraph of its own: ends the words before and after it
-    Inline,       // words run on through it; in OpenDocument its text is part of them
-    Text,         // WordprocessingML's w:t: its text is part of the words
-    Separator,    // stands for a space, a tab or a line break
-    Mark,         // stands for one character that is not a letter
-    SoftHyphen,   // a soft hyphen already there
-    LeftOut,      // neither it nor anything in it is part of the words
-    Container,    // holds paragraphs of its own (a note, a frame); its own text is not words
+    Paragraph,   // a paragraph of its own: ends the words before and after it
+    Inline,      // words run on through it; in OpenDocument its text is part of them
+    Text,        // WordprocessingML's w:t: its text is part of the words
+    Separator,   // stands for a space, a tab or a line break
+    Mark,        // stands for one character that is not a letter
+    SoftHyphen,  // a soft hyphen already there
+    LeftOut,     // neither it nor anything in it is part of the words
+    Container,   // holds paragraphs of its own (a note, a frame); its own text is not words
 };
 
 struct ElementName {
@@ -143,10 +143,11 @@ class XmlHyphenator {
   private:
     void Walk() {
         pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(
-            xml_.data(), xml_.size(),
-            pugi::parse_minimal | pugi::parse_ws_pcdata | pugi::parse_cdata | pugi::parse_declaration,
-            pugi::encoding_utf8);
+        const pugi::xml_parse_result parsed =
+            document.load_buffer(xml_.data(), xml_.size(),
+                                 pugi::parse_minimal | pugi::parse_ws_pcdata | pugi::parse_cdata |
+                                     pugi::parse_declaration,
+                                 pugi::encoding_utf8);
         if (!parsed)
             throw Error(std::string("it is not well-formed XML (") + parsed.description() +
                         " at byte " + std::to_string(parsed.offset) + ")");
@@ -199,19 +200,19 @@ class XmlHyphenator {
             if (kind == Kind::Paragraph || kind == Kind::Container)
                 EndFlow();
             switch (kind) {
-            case Kind::Separator:
-                Add(' ');
-                return;
-            case Kind::Mark:
-                Add(static_cast<char>(kForeignByte));
-                return;
-            case Kind::SoftHyphen:
-                Add('\xAD');
-                return;
-            case Kind::LeftOut:
-                return;
-            default:
-                break;
+                case Kind::Separator:
+                    Add(' ');
+                    return;
+                case Kind::Mark:
+                    Add(static_cast<char>(kForeignByte));
+                    return;
+                case Kind::SoftHyphen:
+                    Add('\xAD');
+                    return;
+                case Kind::LeftOut:
+                    return;
+                default:
+                    break;
             }
             if (kind == Kind::Text)
                 currentElement_ = TextElementAt(element);
@@ -235,24 +236,24 @@ class XmlHyphenator {
             const pugi::xml_node node = child;
             child = child.next_sibling();
             switch (node.type()) {
-            case pugi::node_element: {
-                const std::size_t depth = stack.size();
-                enter(node);
-                if (stack.size() > depth)
-                    next.push_back(node.first_child());
-                break;
-            }
-            case pugi::node_pcdata:
-                if (TextCounts(stack.back().kind))
-                    AddText(node);
-                break;
-            case pugi::node_cdata:
-                // Its source cannot take a soft hyphen as text does: the words stop there.
-                if (TextCounts(stack.back().kind))
-                    EndFlow();
-                break;
-            default:
-                break;
+                case pugi::node_element: {
+                    const std::size_t depth = stack.size();
+                    enter(node);
+                    if (stack.size() > depth)
+                        next.push_back(node.first_child());
+                    break;
+                }
+                case pugi::node_pcdata:
+                    if (TextCounts(stack.back().kind))
+                        AddText(node);
+                    break;
+                case pugi::node_cdata:
+                    // Its source cannot take a soft hyphen as text does: the words stop there.
+                    if (TextCounts(stack.back().kind))
+                        EndFlow();
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -283,7 +284,8 @@ class XmlHyphenator {
             }
         }
         // The name as it stands in the part (the tree's copy goes with the tree).
-        elements_.push_back({xml_.substr(open, close + 1 - open), xml_.substr(nameAt, name.size())});
+        elements_.push_back(
+            {xml_.substr(open, close + 1 - open), xml_.substr(nameAt, name.size())});
         return static_cast<std::uint32_t>(elements_.size() - 1);
     }
 
@@ -336,7 +338,7 @@ class XmlHyphenator {
             const bool hex = name[1] == 'x';
             char32_t value = 0;
             for (const char d : name.substr(hex ? 2 : 1)) {
-                const int digit = d >= '0' && d <= '9'   ? d - '0'
+                const int digit = d >= '0' && d <= '9'          ? d - '0'
                                   : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
                                   : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
                                                                 : -1;
@@ -429,8 +431,8 @@ class XmlHyphenator {
 
 }  // namespace
 
-std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml,
-                             XmlDialect dialect, const RussianPatternSets* unknownWords) {
+std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
+                             const RussianPatternSets* unknownWords) {
     if (xml.size() >= std::numeric_limits<std::uint32_t>::max())
         throw Error("it is too large to hyphenate in place");
     return XmlHyphenator(dictionary, xml, dialect, unknownWords).Run();

@@ -39,7 +39,7 @@ enum class XmlDialect { Wordprocessing, OpenDocument };
 
 // The part with soft hyphens added; the part itself when it has nothing to hyphenate.
 // `unknownWords`: the patterns for the words the dictionary does not find, or null.
-std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml,
-                             XmlDialect dialect, const RussianPatternSets* unknownWords = nullptr);
+std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
+                             const RussianPatternSets* unknownWords = nullptr);
 
 }  // namespace softhyph

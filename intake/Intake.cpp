@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "editors/MemoryEditors.h"
+#include "intake/LoadThroughWord.h"
 #include "intake/OfficeCheck.h"
 #include "intake/Routing.h"
 
@@ -23,7 +24,7 @@ Route RouteOf(const std::string& name, Origin origin) {
 
 // The office route: the document is checked against what its extension says it is before the
 // office program is asked to open it; a refusal leaves the editors as a failed conversion does.
-std::string ThroughTheOfficeProgram(const std::string& name, const OfficeIntake& intake,
+std::string ThroughTheOfficeProgram(const std::string& name, const IntakeContext& intake,
                                     const FileReader& read, const std::string* bytes = nullptr) {
     try {
         CheckOfficeDocument(name, bytes != nullptr ? *bytes : read(name));
@@ -45,7 +46,7 @@ std::string ThroughTheOfficeProgram(const std::string& name, const OfficeIntake&
 }  // namespace
 
 std::optional<std::string> TakeInFile(const std::string& name, Origin origin,
-                                      const OfficeIntake& intake, const FileReader& read) {
+                                      const IntakeContext& intake, const FileReader& read) {
     const IntakeEditors& editors = intake.editors;
     if (origin == Origin::Drop) {
         editors.R2.Clear();
@@ -71,8 +72,7 @@ std::optional<std::string> TakeInFile(const std::string& name, Origin origin,
         return ThroughTheOfficeProgram(name, intake, read, &bytes);
     }
     TextReading reading;
-    LoadDocument(editors.R1, editors.R2, bytes, name, editors.textLimit, intake.encoding,
-                 &reading);
+    LoadDocument(editors.R1, editors.R2, bytes, name, editors.textLimit, intake.encoding, &reading);
     if (origin == Origin::Drop)
         editors.Rx2.SetReadOnly(false);
     intake.pass();

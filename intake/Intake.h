@@ -21,13 +21,48 @@
 // all three empty (and Rx2 read-only). Returns the name as the office program's "Open" left it
 // when the office route took the file in; nothing on the text route.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "intake/LoadThroughWord.h"
+#include "formats/TextDecoder.h"
+#include "intake/FileIntake.h"
 
 namespace softhyph {
+
+class AutomationServer;
+class Clipboard;
+class MemoryFormattedSource;
+class MemoryPlainSource;
+class OutputEditor;
+
+// What a file intake fills, and how long a document the hidden editors take.
+struct IntakeEditors {
+    OutputEditor& Rx2;
+    MemoryFormattedSource& R1;
+    MemoryPlainSource& R2;
+    std::int64_t textLimit = kEditorTextLimit;
+};
+
+// Everything an intake works with, whatever its route: the office program and the clipboard
+// it hands its copy over on, the editors it fills and the pass it runs, and the text route's
+// options.
+struct IntakeContext {
+    AutomationServer& server;
+    Clipboard& clipboard;
+    IntakeEditors editors;
+    std::function<void()> pass;  // the hyphenation pass over R1 and R2 into Rx2
+    // The text route's encoding; nothing: told from the bytes (TextDecoder.h).
+    std::optional<Encoding> encoding = std::nullopt;
+    // Told what the user should know of a document that came in all the same (its bytes that
+    // belong to no character); nothing: not told.
+    std::function<void(const std::string&)> note = nullptr;
+    // The office route's conversion and pass at once, in place of LoadThroughWord and `pass`,
+    // given the checked document's name: softhyph-cli takes the converted RTF from its file in
+    // pieces as it hyphenates it (the editors stay empty). Nothing: LoadThroughWord.
+    std::function<void(const std::string&)> convertAndPass = nullptr;
+};
 
 enum class Origin { Chooser, Drop, CommandLine };
 
@@ -35,7 +70,7 @@ enum class Origin { Chooser, Drop, CommandLine };
 using FileReader = std::function<std::string(const std::string& name)>;
 
 std::optional<std::string> TakeInFile(const std::string& name, Origin origin,
-                                      const OfficeIntake& intake,
+                                      const IntakeContext& intake,
                                       const FileReader& read = ReadWholeFile);
 
 }  // namespace softhyph

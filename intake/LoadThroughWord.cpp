@@ -13,7 +13,7 @@ constexpr InvokeKind kGet = InvokeKind::Method | InvokeKind::PropertyGet;
 
 }  // namespace
 
-std::string LoadThroughWord(std::string fileName, const OfficeIntake& intake) {
+std::string LoadThroughWord(std::string fileName, const IntakeContext& intake) {
     const IntakeEditors& editors = intake.editors;
     editors.Rx2.SetReadOnly(false);
     editors.Rx2.Clear();

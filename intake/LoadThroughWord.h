@@ -26,46 +26,12 @@
 // stay as the earlier steps left them (all three empty, Rx2 writable), and the references are
 // released on the way out, which is where a server cleans up after itself.
 
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "formats/TextDecoder.h"
-#include "intake/FileIntake.h"
+#include "intake/Intake.h"
 
 namespace softhyph {
 
-class AutomationServer;
-class Clipboard;
-class MemoryFormattedSource;
-class MemoryPlainSource;
-class OutputEditor;
-
-// What a file intake fills, and how long a document the hidden editors take.
-struct IntakeEditors {
-    OutputEditor& Rx2;
-    MemoryFormattedSource& R1;
-    MemoryPlainSource& R2;
-    std::int64_t textLimit = kEditorTextLimit;
-};
-
-struct OfficeIntake {
-    AutomationServer& server;
-    Clipboard& clipboard;
-    IntakeEditors editors;
-    std::function<void()> pass;  // the hyphenation pass over R1 and R2 into Rx2
-    // The text route's encoding; nothing: told from the bytes (TextDecoder.h).
-    std::optional<Encoding> encoding = std::nullopt;
-    // Told what the user should know of a document that came in all the same (its bytes that
-    // belong to no character); nothing: not told.
-    std::function<void(const std::string&)> note = nullptr;
-    // The office route's conversion and pass at once, in place of LoadThroughWord and `pass`,
-    // given the checked document's name: softhyph-cli takes the converted RTF from its file in
-    // pieces as it hyphenates it (the editors stay empty). Nothing: LoadThroughWord.
-    std::function<void(const std::string&)> convertAndPass = nullptr;
-};
-
-std::string LoadThroughWord(std::string fileName, const OfficeIntake& intake);
+std::string LoadThroughWord(std::string fileName, const IntakeContext& intake);
 
 }  // namespace softhyph

@@ -43,8 +43,8 @@ std::size_t AppendAt(int fd, std::int64_t offset, std::size_t size, std::string&
     bytes.resize(start + size);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + start + got, size - got,
-                                  offset + static_cast<off_t>(got));
+        const ssize_t n =
+            ::pread(fd, bytes.data() + start + got, size - got, offset + static_cast<off_t>(got));
         if (n == 0)
             break;
         if (n < 0) {
@@ -161,10 +161,10 @@ std::unique_ptr<TextStream> TextStream::Open(int fd, std::optional<Encoding> for
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         throw Error("cannot read the input: " + ErrnoReason(errno));
-    const EncodingGuess guess = forced ? EncodingGuess{*forced, MarkLength(head, *forced)}
-                                       : GuessEncoding(head, true);
-    return std::unique_ptr<TextStream>(new TextStream(
-        fd, static_cast<std::int64_t>(status.st_size), std::move(lead), guess));
+    const EncodingGuess guess =
+        forced ? EncodingGuess{*forced, MarkLength(head, *forced)} : GuessEncoding(head, true);
+    return std::unique_ptr<TextStream>(
+        new TextStream(fd, static_cast<std::int64_t>(status.st_size), std::move(lead), guess));
 }
 
 namespace {
@@ -282,9 +282,8 @@ bool TextStream::Read(TextPiece& piece) {
         if (IsUtf16()) {
             // Pieces start at a unit's start.
             const std::size_t from = before >= 2 ? (before - 2) & ~std::size_t{1} : 0;
-            if (const std::size_t found =
-                    LineBoundary(std::string_view(bytes).substr(from),
-                                 guess_.encoding == Encoding::Utf16Be))
+            if (const std::size_t found = LineBoundary(std::string_view(bytes).substr(from),
+                                                       guess_.encoding == Encoding::Utf16Be))
                 boundary = from + found;
         } else {
             const std::size_t from = before > 0 ? before - 1 : 0;
@@ -399,8 +398,8 @@ void TextStream::Hyphenate(const Dictionary& dictionary, OutputFormat format, Te
         return;
     }
     // One line at a time, in one reused line, so that a piece costs no allocation per line.
-    DocumentWriter writer(format, piece.first ? DocumentWriter::At::Start
-                                              : DocumentWriter::At::AfterPlainLine);
+    DocumentWriter writer(
+        format, piece.first ? DocumentWriter::At::Start : DocumentWriter::At::AfterPlainLine);
     StyledDocument one(1);
     StyledLine& line = one.front();
     ForEachLine(piece.text, [&](std::string_view text, const ForeignCharacters& foreign) {
@@ -425,9 +424,9 @@ TextReading HyphenateText(const Dictionary& dictionary, TextStream& stream, Outp
     // Two pieces a job are in flight (RunInOrder).
     if (stream.PieceLength() == 0) {
         const auto inFlight = 2 * static_cast<std::size_t>(JobsFor(jobs));
-        stream.SetPieceLength(inFlight <= 2 ? kPiece
-                                            : std::clamp(kPiecesInFlight / inFlight,
-                                                         kShortestPiece, kPiece));
+        stream.SetPieceLength(inFlight <= 2
+                                  ? kPiece
+                                  : std::clamp(kPiecesInFlight / inFlight, kShortestPiece, kPiece));
     }
     DocumentWriter whole(format);
     std::string edge;

@@ -50,10 +50,10 @@ UniqueFd OpenForStreaming(UniqueFd opened, const std::string& name);
 
 // A run of whole lines of the text, and what it becomes.
 struct TextPiece {
-    bool first = false;  // the text's first piece
-    std::string bytes;   // the piece in the file's encoding
-    Cp1251Text text;     // decoded
-    std::string out;  // the piece hyphenated and written
+    bool first = false;       // the text's first piece
+    std::string bytes;        // the piece in the file's encoding
+    Cp1251Text text;          // decoded
+    std::string out;          // the piece hyphenated and written
     std::int64_t offset = 0;  // of the piece's first byte in the file
     InvalidBytes invalid;     // the piece's bytes that belong to no character, by file offset
 };
@@ -63,8 +63,7 @@ class TextStream {
     // The stream over `fd` (read from its start; it must outlive the stream), or nothing when
     // the content is RTF. `forced`, when given, is the encoding, in place of the one the leading
     // sample suggests.
-    static std::unique_ptr<TextStream> Open(int fd,
-                                            std::optional<Encoding> forced = std::nullopt);
+    static std::unique_ptr<TextStream> Open(int fd, std::optional<Encoding> forced = std::nullopt);
 
     // The next piece, false at the end. Never an empty piece.
     bool Read(TextPiece& piece);

@@ -29,7 +29,8 @@ std::string FromUtf8(std::string_view bytes) {
     const std::string_view before = std::string_view(text.bytes).substr(0, at);
     std::size_t line = 1;
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] == '\n' || (before[i] == '\r' && (i + 1 >= before.size() || before[i + 1] != '\n')))
+        if (before[i] == '\n' ||
+            (before[i] == '\r' && (i + 1 >= before.size() || before[i + 1] != '\n')))
             ++line;
     }
     std::string shown;

@@ -45,7 +45,7 @@ namespace {
 // each core, in order.
 struct RebuiltLine {
     struct Word {
-        std::size_t plainAt, plainLength;  // the core as looked up, in `cores`
+        std::size_t plainAt, plainLength;            // the core as looked up, in `cores`
         std::size_t hyphenatedAt, hyphenatedLength;  // its answer, in `cores`
         std::size_t outBeforeLead, outBeforeCore;
         bool found;
@@ -88,8 +88,8 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
 }  // namespace
 
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
-                  OutputEditor& Rx2, WordObserver* observer,
-                  const RussianPatternSets* unknownWords, int jobs) {
+                  OutputEditor& Rx2, WordObserver* observer, const RussianPatternSets* unknownWords,
+                  int jobs) {
     EditorSource source(R1);
     StyleCarryOver carryOver(source);
     carryOver.Prepare();
@@ -107,8 +107,8 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
         std::vector<RebuiltLine> run;
         tbb::task_arena arena(jobs);
         for (std::int64_t first = 0; first < lineCount;) {
-            const auto count = static_cast<std::size_t>(
-                std::min<std::int64_t>(kRunOfLines, lineCount - first));
+            const auto count =
+                static_cast<std::size_t>(std::min<std::int64_t>(kRunOfLines, lineCount - first));
             run.resize(count);
             for (std::size_t k = 0; k < count; ++k) {
                 run[k].plain = R2.Line(first + static_cast<std::int64_t>(k));

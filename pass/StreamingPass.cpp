@@ -4,8 +4,7 @@
 
 namespace softhyph {
 
-LineRebuilder& RebuilderFor(const Dictionary& dictionary,
-                            const RussianPatternSets* unknownWords) {
+LineRebuilder& RebuilderFor(const Dictionary& dictionary, const RussianPatternSets* unknownWords) {
     // One rebuilder per thread, dictionary and patterns: its buffers grow to the longest line
     // once.
     thread_local std::unique_ptr<LineRebuilder> rebuilder;

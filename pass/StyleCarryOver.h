@@ -44,7 +44,9 @@ class EditorSource final : public CarriedSource {
     explicit EditorSource(FormattedSource& R1);
     bool HasLine(std::int64_t k) override { return k < N_; }
     std::string_view Line(std::int64_t k) override { return line_ = R1_.Line(k); }
-    std::int64_t LineStart(std::int64_t k) override { return LineStart_[static_cast<std::size_t>(k)]; }
+    std::int64_t LineStart(std::int64_t k) override {
+        return LineStart_[static_cast<std::size_t>(k)];
+    }
     TFontStyles StyleAt(std::int64_t position) override;
     const std::vector<std::int64_t>& LineStarts() const { return LineStart_; }
 

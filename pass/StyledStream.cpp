@@ -90,7 +90,9 @@ class Window final : public CarriedSource {
 
   private:
     std::int64_t End() const { return base_ + static_cast<std::int64_t>(lines_.size()); }
-    const StyledLine& At(std::int64_t k) const { return lines_[static_cast<std::size_t>(k - base_)]; }
+    const StyledLine& At(std::int64_t k) const {
+        return lines_[static_cast<std::size_t>(k - base_)];
+    }
 
     // Reads until line k is held; false when the document has no line k.
     bool Reach(std::int64_t k) {
@@ -289,9 +291,9 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
         // text before the first run stays plain.
         for (std::size_t r = 0; r < walked.runs.size(); ++r) {
             const std::size_t start = std::min(wordAt.at(walked.runs[r].word), length);
-            const std::size_t end =
-                r + 1 < walked.runs.size() ? std::min(wordAt.at(walked.runs[r + 1].word), length)
-                                           : length;
+            const std::size_t end = r + 1 < walked.runs.size()
+                                        ? std::min(wordAt.at(walked.runs[r + 1].word), length)
+                                        : length;
             std::fill(line.styles.begin() + static_cast<std::ptrdiff_t>(start),
                       line.styles.begin() + static_cast<std::ptrdiff_t>(std::max(start, end)),
                       walked.runs[r].style);

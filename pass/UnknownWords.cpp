@@ -27,8 +27,7 @@ bool IsRussianLetter(unsigned char byte) {
 }
 
 bool IsCapital(unsigned char byte) {
-    return (byte >= cp1251::kFirstLetter && byte < cp1251::kFirstSmallLetter) ||
-           byte == kCapitalYo;
+    return (byte >= cp1251::kFirstLetter && byte < cp1251::kFirstSmallLetter) || byte == kCapitalYo;
 }
 
 bool AllCapitals(std::string_view part) {

@@ -34,9 +34,9 @@ class WordFigures final : public WordObserver {
 
     void Word(std::int64_t position, std::string_view core, bool found) override;
 
-    std::int64_t words = 0;       // cores looked up
-    std::int64_t hyphenated = 0;  // of them, those with a soft hyphen
-    std::int64_t unknown = 0;     // of them, those the dictionary did not find
+    std::int64_t words = 0;          // cores looked up
+    std::int64_t hyphenated = 0;     // of them, those with a soft hyphen
+    std::int64_t unknown = 0;        // of them, those the dictionary did not find
     std::vector<Span> unknownWords;  // where those stand in Rx2, rising
 };
 

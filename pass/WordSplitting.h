@@ -48,7 +48,9 @@ inline std::string_view CutWord(std::string_view& line) {
 // Cuts the next word off the front of `line` as SplitWord does, and gives its parts without
 // copying them. Inline: the pass calls it for every word.
 inline WordParts CutWordParts(std::string_view& line) {
-    const auto isLetter = [](char c) { return static_cast<unsigned char>(c) >= cp1251::kFirstLetter; };
+    const auto isLetter = [](char c) {
+        return static_cast<unsigned char>(c) >= cp1251::kFirstLetter;
+    };
     const std::string_view word = CutWord(line);
     if (word.empty())
         return {};

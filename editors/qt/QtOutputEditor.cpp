@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QPalette>
-#include <QTextBlock>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <algorithm>
@@ -321,7 +321,8 @@ constexpr int kShownSoftHyphenProperty = QTextFormat::UserProperty + 1;
 // as additional formats of the blocks' layouts, which the document's text and formats never see.
 class UnknownWordMarks final : public QSyntaxHighlighter {
   public:
-    explicit UnknownWordMarks(QtOutputEditor& editor) : QSyntaxHighlighter(static_cast<QObject*>(nullptr)), editor_(editor) {
+    explicit UnknownWordMarks(QtOutputEditor& editor)
+        : QSyntaxHighlighter(static_cast<QObject*>(nullptr)), editor_(editor) {
         mark_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
         mark_.setUnderlineColor(QColor(Qt::red));
     }
@@ -334,9 +335,9 @@ class UnknownWordMarks final : public QSyntaxHighlighter {
         const std::int64_t from = editor_.TextPosition(blockStart);
         const std::int64_t to = editor_.TextPosition(blockEnd);
         const auto& words = editor_.unknownWords_;
-        auto word = std::lower_bound(words.begin(), words.end(), from, [](const auto& w, std::int64_t at) {
-            return w.start + w.length <= at;
-        });
+        auto word = std::lower_bound(
+            words.begin(), words.end(), from,
+            [](const auto& w, std::int64_t at) { return w.start + w.length <= at; });
         for (; word != words.end() && word->start < to; ++word) {
             const int start = std::max(editor_.CursorPosition(word->start), blockStart);
             const int end = std::min(editor_.CursorPosition(word->start + word->length), blockEnd);
@@ -377,7 +378,8 @@ void QtOutputEditor::ShowMarks(bool shown) {
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
         if (shown) {
             const QString text = block.text();
-            for (qsizetype i = text.indexOf(kSoftHyphen); i >= 0; i = text.indexOf(kSoftHyphen, i + 1))
+            for (qsizetype i = text.indexOf(kSoftHyphen); i >= 0;
+                 i = text.indexOf(kSoftHyphen, i + 1))
                 stretches.emplace_back(block.position() + static_cast<int>(i), 1);
         } else {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -581,7 +583,8 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
             }
             if (standIn != standIns_.end() && standIn->first == position)
                 c = (standIn++)->second;
-            else if (shownSoftHyphen[static_cast<std::size_t>(i)] && c == kShownSoftHyphen.unicode())
+            else if (shownSoftHyphen[static_cast<std::size_t>(i)] &&
+                     c == kShownSoftHyphen.unicode())
                 c = kSoftHyphen.unicode();
             const unsigned char byte = UnicodeToCp1251(c);
             if (byte == kForeignByte)

@@ -24,8 +24,8 @@
 // selection and Snapshot() always describe the text the view shows. Typed into the empty last
 // block, text is a last line without a break.
 
-#include <QTextCharFormat>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <array>

@@ -7,8 +7,9 @@
 //   "мир"}
 //
 // Bold is a weight of 600 (Qt's DemiBold) or more, italic, underline and strikeout as the format
-// says; <strike> and <del> are struck out and <ins> underlined, as browsers show them. Each block and each line separator (<br>) ends a line; an embedded object (an image) has
-// no text. Empty or unreadable HTML gives no lines.
+// says; <strike> and <del> are struck out and <ins> underlined, as browsers show them. Each block
+// and each line separator (<br>) ends a line; an embedded object (an image) has no text. Empty or
+// unreadable HTML gives no lines.
 
 #include "formats/StyledText.h"
 

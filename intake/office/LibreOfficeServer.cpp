@@ -273,9 +273,7 @@ Automation LibreOfficeServer::CreateObject(std::string_view programId) {
     if (programId != kProgramId)
         throw Error("There is no automation server for " + Quoted(programId) + ".");
     return std::make_shared<ApplicationObject>(std::make_shared<Session>(
-        OfficeProgram(options_, std::string(kConvertedBy)),
-        options_.timeLimit,
-        clipboard_));
+        OfficeProgram(options_, std::string(kConvertedBy)), options_.timeLimit, clipboard_));
 }
 
 void ReadConvertedRtf(const std::string& source, const std::function<void(int fd)>& read,
@@ -291,8 +289,8 @@ void ConvertDocument(const std::string& source, DocumentFormat format, const std
                      const LibreOfficeOptions& options) {
     static constexpr struct {
         std::string_view filter, extension;
-    } kFilters[] = {{"docx:MS Word 2007 XML", ".docx"}, {"odt:writer8", ".odt"},
-                    {"doc:MS Word 97", ".doc"}};
+    } kFilters[] = {
+        {"docx:MS Word 2007 XML", ".docx"}, {"odt:writer8", ".odt"}, {"doc:MS Word 97", ".doc"}};
     const auto& [filter, extension] = kFilters[static_cast<int>(format)];
     OfficeConversion conversion(OfficeProgram(options, Quoted(source) + " cannot be converted: "),
                                 options.timeLimit);

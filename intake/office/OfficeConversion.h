@@ -72,8 +72,8 @@ class OfficeConversion {
     void MakePrivateFolder();
     std::string ConvertCopy(const std::string& name, std::string_view filter,
                             std::string_view extension);
-    std::string Convert(const std::string& name, const std::string& input,
-                        std::string_view filter, std::string_view extension);
+    std::string Convert(const std::string& name, const std::string& input, std::string_view filter,
+                        std::string_view extension);
     void RemoveFolder() noexcept;
 
     std::string program_;

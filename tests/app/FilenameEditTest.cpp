@@ -295,7 +295,8 @@ TEST_F(Browse, ABareNameStartsInTheLastFolderUsed) {
     EXPECT_EQ(S(box.RequestForBrowse().folder), S(In("{dir}")));
 
     std::vector<QString> chosen;
-    QObject::connect(&box, &FilenameEdit::folderChosen, [&] { chosen.push_back(box.LastFolder()); });
+    QObject::connect(&box, &FilenameEdit::folderChosen,
+                     [&] { chosen.push_back(box.LastFolder()); });
     answers = {In("{dir}/my letter.doc")};
     box.Browse();
     EXPECT_EQ(chosen, std::vector<QString>{In("{dir}")});

@@ -4,11 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
-
-#include <cctype>
-#include <optional>
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,14 +13,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTest>
 #include <QProgressDialog>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <filesystem>
-#include <fstream>
 #include <QToolButton>
 #include <QUrl>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
@@ -34,8 +32,8 @@
 #include "intake/office/LibreOfficeServer.h"
 #include "tests/support/Documents.h"
 #include "tests/support/OfficeDocuments.h"
-#include "tests/support/RecordingWordServer.h"
 #include "tests/support/Processes.h"
+#include "tests/support/RecordingWordServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VisibleText.h"
 
@@ -95,7 +93,8 @@ class Intake : public ::testing::Test {
             for (char& c : extension)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (extension == ".docx" || extension == ".odt" || extension == ".doc")
-                return temp.WriteFile(name, softhyph::support::MinimalOfficeContent(extension), mode)
+                return temp
+                    .WriteFile(name, softhyph::support::MinimalOfficeContent(extension), mode)
                     .string();
         }
         return temp.WriteFile(name, bytes.value_or(kFileText), mode).string();
@@ -244,8 +243,8 @@ TEST_F(Intake, TypingANameRunsTheIntakeAtEachKeystrokeAndSaysInTheStripWhatDoesN
     // No box at all; every shorter name is a folder or names nothing, and says so in the strip.
     EXPECT_THAT(errors, IsEmpty());
     EXPECT_EQ(strip.front(), "Cannot open file \"/\". Is a directory.");
-    EXPECT_EQ(strip[strip.size() - 2],
-              "Cannot open file \"" + path.substr(0, path.size() - 1) + "\". No such file or directory.");
+    EXPECT_EQ(strip[strip.size() - 2], "Cannot open file \"" + path.substr(0, path.size() - 1) +
+                                           "\". No such file or directory.");
     // The whole name opens at once: the figures of its pass take the strip's place.
     EXPECT_EQ(OutputText(), kRead);
     EXPECT_TRUE(window.Rx2->isReadOnly());
@@ -261,7 +260,8 @@ TEST_F(Intake, TypingANameRunsTheIntakeAtEachKeystrokeAndSaysInTheStripWhatDoesN
     EXPECT_THAT(errors, IsEmpty());
     // Enter asks for the name as it stands: a box.
     QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Return);
-    EXPECT_THAT(errors, ElementsAre("Cannot open file \"" + path + "x\". No such file or directory."));
+    EXPECT_THAT(errors,
+                ElementsAre("Cannot open file \"" + path + "x\". No such file or directory."));
     // Deleting the x brings the file in again.
     QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Backspace);
     EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
@@ -476,8 +476,9 @@ TEST_F(OfficeProgram, OneThatHangsIsStoppedAtTheTimeLimit) {
 TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     const std::string pids = folder + "/pids";
     const std::string program =
-        Write("bin/soffice", "#!/bin/sh\nsleep 120 & echo $! >" + pids + ".tmp\necho $$ >>" + pids +
-                                 ".tmp\nmv " + pids + ".tmp " + pids + "\nsleep 120\n",
+        Write("bin/soffice",
+              "#!/bin/sh\nsleep 120 & echo $! >" + pids + ".tmp\necho $$ >>" + pids + ".tmp\nmv " +
+                  pids + ".tmp " + pids + "\nsleep 120\n",
               0755);
     UseProgram(program, std::chrono::seconds(100));
     const std::string privateFolders = folder + "/tmp";
@@ -553,4 +554,3 @@ TEST_F(Intake, AQuickConversionShowsNoDialog) {
 }
 
 }  // namespace
-

@@ -4,17 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -22,15 +20,16 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <map>
 
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
+#include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "app/OutputView.h"
 #include "app/Translations.h"
-#include "app/MainWindow.h"
 #include "base/Error.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
@@ -100,9 +99,11 @@ class WindowSettings : public ::testing::Test {
     std::unique_ptr<TForm1> MakeWindow() {
         WindowServices services;
         services.dictionary = Words();
-        services.settings = std::make_unique<QSettings>(config.filePath("softhyph.conf"),
-                                                        QSettings::IniFormat);
-        services.reportError = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
+        services.settings =
+            std::make_unique<QSettings>(config.filePath("softhyph.conf"), QSettings::IniFormat);
+        services.reportError = [](const QString& message) {
+            ADD_FAILURE() << message.toStdString();
+        };
         return std::make_unique<TForm1>(std::move(services));
     }
 
@@ -187,7 +188,8 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
         const auto plainCopy = Copied();
         const auto plainSnapshot = Runs(window->Rx2Editor().Snapshot());
         const auto length = window->Rx2Editor().TextLength();
-        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(),
+                  "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
         EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ::testing::IsEmpty());
 
         window->show();
@@ -219,7 +221,8 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
     window->N1Click();
     EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("и", "Шекспир"));
     window->ShowSoftHyphens->trigger();
-    EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
+    EXPECT_EQ(window->Rx2->toPlainText().toStdString(),
+              "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
     EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ::testing::IsEmpty());
     QTextCursor hyphen(window->Rx2->document());
     hyphen.setPosition(4);
@@ -393,48 +396,73 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
     const auto end = std::pair{Qt::Key_End, Qt::ControlModifier};
     const auto right = std::pair{Qt::Key_Right, Qt::NoModifier};
     for (const bool marks : {false, true})
-    for (const Case& c : {
-             Case{"BeforeACharacterTheViewCannotHold", "x\u2029y мир", {home}, "ab", 0,
-                  "abx\u2029y мир "},
-             Case{"AfterACharacterBeyondUFFFF", "x\U0001F600y мир", {home, right, right}, "ab", 0,
-                  "x\U0001F600aby мир "},
-             Case{"ACharacterBeyondUFFFFTypedAndRemoved", "мир", {home}, "\U0001F600\U0001F600", 1,
-                  "\U0001F600мир "},
-             Case{"DeletingACharacterBeyondUFFFF", "x\U0001F600y", {home, right, right}, "", 1,
-                  "xy "},
-             Case{"ALineBreakTyped", "мир мир", {home, right, right, right}, "\n", 0,
-                  "мир\n мир "},
-             Case{"AfterTheLastLineBreak", "мир", {end}, "ab", 0, "мир \nab"},
-             Case{"BeforeASoftHyphen", "книгами x\u2029y", {home, right, right}, "ab", 0,
-                  "кнabи\u00ADга\u00ADми x\u2029y "},
-         }) {
-        SCOPED_TRACE(c.name);
-        SCOPED_TRACE(marks ? "soft hyphens shown" : "soft hyphens hidden");
-        window.Rx2Editor().ShowMarks(marks);
-        PutOnClipboard({{"text/plain", c.pasted}});
-        window.N1Click();
-        window.FilenameEdit1->SetText("");
-        window.FilenameEdit1->SetText("/no/such/file.txt");
-        ASSERT_FALSE(window.Rx2->isReadOnly());
-        for (const auto& [key, modifiers] : c.moves)
-            QTest::keyClick(window.Rx2, key, modifiers);
-        for (const char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
-            if (ch == U'\n')
-                QTest::keyClick(window.Rx2, Qt::Key_Return);
-            else
-                TypeCharacter(window.Rx2, ch);
+        for (const Case& c : {
+                 Case{"BeforeACharacterTheViewCannotHold",
+                      "x\u2029y мир",
+                      {home},
+                      "ab",
+                      0,
+                      "abx\u2029y мир "},
+                 Case{"AfterACharacterBeyondUFFFF",
+                      "x\U0001F600y мир",
+                      {home, right, right},
+                      "ab",
+                      0,
+                      "x\U0001F600aby мир "},
+                 Case{"ACharacterBeyondUFFFFTypedAndRemoved",
+                      "мир",
+                      {home},
+                      "\U0001F600\U0001F600",
+                      1,
+                      "\U0001F600мир "},
+                 Case{"DeletingACharacterBeyondUFFFF",
+                      "x\U0001F600y",
+                      {home, right, right},
+                      "",
+                      1,
+                      "xy "},
+                 Case{"ALineBreakTyped",
+                      "мир мир",
+                      {home, right, right, right},
+                      "\n",
+                      0,
+                      "мир\n мир "},
+                 Case{"AfterTheLastLineBreak", "мир", {end}, "ab", 0, "мир \nab"},
+                 Case{"BeforeASoftHyphen",
+                      "книгами x\u2029y",
+                      {home, right, right},
+                      "ab",
+                      0,
+                      "кнabи\u00ADга\u00ADми x\u2029y "},
+             }) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(marks ? "soft hyphens shown" : "soft hyphens hidden");
+            window.Rx2Editor().ShowMarks(marks);
+            PutOnClipboard({{"text/plain", c.pasted}});
+            window.N1Click();
+            window.FilenameEdit1->SetText("");
+            window.FilenameEdit1->SetText("/no/such/file.txt");
+            ASSERT_FALSE(window.Rx2->isReadOnly());
+            for (const auto& [key, modifiers] : c.moves)
+                QTest::keyClick(window.Rx2, key, modifiers);
+            for (const char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
+                if (ch == U'\n')
+                    QTest::keyClick(window.Rx2, Qt::Key_Return);
+                else
+                    TypeCharacter(window.Rx2, ch);
+            }
+            for (int i = 0; i < c.backspaces; ++i)
+                QTest::keyClick(window.Rx2, Qt::Key_Backspace);
+            window.N3Click();
+            const QString copied = QString::fromUtf8(c.copied);
+            // The whole text: what is copied, and the last line's break unless the user typed after
+            // it.
+            const auto length = copied.toUcs4().size() + (copied.endsWith(u' ') ? 1 : 0);
+            EXPECT_EQ(window.Rx2Editor().TextLength(), length);
+            EXPECT_EQ(window.Rx2Editor().Selection().length, length);
+            window.N2Click();
+            EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied);
         }
-        for (int i = 0; i < c.backspaces; ++i)
-            QTest::keyClick(window.Rx2, Qt::Key_Backspace);
-        window.N3Click();
-        const QString copied = QString::fromUtf8(c.copied);
-        // The whole text: what is copied, and the last line's break unless the user typed after it.
-        const auto length = copied.toUcs4().size() + (copied.endsWith(u' ') ? 1 : 0);
-        EXPECT_EQ(window.Rx2Editor().TextLength(), length);
-        EXPECT_EQ(window.Rx2Editor().Selection().length, length);
-        window.N2Click();
-        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied);
-    }
 }
 
 TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
@@ -577,7 +605,8 @@ TEST_F(WindowSettings, TheXSelectionAndCtrlXCarryWhatCopyGives) {
             window->Rx2->selectAll();
             window->Rx2->setTextCursor(cursor);
             QTest::mouseRelease(window->Rx2->viewport(), Qt::LeftButton);
-            EXPECT_EQ(FormatsOf(QApplication::clipboard()->mimeData(QClipboard::Selection)), byMenu);
+            EXPECT_EQ(FormatsOf(QApplication::clipboard()->mimeData(QClipboard::Selection)),
+                      byMenu);
         }
 
         // Writable, as a failed intake leaves the view: Ctrl+X copies as the menu does, then
@@ -710,8 +739,9 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
 TEST(Messages, KeepWhatTheyDoNotKnowAndTheSourceTextsWithoutATranslation) {
     EXPECT_EQ(TranslatedMessage("Something else went wrong").toStdString(),
               "Something else went wrong");
-    EXPECT_EQ(TranslatedMessage("Cannot open file \"a %1 b\". It is not a regular file").toStdString(),
-              "Cannot open file \"a %1 b\". It is not a regular file");
+    EXPECT_EQ(
+        TranslatedMessage("Cannot open file \"a %1 b\". It is not a regular file").toStdString(),
+        "Cannot open file \"a %1 b\". It is not a regular file");
     ASSERT_TRUE(InstallTranslations(QLocale(QLocale::Russian)));
     EXPECT_EQ(TranslatedMessage("Cannot open file \"a %1 b\". No such file").toStdString(),
               "Не удаётся открыть файл «a %1 b». No such file");

@@ -2,18 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -244,7 +243,8 @@ TEST(Cli, AFailedWriteLeavesTheOutputFileAsItWas) {
 
 TEST(Cli, AnInputNamedAsItsOwnOutputIsReplacedByTheResult) {
     const softhyph::support::TempFolder folder;
-    const std::filesystem::path input = folder.WriteFile("letter.txt", ReadFile(kFixtures / "letter.txt"), 0640);
+    const std::filesystem::path input =
+        folder.WriteFile("letter.txt", ReadFile(kFixtures / "letter.txt"), 0640);
     const Result result = RunCli({"--output", input.string(), input.string()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Visible(ReadFile(input)), ReadFile(kFixtures / "letter.expected.txt"));
@@ -264,14 +264,22 @@ struct HangingOffice {
     HangingOffice() {
         folder.WriteFile("bin/soffice",
                          "#!/bin/sh\n"
-                         "echo $$ >> '" + (marks / "pids").string() + "'\n"
-                         "sleep 300 &\n"
-                         "echo $! >> '" + (marks / "pids").string() + "'\n"
-                         "touch '" + (marks / "started").string() + "'\n"
-                         "wait\n",
+                         "echo $$ >> '" +
+                             (marks / "pids").string() +
+                             "'\n"
+                             "sleep 300 &\n"
+                             "echo $! >> '" +
+                             (marks / "pids").string() +
+                             "'\n"
+                             "touch '" +
+                             (marks / "started").string() +
+                             "'\n"
+                             "wait\n",
                          0755);
     }
-    bool Started() const { return Pids(marks / "pids").size() == 2 && std::filesystem::exists(marks / "started"); }
+    bool Started() const {
+        return Pids(marks / "pids").size() == 2 && std::filesystem::exists(marks / "started");
+    }
     bool AllGone() const {
         const std::vector<pid_t> pids = Pids(marks / "pids");
         return std::all_of(pids.begin(), pids.end(), Gone);
@@ -283,14 +291,14 @@ struct HangingOffice {
 TEST(Cli, AStopSignalDuringAConversionLeavesNothingBehind) {
     for (const auto& [signal, status] : {std::pair{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}}) {
         const HangingOffice office;
-        const Result result = RunCli(
-            {office.document.string()}, {},
-            Launch{.path = office.path.c_str(),
-                   .tmpdir = office.tmp.c_str(),
-                   .whileRunning = [&](pid_t cli) {
-                       ASSERT_TRUE(WaitFor([&] { return office.Started(); }));
-                       kill(cli, signal);
-                   }});
+        const Result result =
+            RunCli({office.document.string()}, {},
+                   Launch{.path = office.path.c_str(),
+                          .tmpdir = office.tmp.c_str(),
+                          .whileRunning = [&](pid_t cli) {
+                              ASSERT_TRUE(WaitFor([&] { return office.Started(); }));
+                              kill(cli, signal);
+                          }});
         EXPECT_EQ(result.status, status) << "signal " << signal << ": " << result.err;
         EXPECT_TRUE(WaitFor([&] { return office.AllGone(); })) << "signal " << signal;
         EXPECT_TRUE(FilesIn(office.tmp).empty()) << "signal " << signal;
@@ -362,9 +370,13 @@ TEST(Cli, ReportsAnInputItCannotRead) {
 }
 
 TEST(Cli, AnswersUsageErrorsWithTheUsage) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--to", "pdf"}, {"--bogus"}, {"--to"}, {"a.txt", "b.txt"},
-          {"--unknown-words", "guess"}, {"--unknown-words"}, {"--unknown-words", "Leave"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--to", "pdf"},
+                                                 {"--bogus"},
+                                                 {"--to"},
+                                                 {"a.txt", "b.txt"},
+                                                 {"--unknown-words", "guess"},
+                                                 {"--unknown-words"},
+                                                 {"--unknown-words", "Leave"}}) {
         const Result result = RunCli(args);
         EXPECT_EQ(result.status, 2) << args[0];
         EXPECT_NE(result.err.find("usage: softhyph-cli"), std::string::npos) << result.err;
@@ -378,8 +390,9 @@ TEST(Cli, AnswersUsageErrorsWithTheUsage) {
 // The words the list does not hold: left as they are by default and with "leave", byte for byte
 // in every format; broken by the patterns with "patterns".
 TEST(Cli, UnknownWordsAreLeftUnlessPatternsAreAskedFor) {
-    const std::string text = "Шекспир, ЗАКОН, ёлочки и научно-технических, что-нибудь по-русски\n"
-                             "кое-какие по-настоящему\n";
+    const std::string text =
+        "Шекспир, ЗАКОН, ёлочки и научно-технических, что-нибудь по-русски\n"
+        "кое-какие по-настоящему\n";
     for (const char* format : {"text", "rtf", "html"}) {
         const Result plain = RunCli({"--to", format}, text);
         const Result leave = RunCli({"--unknown-words", "leave", "--to", format}, text);
@@ -398,8 +411,9 @@ TEST(Cli, UnknownWordsAreLeftUnlessPatternsAreAskedFor) {
               "кое-ка·кие по-на·сто·я·ще·му \n");
     const Result patterns = RunCli({"--unknown-words", "patterns"}, text);
     EXPECT_EQ(patterns.status, 0) << patterns.err;
-    EXPECT_EQ(Visible(patterns.out), "Шекс·пир, ЗА·КОН, ёлоч·ки и на·уч·но-тех·ни·че·ских, "
-                                     "что-ни·будь по-рус·ски \nкое-ка·кие по-на·сто·я·ще·му \n");
+    EXPECT_EQ(Visible(patterns.out),
+              "Шекс·пир, ЗА·КОН, ёлоч·ки и на·уч·но-тех·ни·че·ских, "
+              "что-ни·будь по-рус·ски \nкое-ка·кие по-на·сто·я·ще·му \n");
 }
 
 // .doc, .docx and .odt made by LibreOffice from one RTF fixture come back through LibreOffice
@@ -530,19 +544,20 @@ Launch StandardOutputTo(const char* path) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, Hostile,
     ::testing::Values(
-        HostileCase{"StrayByteInUtf8",
-                    [](const HostileFiles&) { return std::vector<std::string>{}; },
-                    "Иван и Ирина читают книгу \xff\n", 0,
-                    kPrefix + "standard input: 1 byte is not UTF-8 (the first at offset 47); it is "
-                              "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
-                    "Иван и Ири·на чи·та·ют кни·гу \xff \n"},
+        HostileCase{
+            "StrayByteInUtf8", [](const HostileFiles&) { return std::vector<std::string>{}; },
+            "Иван и Ирина читают книгу \xff\n", 0,
+            kPrefix + "standard input: 1 byte is not UTF-8 (the first at offset 47); it is "
+                      "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
+            "Иван и Ири·на чи·та·ют кни·гу \xff \n"},
         HostileCase{"Utf8CutInItsLastCharacter",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{f.Put("cut.txt", "книгами И\xD0")};
                     },
                     "", 0,
-                    kPrefix + "\"{}/cut.txt\": 1 byte is not UTF-8 (the first at offset 17); it is "
-                              "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
+                    kPrefix +
+                        "\"{}/cut.txt\": 1 byte is not UTF-8 (the first at offset 17); it is "
+                        "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
                     "кни·га·ми И\xD0 \n"},
         HostileCase{"Koi8R",
                     [](const HostileFiles& f) {
@@ -574,8 +589,9 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<std::string>{"--encoding", "latin-9"};
                     },
                     "", 2,
-                    kPrefix + "unknown encoding \"latin-9\" (utf-8, utf-16le, utf-16be, "
-                              "windows-1251, koi8-r, ibm866, iso-8859-5, maccyrillic)\n" +
+                    kPrefix +
+                        "unknown encoding \"latin-9\" (utf-8, utf-16le, utf-16be, "
+                        "windows-1251, koi8-r, ibm866, iso-8859-5, maccyrillic)\n" +
                         kUsageLines,
                     ""},
         HostileCase{"Utf16OddByte",
@@ -594,13 +610,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "10\u00A0000 т.\u00A0е.\tкни·га·ми\t\n"},
         HostileCase{"TooManyLetterGroups",
                     [](const HostileFiles& f) {
-                        return std::vector<std::string>{
-                            "--dictionary", f.Put("groups.txt", ListOfGroups(600))};
+                        return std::vector<std::string>{"--dictionary",
+                                                        f.Put("groups.txt", ListOfGroups(600))};
                     },
                     "слово\n", 1,
-                    kPrefix + "{}/groups.txt: line 551: the word list opens 600 letter groups, more "
-                              "than the 549 that the lookup searches; the first one beyond begins "
-                              "here\n",
+                    kPrefix +
+                        "{}/groups.txt: line 551: the word list opens 600 letter groups, more "
+                        "than the 549 that the lookup searches; the first one beyond begins "
+                        "here\n",
                     ""},
         HostileCase{"SoftHyphenOpeningAnEntry",
                     [](const HostileFiles& f) {
@@ -619,7 +636,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Utf8WordListBeyondTheCodePage",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{
-                            "--dictionary", f.Put("accent.txt", "А\r\nаба\u00ADжур\r\nкафé\r\n\r\n")};
+                            "--dictionary",
+                            f.Put("accent.txt", "А\r\nаба\u00ADжур\r\nкафé\r\n\r\n")};
                     },
                     "абажур\n", 1,
                     kPrefix + "{}/accent.txt: line 3: \"é\" has no Windows-1251 byte, and the "
@@ -634,11 +652,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 1, kPrefix + "\"{}/noise.odt\" is not an OpenDocument text\n", "",
                     NoOffice()},
-        HostileCase{"EmptyDocx",
-                    [](const HostileFiles& f) {
-                        return std::vector<std::string>{f.Put("empty.docx", "")};
-                    },
-                    "", 1, kPrefix + "\"{}/empty.docx\" is empty\n", "", NoOffice()},
+        HostileCase{
+            "EmptyDocx",
+            [](const HostileFiles& f) { return std::vector<std::string>{f.Put("empty.docx", "")}; },
+            "", 1, kPrefix + "\"{}/empty.docx\" is empty\n", "", NoOffice()},
         HostileCase{"PasswordProtectedDocx",
                     [](const HostileFiles& f) {
                         std::string locked = softhyph::support::MinimalOfficeContent(".doc");
@@ -673,16 +690,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const HostileFiles&) { return std::vector<std::string>{}; }, "абажур\n", 1,
                     kPrefix + "cannot write to standard output: No space left on device\n", "",
                     StandardOutputTo("/dev/full")},
-        HostileCase{"ASecondInputAfterTheEndOfOptions",
-                    [](const HostileFiles& f) {
-                        return std::vector<std::string>{f.Put("a.txt", "а\n"), "--",
-                                                        f.Put("b.txt", "б\n")};
-                    },
-                    "", 2,
-                    kPrefix + "more than one INPUT (\"{}/a.txt\" and \"{}/b.txt\")\n" + kUsageLines, ""},
+        HostileCase{
+            "ASecondInputAfterTheEndOfOptions",
+            [](const HostileFiles& f) {
+                return std::vector<std::string>{f.Put("a.txt", "а\n"), "--", f.Put("b.txt", "б\n")};
+            },
+            "", 2, kPrefix + "more than one INPUT (\"{}/a.txt\" and \"{}/b.txt\")\n" + kUsageLines,
+            ""},
         HostileCase{"ADevice",
-                    [](const HostileFiles&) { return std::vector<std::string>{"/dev/zero"}; }, "", 1,
-                    kPrefix + "Cannot open file \"/dev/zero\". It is not a regular file\n", ""},
+                    [](const HostileFiles&) { return std::vector<std::string>{"/dev/zero"}; }, "",
+                    1, kPrefix + "Cannot open file \"/dev/zero\". It is not a regular file\n", ""},
         HostileCase{"AMissingFileWordedAsTheWindowWordsIt",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{(f.folder.Path() / "gone.txt").string()};

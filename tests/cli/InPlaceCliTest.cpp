@@ -18,27 +18,30 @@ namespace softhyph {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
-using ::testing::Not;
 using support::ReadFile;
 using support::TempFolder;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 ProcessResult Cli(const std::vector<std::string>& arguments) {
     return RunProcess(SOFTHYPH_CLI, arguments, std::chrono::seconds(240));
 }
 
-constexpr std::string_view kPage = "<!DOCTYPE html><p title=\"Компьютерная\">Компьютерная <b>про</b>грамма</p>";
+constexpr std::string_view kPage =
+    "<!DOCTYPE html><p title=\"Компьютерная\">Компьютерная <b>про</b>грамма</p>";
 
 TEST(InPlaceCli, WritesAnHtmlPageBackWithSoftHyphens) {
     TempFolder folder;
     const fs::path page = folder.WriteFile("page.html", kPage);
     const fs::path out = folder.Path() / "out.html";
     ASSERT_EQ(Cli({page, "--output", out}).exitStatus, 0);
-    EXPECT_EQ(ReadFile(out), "<!DOCTYPE html><p title=\"Компьютерная\">Ком&shy;пью&shy;тер&shy;ная "
-                             "<b>про&shy;</b>грам&shy;ма</p>");
+    EXPECT_EQ(ReadFile(out),
+              "<!DOCTYPE html><p title=\"Компьютерная\">Ком&shy;пью&shy;тер&shy;ная "
+              "<b>про&shy;</b>грам&shy;ма</p>");
     ASSERT_EQ(Cli({"--shy", "char", "--to", "html", page, "--output", out}).exitStatus, 0);
-    EXPECT_EQ(ReadFile(out), "<!DOCTYPE html><p title=\"Компьютерная\">Ком\u00ADпью\u00ADтер\u00ADная "
-                             "<b>про\u00AD</b>грам\u00ADма</p>");
+    EXPECT_EQ(ReadFile(out),
+              "<!DOCTYPE html><p title=\"Компьютерная\">Ком\u00ADпью\u00ADтер\u00ADная "
+              "<b>про\u00AD</b>грам\u00ADма</p>");
 }
 
 TEST(InPlaceCli, TellsAPageByItsContent) {
@@ -144,7 +147,8 @@ TEST_P(InPlaceCliRefusals, SayWhyAndWriteNothing) {
     const ProcessResult result = Cli(arguments);
     EXPECT_EQ(result.exitStatus, GetParam().status);
     EXPECT_THAT(result.output, HasSubstr(GetParam().message));
-    EXPECT_EQ(support::FolderEntries(folder.Path()), (std::vector<std::string>{"in.docx", "page.html"}));
+    EXPECT_EQ(support::FolderEntries(folder.Path()),
+              (std::vector<std::string>{"in.docx", "page.html"}));
     EXPECT_EQ(ReadFile(input), before);
 }
 
@@ -152,13 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
     InPlaceCli, InPlaceCliRefusals,
     ::testing::Values(
         Refusal{"OutputIsTheInput", {"IN", "--output", "IN"}, 1, "would overwrite the document"},
-        Refusal{"OutputIsTheInputByAnotherName", {"IN", "--output", "DIR/./in.docx"}, 1,
+        Refusal{"OutputIsTheInputByAnotherName",
+                {"IN", "--output", "DIR/./in.docx"},
+                1,
                 "would overwrite the document"},
-        Refusal{"ToWithAnOfficeOutput", {"IN", "--to", "rtf", "--output", "DIR/out.docx"}, 2,
+        Refusal{"ToWithAnOfficeOutput",
+                {"IN", "--to", "rtf", "--output", "DIR/out.docx"},
+                2,
                 "--to does not apply to an office output"},
-        Refusal{"HtmlToAnOfficeOutput", {"DIR/page.html", "--output", "DIR/out.odt"}, 1,
+        Refusal{"HtmlToAnOfficeOutput",
+                {"DIR/page.html", "--output", "DIR/out.odt"},
+                1,
                 "is not a .doc, .docx or .odt document"},
-        Refusal{"UnknownSoftHyphenForm", {"--shy", "dash", "DIR/page.html"}, 2,
+        Refusal{"UnknownSoftHyphenForm",
+                {"--shy", "dash", "DIR/page.html"},
+                2,
                 "unknown soft hyphen form \"dash\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -53,8 +53,7 @@ TEST(BuiltInPatterns, AreDebiansPatternFiles) {
     for (const auto& [debian, ours] : files) {
         if (!std::filesystem::exists(debian))
             GTEST_SKIP() << debian << " is not installed";
-        EXPECT_EQ(Contents(debian),
-                  Contents(std::filesystem::path(SOFTHYPH_PATTERNS) / ours))
+        EXPECT_EQ(Contents(debian), Contents(std::filesystem::path(SOFTHYPH_PATTERNS) / ours))
             << ours;
     }
 }

@@ -244,12 +244,12 @@ TEST(Lookup, SaysWhetherItFoundTheWord) {
         const char* word;
         bool found;
     } cases[] = {
-        {"абажур", true},      // an equal key
-        {"ящик", true},        // an equal key, and no break
-        {"компьютеру", true},  // the key and one letter more
-        {"столами", true},     // the key and two letters more
+        {"абажур", true},        // an equal key
+        {"ящик", true},          // an equal key, and no break
+        {"компьютеру", true},    // the key and one letter more
+        {"столами", true},       // the key and two letters more
         {"компьютерная", true},  // the key with other last two letters
-        {"столик", false},     {"АБАЖУР", false}, {"в-третьих", false}, {"", false},
+        {"столик", false},      {"АБАЖУР", false}, {"в-третьих", false}, {"", false},
     };
     for (const auto& c : cases) {
         std::string word = Cp(c.word);

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <span>
 #include <stdexcept>
-#include <set>
 
 #include "base/Error.h"
 #include "dictionary/BuiltInWordList.h"
@@ -175,9 +175,9 @@ void ExpectBatchesAgree(const Dictionary& dictionary, const std::vector<std::str
          {std::size_t{1}, Dictionary::kBatch - 1, Dictionary::kBatch + 1, stream.size()}) {
         for (std::size_t begin = 0; begin < stream.size(); begin += chunk) {
             const std::size_t count = std::min(chunk, stream.size() - begin);
-            std::vector<std::string> batch(stream.begin() + static_cast<std::ptrdiff_t>(begin),
-                                           stream.begin() +
-                                               static_cast<std::ptrdiff_t>(begin + count));
+            std::vector<std::string> batch(
+                stream.begin() + static_cast<std::ptrdiff_t>(begin),
+                stream.begin() + static_cast<std::ptrdiff_t>(begin + count));
             const std::unique_ptr<bool[]> found(new bool[count]);
             dictionary.HyphenateWords(batch, std::span<bool>(found.get(), count));
             for (std::size_t i = 0; i < count; ++i) {
@@ -186,8 +186,7 @@ void ExpectBatchesAgree(const Dictionary& dictionary, const std::vector<std::str
                 dictionary.HyphenateWord(alone, foundAlone);
                 if ((batch[i] != alone || found[i] != foundAlone) && ++differ < 5)
                     ADD_FAILURE() << support::Show(stream[begin + i]) << ": batch "
-                                  << support::Show(batch[i]) << ", alone "
-                                  << support::Show(alone);
+                                  << support::Show(batch[i]) << ", alone " << support::Show(alone);
             }
         }
     }
@@ -208,8 +207,7 @@ TEST(IndexAgreesWithScan, ABatchOfLookupsAtItsEdges) {
     Fixture().HyphenateWords({}, {});
     std::vector<std::string> words{"", support::Cp("абажур")};
     bool found[2] = {true, false};
-    EXPECT_THROW(Fixture().HyphenateWords(words, std::span<bool>(found, 1)),
-                 std::invalid_argument);
+    EXPECT_THROW(Fixture().HyphenateWords(words, std::span<bool>(found, 1)), std::invalid_argument);
     Fixture().HyphenateWords(words, found);
     EXPECT_EQ(words[0], "");
     EXPECT_FALSE(found[0]);
@@ -289,7 +287,8 @@ TEST(WordCacheAgreesWithIndex, EveryWordOfTheRussianDocumentation) {
     // Through another small cache a batch at a time, batches of a line's length: the same.
     WordCache batched(BuiltIn(), 512);
     differ = 0;
-    for (std::size_t begin = 0, chunk = 1; begin < cores.size(); begin += chunk, chunk = chunk % 40 + 1) {
+    for (std::size_t begin = 0, chunk = 1; begin < cores.size();
+         begin += chunk, chunk = chunk % 40 + 1) {
         const std::size_t count = std::min(chunk, cores.size() - begin);
         std::vector<std::string> batch(cores.begin() + static_cast<std::ptrdiff_t>(begin),
                                        cores.begin() + static_cast<std::ptrdiff_t>(begin + count));

@@ -42,7 +42,7 @@ const KeyIndex& Index() {
 
 struct Case {
     const char* name;
-    const char* string;        // asked, as UTF-8 shown
+    const char* string;         // asked, as UTF-8 shown
     const char* fingerprintOf;  // the string whose hash the probe brings
     std::optional<int> wholeKeyLine;
     std::optional<int> keyLessTwoLine;
@@ -53,8 +53,7 @@ TEST(KeyIndex, FindsTheFirstLineOfAStringAndNothingForABorrowedFingerprint) {
         {"a key", "кот", "кот", 1, std::nullopt},
         {"another string with a key's fingerprint", "кит", "кот", std::nullopt, std::nullopt},
         {"a key's first letters with its fingerprint", "ко", "кот", std::nullopt, std::nullopt},
-        {"a key with a letter more and its fingerprint", "кота", "кот", std::nullopt,
-         std::nullopt},
+        {"a key with a letter more and its fingerprint", "кота", "кот", std::nullopt, std::nullopt},
         {"a key without its last two", "котл", "котл", std::nullopt, 4},
         {"another string with that fingerprint", "котм", "котл", std::nullopt, std::nullopt},
         {"a key whose form has a capital and soft hyphens", "москва", "москва", 5, std::nullopt},

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/BuiltInPatterns.h"
 #include "base/Error.h"
+#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/LiangPatterns.h"
 #include "dictionary/RussianHyphenation.h"
 #include "tests/support/VisibleText.h"
@@ -57,8 +57,9 @@ TEST(PatternFiles, HyphenDicIsReadInTheEncodingItsFirstLineNames) {
     // KOI8-R: а is 0xC1, б 0xC2, р 0xD2; the keyword line and the \hyphenation block are passed
     // over.
     const HyphenDicPatterns read =
-        ReadHyphenDic("hyph.dic", "KOI8-R\nLEFTHYPHENMIN 2\n% a comment\n.\xC1\xC2\x31\xD2\n"
-                                  "\\hyphenation{\n\xC1-\xC2\xD2\n}\n");
+        ReadHyphenDic("hyph.dic",
+                      "KOI8-R\nLEFTHYPHENMIN 2\n% a comment\n.\xC1\xC2\x31\xD2\n"
+                      "\\hyphenation{\n\xC1-\xC2\xD2\n}\n");
     ASSERT_EQ(read.patterns.size(), 1u);
     EXPECT_EQ(Show(read.patterns[0].letters), ".абр");
     EXPECT_EQ(read.skipped_exceptions, 1u);
@@ -77,21 +78,20 @@ TEST_P(Rules, AllowABreakOnlyWhereRussianHyphenationDoes) {
     EXPECT_EQ(RulesAllowBreak(Cp(GetParam().part), GetParam().at), GetParam().allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RussianHyphenation, Rules,
-    ::testing::Values(RuleCase{"BetweenSyllables", "книга", 3, true},
-                      RuleCase{"OneLetterLeftOfIt", "окно", 1, false},
-                      RuleCase{"OneLetterRightOfIt", "книга", 4, false},
-                      RuleCase{"NoVowelLeftOfIt", "вздох", 3, false},
-                      RuleCase{"NoVowelRightOfIt", "монстр", 3, false},
-                      RuleCase{"BeforeSoftSign", "польза", 3, false},
-                      RuleCase{"BeforeHardSign", "подъезд", 3, false},
-                      RuleCase{"BeforeShortI", "майка", 2, false},
-                      RuleCase{"AfterShortI", "майка", 3, true},
-                      RuleCase{"InCapitals", "КНИГА", 3, true},
-                      RuleCase{"AtTheEdge", "книга", 0, false},
-                      RuleCase{"PastTheEnd", "книга", 9, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RussianHyphenation, Rules,
+                         ::testing::Values(RuleCase{"BetweenSyllables", "книга", 3, true},
+                                           RuleCase{"OneLetterLeftOfIt", "окно", 1, false},
+                                           RuleCase{"OneLetterRightOfIt", "книга", 4, false},
+                                           RuleCase{"NoVowelLeftOfIt", "вздох", 3, false},
+                                           RuleCase{"NoVowelRightOfIt", "монстр", 3, false},
+                                           RuleCase{"BeforeSoftSign", "польза", 3, false},
+                                           RuleCase{"BeforeHardSign", "подъезд", 3, false},
+                                           RuleCase{"BeforeShortI", "майка", 2, false},
+                                           RuleCase{"AfterShortI", "майка", 3, true},
+                                           RuleCase{"InCapitals", "КНИГА", 3, true},
+                                           RuleCase{"AtTheEdge", "книга", 0, false},
+                                           RuleCase{"PastTheEnd", "книга", 9, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RussianHyphenator, BreaksOnlyWhereBothSetsAgreeAndExceptionsComeFirst) {
     // hyphen-ru breaks кни-га and книг-а; TeX only кни-га.

@@ -213,8 +213,8 @@ TEST(WordCache, AnswersABatchAsTheDictionaryAnswersEachWord) {
             bool foundDirect;
             const std::string direct = Direct(original, &foundDirect);
             if ((batch[i] != direct || found[i] != foundDirect) && ++differ < 5)
-                ADD_FAILURE() << Show(original) << ": batch " << Show(batch[i])
-                              << ", dictionary " << Show(direct);
+                ADD_FAILURE() << Show(original) << ": batch " << Show(batch[i]) << ", dictionary "
+                              << Show(direct);
         }
     }
     EXPECT_EQ(differ, 0);

@@ -54,7 +54,8 @@ TEST_P(WordListRule, IsCheckedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, WordListRule,
     ::testing::Values(
-        Case{"Sound", "\xC0\r\n\xE0\xE1\xE0\xAD\xE6\xF3\xF0\r\n\xC1\r\n\xE1\xE0\xAD\xE1\xE0\r\n\r\n", ""},
+        Case{"Sound",
+             "\xC0\r\n\xE0\xE1\xE0\xAD\xE6\xF3\xF0\r\n\xC1\r\n\xE1\xE0\xAD\xE1\xE0\r\n\r\n", ""},
         Case{"LeadingSoftHyphen", "\xC0\r\n\xAD\xE0\xE1\xE0\xE6\xF3\xF0\r\n\r\n",
              "line 2: the entry begins with a soft hyphen"},
         Case{"TrailingSoftHyphen", "\xC0\r\n\xE0\xE1\xE0\xE6\xF3\xF0\xAD\r\n\r\n",
@@ -63,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
              "line 2: the entry holds two soft hyphens in a row"},
         Case{"SoftHyphenBesideAHyphen", "\xC0\r\n\xEA\xF2\xEE-\xAD\xF2\xEE\r\n\r\n",
              "line 2: the entry has a soft hyphen beside a hyphen-minus"},
-        Case{"AGroupInTwoRuns",
-             "\xC0\r\n\xE0\xE1\xE0\r\n\xE0\xE2\xE0\r\n\xC0\xE1\xE2\r\n\r\n",
+        Case{"AGroupInTwoRuns", "\xC0\r\n\xE0\xE1\xE0\r\n\xE0\xE2\xE0\r\n\xC0\xE1\xE2\r\n\r\n",
              "line 4: the letter group \"\xE0\xE1\" begins again here (it began on line 2): the "
              "lookup finds only the lines of its first run"},
         Case{"AHeadingOpensNoGroup", "\xC0\r\n\xE0\xE1\r\n\xC1\r\n\xE1\xE0\r\n\xC0\r\n\r\n", ""},

@@ -4,9 +4,9 @@
 // hunspell's own reading of them. Skipped where hunspell-ru is not installed.
 
 #include <gtest/gtest.h>
-#include <hunspell/hunspell.hxx>
 
 #include <filesystem>
+#include <hunspell/hunspell.hxx>
 #include <string>
 
 #include "dictionary/BuiltInWordList.h"

@@ -28,12 +28,8 @@ StyledLine Foreign(const char* utf8, TFontStyles breakStyle = {}) {
 // Empty lines, foreign characters here and there, styles that change inside lines and at breaks.
 StyledDocument Sample() {
     StyledDocument document = {
-        Styled({{"аб", kBold}, {"в", {}}}),
-        StyledLine::Plain(""),
-        Foreign("😀 и ☺", kBold),
-        Styled({{"где", kItalic}}),
-        StyledLine::Plain(""),
-        Foreign("x😀"),
+        Styled({{"аб", kBold}, {"в", {}}}), StyledLine::Plain(""), Foreign("😀 и ☺", kBold),
+        Styled({{"где", kItalic}}),         StyledLine::Plain(""), Foreign("x😀"),
     };
     document[0].breakStyle = kItalic;
     document[3].breakStyle = kItalic;
@@ -49,8 +45,9 @@ TEST(MemoryFormattedSource, AnswersTheStyleOfEachPositionBreaksIncluded) {
         std::int64_t position;
         TFontStyles styles;
     };
-    const std::vector<Row> rows = {{-1, {}}, {0, kBold}, {1, kBold}, {2, kItalic}, {3, kItalic},
-                                   {4, {fsUnderline}}, {5, {}}, {6, {}}, {1, kBold}, {4, {fsUnderline}}};
+    const std::vector<Row> rows = {{-1, {}},     {0, kBold},         {1, kBold}, {2, kItalic},
+                                   {3, kItalic}, {4, {fsUnderline}}, {5, {}},    {6, {}},
+                                   {1, kBold},   {4, {fsUnderline}}};
     for (const Row& row : rows) {
         R1.SetSelStart(row.position);
         R1.SetSelLength(3);

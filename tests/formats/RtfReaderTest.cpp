@@ -313,7 +313,8 @@ TEST(RtfReader, SkipsDestinationsWithoutBodyText) {
         {"hidden text", "{\\rtf1 a{\\v hidden}b\\v c\\v0 d}", {"abd"}},
         {"the Unicode half of upr, not its ANSI half", "{\\rtf1{\\upr{a}{\\*\\ud{b}}}}", {"b"}},
         {"upr's halves without groups of their own",
-         "{\\rtf1 x{\\upr \\'e0\\par{\\*\\ud \\u1103?}}y}", {"x\u044Fy"}},
+         "{\\rtf1 x{\\upr \\'e0\\par{\\*\\ud \\u1103?}}y}",
+         {"x\u044Fy"}},
         {"an object's result, not its data",
          "{\\rtf1 a{\\object\\objemb{\\*\\objclass Word}{\\*\\objdata 0102}\\objw10 q\\par"
          "{\\result{\\b r}}}b}",
@@ -537,12 +538,58 @@ TEST(RtfReader, ReadInPiecesGivesTheLinesOfTheWholeReading) {
 
 TEST(RtfReader, RandomInputsReadInPiecesAsWhole) {
     const std::vector<std::string> tokens = {
-        "{", "}", "{", "}", "\\b ", "\\b0 ", "\\i", "\\ul ", "\\plain ", "\\par ", "\\line ",
-        "\\cell ", "\\row ", "\\'e0", "\\'9", "\\'", "\\u-10179 ", "\\u-8704?", "\\u1055?",
-        "\\uc2 ", "\\uc0 ", "\\*", " \\ud ", "\\upr ", "\\object ", "\\result ", "\\pict ",
-        "\\bin3 ", "\\fonttbl", "\\f1 ", "\\fcharset0 ", "\\fcharset204 ", "\\cpg1253 ",
-        "\\deff1 ", "\\v ", "\\~", "\\-", "\\tab ", "\\", "\\{", "\r\n", "\\\n", "a", "б", " ",
-        "\xe9", "\\ansicpg1253 ", "\\mac ", "\\bullet ", "\\u61623 ", "-", "12",
+        "{",
+        "}",
+        "{",
+        "}",
+        "\\b ",
+        "\\b0 ",
+        "\\i",
+        "\\ul ",
+        "\\plain ",
+        "\\par ",
+        "\\line ",
+        "\\cell ",
+        "\\row ",
+        "\\'e0",
+        "\\'9",
+        "\\'",
+        "\\u-10179 ",
+        "\\u-8704?",
+        "\\u1055?",
+        "\\uc2 ",
+        "\\uc0 ",
+        "\\*",
+        " \\ud ",
+        "\\upr ",
+        "\\object ",
+        "\\result ",
+        "\\pict ",
+        "\\bin3 ",
+        "\\fonttbl",
+        "\\f1 ",
+        "\\fcharset0 ",
+        "\\fcharset204 ",
+        "\\cpg1253 ",
+        "\\deff1 ",
+        "\\v ",
+        "\\~",
+        "\\-",
+        "\\tab ",
+        "\\",
+        "\\{",
+        "\r\n",
+        "\\\n",
+        "a",
+        "б",
+        " ",
+        "\xe9",
+        "\\ansicpg1253 ",
+        "\\mac ",
+        "\\bullet ",
+        "\\u61623 ",
+        "-",
+        "12",
     };
     std::mt19937 random(20261222);
     for (int n = 0; n < 1500; ++n) {
@@ -559,11 +606,10 @@ TEST(RtfReader, RandomInputsReadInPiecesAsWhole) {
 }
 
 TEST(RtfReader, TellsRtfByItsOpeningBeforeReadingOn) {
-    for (const auto& [text, rtf] : {std::pair{"{\\rtf1 a}", true},
-                                    std::pair{"\xEF\xBB\xBF\r\n {\\rtf", true},
-                                    std::pair{"\xEF\xBB\xBF\xEF\xBB\xBF{\\rtf1 a}", false},
-                                    std::pair{"{\\rt", false}, std::pair{"", false},
-                                    std::pair{"text", false}}) {
+    for (const auto& [text, rtf] :
+         {std::pair{"{\\rtf1 a}", true}, std::pair{"\xEF\xBB\xBF\r\n {\\rtf", true},
+          std::pair{"\xEF\xBB\xBF\xEF\xBB\xBF{\\rtf1 a}", false}, std::pair{"{\\rt", false},
+          std::pair{"", false}, std::pair{"text", false}}) {
         RtfReader reader(RtfReader::FromMemory(text), 1);
         EXPECT_EQ(reader.IsRtf(), rtf) << text;
         EXPECT_EQ(LooksLikeRtf(text), rtf) << text;

@@ -89,8 +89,9 @@ TEST(EncodingNamed, TakesTheUsualSpellings) {
 // is completed by the next piece, and the invalid bytes are the same, at the same offsets.
 TEST(TextDecoder, PiecesCutAnywhereDecodeAsTheWhole) {
     const std::string utf8 = std::string(kProse) + "é 😀 \xff a\xD0" + "б \xE2\x82";
-    const std::string inputs[] = {utf8, "\xFF\xFE"s + Recoded("Кот и пёс 😀", "UTF-16LE") + "\x3D\xD8\x41"s,
-                                  Recoded(kProse, "KOI8-R")};
+    const std::string inputs[] = {
+        utf8, "\xFF\xFE"s + Recoded("Кот и пёс 😀", "UTF-16LE") + "\x3D\xD8\x41"s,
+        Recoded(kProse, "KOI8-R")};
     const Encoding encodings[] = {Encoding::Utf8, Encoding::Utf16Le, Encoding::Koi8R};
     std::mt19937 random(7);
     for (std::size_t k = 0; k < 3; ++k) {

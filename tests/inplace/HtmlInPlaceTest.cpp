@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Dictionary.h"
 #include "base/Error.h"
+#include "dictionary/Dictionary.h"
 #include "formats/TextCodec.h"
 #include "inplace/HtmlInPlace.h"
 #include "tests/inplace/InPlaceFixtures.h"
@@ -126,12 +126,10 @@ TEST(HtmlInPlace, KeepsTheEncodingOfThePage) {
                      "charset=Windows-1251\">ком&shy;пью&shy;тер"));
 
     // Undeclared: UTF-8 when it is UTF-8, Windows-1251 when it is not.
-    EXPECT_EQ(HyphenateHtml(Words(), Cp1251("<p>компьютер")),
-              Cp1251("<p>ком&shy;пью&shy;тер"));
+    EXPECT_EQ(HyphenateHtml(Words(), Cp1251("<p>компьютер")), Cp1251("<p>ком&shy;пью&shy;тер"));
     EXPECT_EQ(HyphenateHtml(Words(), "\xEF\xBB\xBF<p>компьютер", SoftHyphenForm::Character),
               "\xEF\xBB\xBF<p>ком\u00ADпью\u00ADтер");
-    EXPECT_EQ(HyphenateHtml(Words(), Utf16LE("<p>компьютер")),
-              Utf16LE("<p>ком&shy;пью&shy;тер"));
+    EXPECT_EQ(HyphenateHtml(Words(), Utf16LE("<p>компьютер")), Utf16LE("<p>ком&shy;пью&shy;тер"));
     EXPECT_EQ(HyphenateHtml(Words(), Utf16LE("<p>компьютер"), SoftHyphenForm::Character),
               Utf16LE("<p>ком\u00ADпью\u00ADтер"));
 }
@@ -145,8 +143,9 @@ TEST(HtmlInPlace, RefusesAnEncodingItCannotKeep) {
         EXPECT_NE(std::string(e.what()).find("koi8-r"), std::string::npos) << e.what();
     }
     // All ASCII: the Russian comes from references, and "&shy;" is ASCII too.
-    EXPECT_EQ(HyphenateHtml(Words(), "<meta charset=\"iso-8859-1\">&#1082;&#1085;&#1080;&#1075;"
-                                     "&#1072;&#1084;&#1080;",
+    EXPECT_EQ(HyphenateHtml(Words(),
+                            "<meta charset=\"iso-8859-1\">&#1082;&#1085;&#1080;&#1075;"
+                            "&#1072;&#1084;&#1080;",
                             SoftHyphenForm::Character),
               "<meta charset=\"iso-8859-1\">&#1082;&#1085;&#1080;&shy;&#1075;&#1072;&shy;&#1084;"
               "&#1080;");
@@ -167,13 +166,59 @@ TEST(HtmlInPlace, TellsAPageByItsContent) {
 
 // Pages of random pieces, well-formed or not: taking out the inserted &shy; gives the page back.
 TEST(HtmlInPlace, AnyPageComesBackWithOnlySoftHyphensAdded) {
-    static const std::vector<std::string> pieces = {
-        "компьютер", "программа", "книгами", " ", "\n", "\r\n", "<p>", "</p>", "<b>", "</b>",
-        "<i>", "<span lang=\"en\">", "</span>", "<br>", "<table>", "<tr>", "<td>", "</table>",
-        "<!--", "-->", "&amp;", "&nbsp;", "&#1082;", "&#x43E;", "&lt", "&", "<", ">", "\"", "'",
-        "<script>", "</script>", "<pre>", "</pre>", "<textarea>", "<title>", "<svg>", "<![CDATA[",
-        "]]>", "<a href=\"компьютер\">", "</a>", "\xFF", "\0", "é", "слово", "<ul><li>", "=",
-        "<!DOCTYPE html>", "<html>", "<body>", "<select><option>", "<frameset>", "<plaintext>"};
+    static const std::vector<std::string> pieces = {"компьютер",
+                                                    "программа",
+                                                    "книгами",
+                                                    " ",
+                                                    "\n",
+                                                    "\r\n",
+                                                    "<p>",
+                                                    "</p>",
+                                                    "<b>",
+                                                    "</b>",
+                                                    "<i>",
+                                                    "<span lang=\"en\">",
+                                                    "</span>",
+                                                    "<br>",
+                                                    "<table>",
+                                                    "<tr>",
+                                                    "<td>",
+                                                    "</table>",
+                                                    "<!--",
+                                                    "-->",
+                                                    "&amp;",
+                                                    "&nbsp;",
+                                                    "&#1082;",
+                                                    "&#x43E;",
+                                                    "&lt",
+                                                    "&",
+                                                    "<",
+                                                    ">",
+                                                    "\"",
+                                                    "'",
+                                                    "<script>",
+                                                    "</script>",
+                                                    "<pre>",
+                                                    "</pre>",
+                                                    "<textarea>",
+                                                    "<title>",
+                                                    "<svg>",
+                                                    "<![CDATA[",
+                                                    "]]>",
+                                                    "<a href=\"компьютер\">",
+                                                    "</a>",
+                                                    "\xFF",
+                                                    "\0",
+                                                    "é",
+                                                    "слово",
+                                                    "<ul><li>",
+                                                    "=",
+                                                    "<!DOCTYPE html>",
+                                                    "<html>",
+                                                    "<body>",
+                                                    "<select><option>",
+                                                    "<frameset>",
+                                                    "<plaintext>"};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), count(0, 60);
     std::bernoulli_distribution space(0.5);
@@ -193,11 +238,36 @@ TEST(HtmlInPlace, AnyPageComesBackWithOnlySoftHyphensAdded) {
 // every number of jobs. Random markup (tables whose stray text the parser moves, unclosed
 // elements) and one paragraph of half a megabyte with no line break, longer than a piece.
 TEST(HtmlInPlace, ALargePageIsTheSameAtEveryNumberOfJobs) {
-    static const std::vector<std::string> pieces = {
-        "компьютер", "программа", "книгами", "слово", "абажур", " ", " ", " ", "\n", "<p>",
-        "</p>", "<b>", "</b>", "<i>кни</i>гами", "<span lang=\"en\">", "</span>", "<br>",
-        "<table>", "<tr>", "<td>", "</table>", "<!-- x -->", "&amp;", "&nbsp;", "&#1082;", "<pre>",
-        "</pre>", "<div>", "</div>", "<li>"};
+    static const std::vector<std::string> pieces = {"компьютер",
+                                                    "программа",
+                                                    "книгами",
+                                                    "слово",
+                                                    "абажур",
+                                                    " ",
+                                                    " ",
+                                                    " ",
+                                                    "\n",
+                                                    "<p>",
+                                                    "</p>",
+                                                    "<b>",
+                                                    "</b>",
+                                                    "<i>кни</i>гами",
+                                                    "<span lang=\"en\">",
+                                                    "</span>",
+                                                    "<br>",
+                                                    "<table>",
+                                                    "<tr>",
+                                                    "<td>",
+                                                    "</table>",
+                                                    "<!-- x -->",
+                                                    "&amp;",
+                                                    "&nbsp;",
+                                                    "&#1082;",
+                                                    "<pre>",
+                                                    "</pre>",
+                                                    "<div>",
+                                                    "</div>",
+                                                    "<li>"};
     std::mt19937 random(11);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::string page = "<!DOCTYPE html><html><body>";

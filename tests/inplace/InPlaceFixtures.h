@@ -14,14 +14,24 @@ namespace softhyph::support {
 // абажур, книгами, компьютер, программа and слово, with their breaks.
 inline const Dictionary& InPlaceWords() {
     static const Dictionary dictionary(WordListText({
-        "А", "аба·жур", "К", "кни·га·ми", "ком·пью·тер", "П", "про·грам·ма", "С", "сло·во", "",
+        "А",
+        "аба·жур",
+        "К",
+        "кни·га·ми",
+        "ком·пью·тер",
+        "П",
+        "про·грам·ма",
+        "С",
+        "сло·во",
+        "",
     }));
     return dictionary;
 }
 
 // `text` with every `inserted` taken out.
 inline std::string Without(std::string text, std::string_view inserted) {
-    for (std::size_t at = text.find(inserted); at != std::string::npos; at = text.find(inserted, at))
+    for (std::size_t at = text.find(inserted); at != std::string::npos;
+         at = text.find(inserted, at))
         text.erase(at, inserted.size());
     return text;
 }

@@ -19,8 +19,8 @@ namespace softhyph {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using support::TempFolder;
+using ::testing::HasSubstr;
 
 TEST(InPlaceRoute, TellsDocumentsByTheirNames) {
     for (const char* name : {"page.html", "Page.HTM", "a.b/x.xhtml", "x.HtMl"})
@@ -36,14 +36,16 @@ TEST(InPlaceRoute, TellsDocumentsByTheirNames) {
 
 std::string WordPart(const std::string& text) {
     return "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-           "<w:body><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:body></w:document>";
+           "<w:body><w:p><w:r><w:t>" +
+           text + "</w:t></w:r></w:p></w:body></w:document>";
 }
 
 void WriteWordDocument(const fs::path& path) {
-    support::WriteZip(path, {{"[Content_Types].xml",
-                              "<Types><Override PartName=\"/word/document.xml\" ContentType=\"application/"
-                              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
-                             {"word/document.xml", WordPart("слово")}});
+    support::WriteZip(
+        path, {{"[Content_Types].xml",
+                "<Types><Override PartName=\"/word/document.xml\" ContentType=\"application/"
+                "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+               {"word/document.xml", WordPart("слово")}});
 }
 
 // A stand-in for LibreOffice: records each call, and converts to .docx by writing a Word
@@ -74,8 +76,8 @@ TEST(InPlaceRoute, ADocumentOfTheOutputsKindNeedsNoConversion) {
     TempFolder folder;
     WriteWordDocument(folder.Path() / "in.docx");
     Converter converter;
-    HyphenateOfficeFile(support::InPlaceWords(), folder.Path() / "in.docx", folder.Path() / "out.docx",
-                        converter.Function());
+    HyphenateOfficeFile(support::InPlaceWords(), folder.Path() / "in.docx",
+                        folder.Path() / "out.docx", converter.Function());
     EXPECT_TRUE(converter.calls.empty());
     EXPECT_EQ(support::ReadZipEntry(folder.Path() / "out.docx", "word/document.xml"),
               WordPart("сло</w:t><w:softHyphen/><w:t>во"));
@@ -86,7 +88,8 @@ TEST(InPlaceRoute, ADocComesInAsADocxAndGoesOutAsADoc) {
     const fs::path doc = folder.WriteFile("in.doc", "a Word 97 document");
     support::ScopedEnvironment tmpdir("TMPDIR", folder.MakeFolder("tmp").c_str());
     Converter converter;
-    HyphenateOfficeFile(support::InPlaceWords(), doc, folder.Path() / "out.docx", converter.Function());
+    HyphenateOfficeFile(support::InPlaceWords(), doc, folder.Path() / "out.docx",
+                        converter.Function());
     ASSERT_EQ(converter.calls.size(), 1u);
     EXPECT_EQ(converter.calls[0].source, doc.string());
     EXPECT_EQ(converter.calls[0].format, OfficeFormat::Docx);
@@ -94,8 +97,8 @@ TEST(InPlaceRoute, ADocComesInAsADocxAndGoesOutAsADoc) {
                 HasSubstr("<w:softHyphen/>"));
 
     converter.calls.clear();
-    HyphenateOfficeFile(support::InPlaceWords(), folder.Path() / "out.docx", folder.Path() / "back.doc",
-                        converter.Function());
+    HyphenateOfficeFile(support::InPlaceWords(), folder.Path() / "out.docx",
+                        folder.Path() / "back.doc", converter.Function());
     ASSERT_EQ(converter.calls.size(), 1u);
     EXPECT_EQ(converter.calls[0].format, OfficeFormat::Doc);
     EXPECT_TRUE(support::ReadFile(folder.Path() / "back.doc").starts_with("DOC:PK"));
@@ -122,7 +125,8 @@ TEST(InPlaceRoute, RefusesBeforeAnyConversion) {
     TempFolder folder;
     const fs::path doc = folder.WriteFile("in.doc", "a Word 97 document");
     Converter converter;
-    EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), doc, doc, converter.Function()), Error);
+    EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), doc, doc, converter.Function()),
+                 Error);
     EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), folder.WriteFile("a.rtf", "{\\rtf1}"),
                                      folder.Path() / "out.docx", converter.Function()),
                  Error);

@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <zip.h>
 
 #include <filesystem>
@@ -13,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Dictionary.h"
 #include "base/Error.h"
+#include "dictionary/Dictionary.h"
 #include "inplace/OfficeInPlace.h"
 #include "tests/inplace/ZipFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -23,7 +22,6 @@
 namespace softhyph {
 namespace {
 
-using ::testing::HasSubstr;
 using support::RawEntry;
 using support::ReadRawEntries;
 using support::ReadZipEntry;
@@ -31,19 +29,25 @@ using support::TempFolder;
 using support::WordListText;
 using support::WriteZip;
 using support::ZipEntry;
+using ::testing::HasSubstr;
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({
-        "К", "ком·пью·тер", "С", "сло·во", "",
+        "К",
+        "ком·пью·тер",
+        "С",
+        "сло·во",
+        "",
     }));
     return dictionary;
 }
 
-constexpr const char* kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+constexpr const char* kW =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
 std::string WordPart(const char* root, const char* body) {
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:") + root +
-           " " + kW + ">" + body + "</w:" + root + ">";
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:") +
+           root + " " + kW + ">" + body + "</w:" + root + ">";
 }
 
 const std::string kContentTypes =
@@ -71,7 +75,8 @@ std::vector<ZipEntry> WordDocument() {
          WordPart("footnotes", "<w:footnote><w:p><w:r><w:t>слово</w:t></w:r></w:p></w:footnote>")},
         // Not text parts: they keep their Russian words as they are.
         {"word/styles.xml", WordPart("styles", "<w:style><w:name w:val=\"слово\"/></w:style>")},
-        {"docProps/core.xml", "<cp:coreProperties><dc:title>компьютер</dc:title></cp:coreProperties>"},
+        {"docProps/core.xml",
+         "<cp:coreProperties><dc:title>компьютер</dc:title></cp:coreProperties>"},
         {"word/media/image1.png", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 12), true},
     };
 }
@@ -89,12 +94,13 @@ TEST(OfficeInPlace, AWordDocumentChangesOnlyInTheWordsOfItsTextParts) {
     EXPECT_EQ(HyphenateOfficeDocument(Words(), input, output), OfficeKind::WordDocument);
 
     EXPECT_EQ(ReadZipEntry(output, "word/document.xml"),
-              WordPart("document", ("<w:body><w:p><w:r><w:t>ком</w:t>" + Shy() + "<w:t>пью</w:t>" +
-                                    Shy() + "<w:t>тер сло</w:t>" + Shy() +
-                                    "<w:t>во</w:t></w:r></w:p></w:body>")
-                                       .c_str()));
+              WordPart("document",
+                       ("<w:body><w:p><w:r><w:t>ком</w:t>" + Shy() + "<w:t>пью</w:t>" + Shy() +
+                        "<w:t>тер сло</w:t>" + Shy() + "<w:t>во</w:t></w:r></w:p></w:body>")
+                           .c_str()));
     EXPECT_EQ(ReadZipEntry(output, "word/header1.xml"),
-              WordPart("hdr", ("<w:p><w:r><w:t>сло</w:t>" + Shy() + "<w:t>во</w:t></w:r></w:p>").c_str()));
+              WordPart("hdr",
+                       ("<w:p><w:r><w:t>сло</w:t>" + Shy() + "<w:t>во</w:t></w:r></w:p>").c_str()));
     EXPECT_THAT(ReadZipEntry(output, "word/footnotes.xml"), HasSubstr("сло</w:t><w:softHyphen/>"));
 
     const std::vector<RawEntry> before = ReadRawEntries(input), after = ReadRawEntries(output);
@@ -125,7 +131,8 @@ TEST(OfficeInPlace, AnOpenDocumentTextChangesOnlyInTheWordsOfItsTextParts) {
                            "><office:master-styles><style:master-page><style:header><text:p>слово"
                            "</text:p></style:header></style:master-page></office:master-styles>"
                            "</office:document-styles>"},
-        {"meta.xml", "<office:document-meta " + ns + "><text:p>слово</text:p></office:document-meta>"},
+        {"meta.xml",
+         "<office:document-meta " + ns + "><text:p>слово</text:p></office:document-meta>"},
         {"META-INF/manifest.xml", "<manifest:manifest/>"},
         {"Thumbnails/thumbnail.png", "\x89PNG", true},
     };
@@ -136,7 +143,8 @@ TEST(OfficeInPlace, AnOpenDocumentTextChangesOnlyInTheWordsOfItsTextParts) {
 
     EXPECT_EQ(HyphenateOfficeDocument(Words(), input, output), OfficeKind::OpenDocumentText);
 
-    EXPECT_THAT(ReadZipEntry(output, "content.xml"), HasSubstr("<text:p>ком\u00ADпью\u00ADтер</text:p>"));
+    EXPECT_THAT(ReadZipEntry(output, "content.xml"),
+                HasSubstr("<text:p>ком\u00ADпью\u00ADтер</text:p>"));
     EXPECT_THAT(ReadZipEntry(output, "styles.xml"), HasSubstr("<text:p>сло\u00ADво</text:p>"));
     const std::vector<RawEntry> before = ReadRawEntries(input), after = ReadRawEntries(output);
     ASSERT_EQ(after.size(), before.size());
@@ -150,11 +158,13 @@ TEST(OfficeInPlace, AnOpenDocumentTextChangesOnlyInTheWordsOfItsTextParts) {
 TEST(OfficeInPlace, ADocumentWithNothingToHyphenateComesOutAsItWent) {
     TempFolder folder;
     std::vector<ZipEntry> entries = WordDocument();
-    entries[2].bytes = WordPart("document", "<w:body><w:p><w:r><w:t>hello</w:t></w:r></w:p></w:body>");
+    entries[2].bytes =
+        WordPart("document", "<w:body><w:p><w:r><w:t>hello</w:t></w:r></w:p></w:body>");
     entries[3].bytes = entries[4].bytes = WordPart("hdr", "");
     WriteZip(folder.Path() / "in.docx", entries);
     HyphenateOfficeDocument(Words(), folder.Path() / "in.docx", folder.Path() / "out.docx");
-    EXPECT_EQ(support::ReadFile(folder.Path() / "out.docx"), support::ReadFile(folder.Path() / "in.docx"));
+    EXPECT_EQ(support::ReadFile(folder.Path() / "out.docx"),
+              support::ReadFile(folder.Path() / "in.docx"));
 }
 
 struct RefusalCase {
@@ -189,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"NotAZip", [](const auto& p) { WriteText(p, "Привет"); }, "not a valid ZIP"},
         RefusalCase{"PasswordProtected",
-                    [](const auto& p) { WriteText(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0')); },
+                    [](const auto& p) {
+                        WriteText(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                         std::string(600, '\0'));
+                    },
                     "protected with a password"},
         RefusalCase{"EncryptedEntry",
                     [](const auto& p) {
@@ -198,20 +211,28 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteZip(p, entries);
                     },
                     "is encrypted"},
-        RefusalCase{"EncryptedOpenDocument",
-                    [](const auto& p) {
-                        WriteZip(p, {{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                                     {"content.xml", "<x/>"},
-                                     {"META-INF/manifest.xml", "<manifest:file-entry><manifest:encryption-data/></manifest:file-entry>"}});
-                    },
-                    "is encrypted"},
+        RefusalCase{
+            "EncryptedOpenDocument",
+            [](const auto& p) {
+                WriteZip(
+                    p,
+                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                     {"content.xml", "<x/>"},
+                     {"META-INF/manifest.xml",
+                      "<manifest:file-entry><manifest:encryption-data/></manifest:file-entry>"}});
+            },
+            "is encrypted"},
         RefusalCase{"OpenDocumentSpreadsheet",
                     [](const auto& p) {
-                        WriteZip(p, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", true},
+                        WriteZip(p, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet",
+                                      true},
                                      {"content.xml", "<x/>"}});
                     },
                     "not a text document"},
-        RefusalCase{"NeitherKind", [](const auto& p) { WriteZip(p, {{"a.txt", "text"}}); },
+        RefusalCase{"NeitherKind",
+                    [](const auto& p) {
+                        WriteZip(p, {{"a.txt", "text"}});
+                    },
                     "neither a Word document nor an OpenDocument text"},
         RefusalCase{"NoMainDocument",
                     [](const auto& p) {

@@ -9,20 +9,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/Windows1251.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
-#include "base/Windows1251.h"
-#include "formats/DocumentFormats.h"
 #include "editors/MemoryEditors.h"
+#include "formats/DocumentFormats.h"
 #include "formats/TextCodec.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/OfficeInPlace.h"
@@ -47,7 +46,8 @@ const Dictionary& BuiltIn() {
 
 std::size_t Count(std::string_view text, std::string_view what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
+    for (std::size_t at = text.find(what); at != std::string_view::npos;
+         at = text.find(what, at + 1))
         ++n;
     return n;
 }
@@ -55,7 +55,8 @@ std::size_t Count(std::string_view text, std::string_view what) {
 const std::vector<fs::path>& Pages() {
     static const std::vector<fs::path> pages = [] {
         std::vector<fs::path> found;
-        for (const char* folder : {"/usr/share/doc/debian/FAQ/ru", "/usr/share/doc/maint-guide-ru/html"}) {
+        for (const char* folder :
+             {"/usr/share/doc/debian/FAQ/ru", "/usr/share/doc/maint-guide-ru/html"}) {
             std::error_code error;
             for (const auto& entry : fs::directory_iterator(folder, error)) {
                 if (entry.path().extension() == ".html")
@@ -123,8 +124,8 @@ TEST(RealDocuments, HtmlWordsGetThePassesBreaks) {
     const fs::path text = "/usr/share/doc/maint-guide-ru/maint-guide.ru.txt.gz";
     if (!fs::exists(text))
         GTEST_SKIP() << "maint-guide-ru is not installed";
-    const ProcessResult unpacked = RunProcess("/usr/bin/gzip", {"-dc", text.string()},
-                                              std::chrono::seconds(60));
+    const ProcessResult unpacked =
+        RunProcess("/usr/bin/gzip", {"-dc", text.string()}, std::chrono::seconds(60));
     ASSERT_EQ(unpacked.exitStatus, 0);
     // Kept to 64 KiB by the process runner: enough prose for the comparison.
     std::string prose;
@@ -158,7 +159,8 @@ TEST(RealDocuments, HtmlWordsGetThePassesBreaks) {
     const std::string byPass = WriteDocument(Rx2.Document(), OutputFormat::Text);
 
     std::string inPlace = HyphenateHtml(BuiltIn(), page, SoftHyphenForm::Character);
-    inPlace = Without(Without(Without(inPlace, "<!DOCTYPE html><meta charset=utf-8>"), "<p>"), "</p>");
+    inPlace =
+        Without(Without(Without(inPlace, "<!DOCTYPE html><meta charset=utf-8>"), "<p>"), "</p>");
     // The pass writes a word in the case of the list's form; in place the text keeps its own.
     const auto lowered = [](const std::string& utf8) {
         Cp1251Text text = EncodeCp1251(utf8);
@@ -227,8 +229,10 @@ void Normalise(pugi::xml_node node) {
     // Neighbouring w:t with the same attributes are one text.
     for (pugi::xml_node child = node.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
-        if (next && std::string_view(child.name()) == "w:t" && std::string_view(next.name()) == "w:t" &&
-            std::string(child.attribute("xml:space").value()) == next.attribute("xml:space").value()) {
+        if (next && std::string_view(child.name()) == "w:t" &&
+            std::string_view(next.name()) == "w:t" &&
+            std::string(child.attribute("xml:space").value()) ==
+                next.attribute("xml:space").value()) {
             const std::string joined = std::string(child.text().get()) + next.text().get();
             child.text().set(joined.c_str());
             node.remove_child(next);
@@ -240,7 +244,8 @@ void Normalise(pugi::xml_node node) {
 
 std::string NormalisedPart(const std::string& xml) {
     pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata));
+    EXPECT_TRUE(
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata));
     Normalise(document);
     std::ostringstream out;
     document.save(out, "", pugi::format_raw);

@@ -5,22 +5,31 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Dictionary.h"
 #include "base/Error.h"
+#include "dictionary/Dictionary.h"
 #include "inplace/WordBreaks.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {
 namespace {
 
-using ::testing::ElementsAreArray;
 using support::Cp;
 using support::WordListText;
+using ::testing::ElementsAreArray;
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({
-        "А", "аба·жур", "К", "кни·га·ми", "ком·пью·тер", "П", "про·грам·ма", "С",
-        "санкт-Пе·тер·бург", "сло·во", "",
+        "А",
+        "аба·жур",
+        "К",
+        "кни·га·ми",
+        "ком·пью·тер",
+        "П",
+        "про·грам·ма",
+        "С",
+        "санкт-Пе·тер·бург",
+        "сло·во",
+        "",
     }));
     return dictionary;
 }
@@ -66,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A core runs from the first to the last letter: Latin letters or digits inside it
         // make another word, and an existing soft hyphen too.
         BreakCase{"CoreWithOtherCharacters", "компьютер2 ком·пьютер", "ком·пью·тер2 ком·пьютер"},
-        BreakCase{"UnknownWords", "дом стол", "дом стол"},
-        BreakCase{"Empty", "", ""},
+        BreakCase{"UnknownWords", "дом стол", "дом стол"}, BreakCase{"Empty", "", ""},
         BreakCase{"OnlySpaces", "   ", "   "}),
     [](const auto& info) { return std::string(info.param.name); });
 

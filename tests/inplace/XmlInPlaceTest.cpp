@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "dictionary/Dictionary.h"
 #include "base/Error.h"
+#include "dictionary/Dictionary.h"
 #include "inplace/XmlInPlace.h"
 #include "tests/inplace/InPlaceFixtures.h"
 
@@ -52,10 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "<w:p><w:r><w:t xml:space=\"preserve\"> слово </w:t></w:r></w:p>",
                  "<w:p><w:r><w:t xml:space=\"preserve\"> сло</w:t>·<w:t xml:space=\"preserve\">во "
                  "</w:t></w:r></w:p>"},
-        PartCase{"WordAcrossRuns",
-                 "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>ком</w:t></w:r><w:r><w:t>пьютер</w:t></w:r></w:p>",
-                 "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>ком</w:t>·</w:r><w:r><w:t>пью</w:t>·<w:t>тер</w:t>"
-                 "</w:r></w:p>"},
+        PartCase{
+            "WordAcrossRuns",
+            "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>ком</w:t></w:r><w:r><w:t>пьютер</w:t></w:r></w:p>",
+            "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>ком</w:t>·</w:r><w:r><w:t>пью</w:t>·<w:t>тер</w:t>"
+            "</w:r></w:p>"},
         PartCase{"ParagraphsEndWords",
                  "<w:p><w:r><w:t>ком</w:t></w:r></w:p><w:p><w:r><w:t>пьютер</w:t></w:r></w:p>",
                  "<w:p><w:r><w:t>ком</w:t></w:r></w:p><w:p><w:r><w:t>пьютер</w:t></w:r></w:p>"},
@@ -76,17 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "<w:t>сло</w:t>·<w:t>во</w:t></w:r></w:hyperlink></w:p>"},
         PartCase{"EntitiesAndLineEnds",
                  "<w:p><w:r><w:t>&#1089;лово &amp; ко&#x43C;пьютер\r\nслово</w:t></w:r></w:p>",
-                 "<w:p><w:r><w:t>&#1089;ло</w:t>·<w:t>во &amp; ко&#x43C;</w:t>·<w:t>пью</w:t>·<w:t>тер\r\n"
+                 "<w:p><w:r><w:t>&#1089;ло</w:t>·<w:t>во &amp; "
+                 "ко&#x43C;</w:t>·<w:t>пью</w:t>·<w:t>тер\r\n"
                  "сло</w:t>·<w:t>во</w:t></w:r></w:p>"},
         PartCase{"ExistingSoftHyphen",
                  "<w:p><w:r><w:t>ком</w:t><w:softHyphen/><w:t>пьютер</w:t></w:r></w:p>",
                  "<w:p><w:r><w:t>ком</w:t><w:softHyphen/><w:t>пьютер</w:t></w:r></w:p>"},
-        PartCase{"TextBoxInsideAParagraph",
-                 "<w:p><w:r><w:t>ком</w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>слово"
-                 "</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r><w:r><w:t>пьютер</w:t></w:r></w:p>",
-                 "<w:p><w:r><w:t>ком</w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>сло</w:t>·"
-                 "<w:t>во</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r><w:r><w:t>пьютер</w:t>"
-                 "</w:r></w:p>"},
+        PartCase{
+            "TextBoxInsideAParagraph",
+            "<w:p><w:r><w:t>ком</w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>слово"
+            "</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r><w:r><w:t>пьютер</w:t></w:r></"
+            "w:p>",
+            "<w:p><w:r><w:t>ком</w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>сло</w:t>·"
+            "<w:t>во</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r><w:r><w:t>пьютер</w:t>"
+            "</w:r></w:p>"},
         PartCase{"CommentInsideText", "<w:p><w:r><w:t>ком<!-- x -->пьютер</w:t></w:r></w:p>",
                  "<w:p><w:r><w:t>ком</w:t>·<w:t><!-- x -->пью</w:t>·<w:t>тер</w:t></w:r></w:p>"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -96,10 +100,11 @@ TEST(XmlInPlace, ReadsThePrefixFromTheNamespace) {
         "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
         "xmlns:w=\"other\"><x:body><x:p><x:r><x:t>слово</x:t></x:r></x:p><w:p><w:r><w:t>слово"
         "</w:t></w:r></w:p></x:body></x:document>";
-    EXPECT_EQ(HyphenateXmlPart(Words(), part, XmlDialect::Wordprocessing),
-              "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-              "xmlns:w=\"other\"><x:body><x:p><x:r><x:t>сло</x:t><x:softHyphen/><x:t>во</x:t></x:r>"
-              "</x:p><w:p><w:r><w:t>слово</w:t></w:r></w:p></x:body></x:document>");
+    EXPECT_EQ(
+        HyphenateXmlPart(Words(), part, XmlDialect::Wordprocessing),
+        "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:w=\"other\"><x:body><x:p><x:r><x:t>сло</x:t><x:softHyphen/><x:t>во</x:t></x:r>"
+        "</x:p><w:p><w:r><w:t>слово</w:t></w:r></w:p></x:body></x:document>");
 }
 
 constexpr const char* kOdfHead =
@@ -131,13 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
         PartCase{"Separators",
                  "<text:p>слово<text:s/>слово<text:tab/>слово<text:line-break/>слово</text:p>",
                  "<text:p>сло·во<text:s/>сло·во<text:tab/>сло·во<text:line-break/>сло·во</text:p>"},
-        PartCase{"NotesAndAnnotations",
-                 "<text:p>слово<text:note><text:note-citation>1</text:note-citation><text:note-body>"
-                 "<text:p>слово</text:p></text:note-body></text:note> <office:annotation><dc:creator>"
-                 "Слово</dc:creator><text:p>слово</text:p></office:annotation></text:p>",
-                 "<text:p>сло·во<text:note><text:note-citation>1</text:note-citation><text:note-body>"
-                 "<text:p>сло·во</text:p></text:note-body></text:note> <office:annotation><dc:creator>"
-                 "Слово</dc:creator><text:p>сло·во</text:p></office:annotation></text:p>"},
+        PartCase{
+            "NotesAndAnnotations",
+            "<text:p>слово<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+            "<text:p>слово</text:p></text:note-body></text:note> <office:annotation><dc:creator>"
+            "Слово</dc:creator><text:p>слово</text:p></office:annotation></text:p>",
+            "<text:p>сло·во<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+            "<text:p>сло·во</text:p></text:note-body></text:note> <office:annotation><dc:creator>"
+            "Слово</dc:creator><text:p>сло·во</text:p></office:annotation></text:p>"},
         PartCase{"TextOutsideParagraphs",
                  "<text:sequence-decls>слово</text:sequence-decls><text:p>слово</text:p>",
                  "<text:sequence-decls>слово</text:sequence-decls><text:p>сло·во</text:p>"}),

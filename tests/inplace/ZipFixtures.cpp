@@ -34,16 +34,17 @@ std::string Read(zip_t* archive, zip_uint64_t index, zip_flags_t flags, zip_uint
 void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries) {
     zip_t* archive = Open(path, ZIP_CREATE | ZIP_TRUNCATE);
     for (const ZipEntry& entry : entries) {
-        zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        zip_source_t* source =
+            zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
+        const zip_int64_t index =
+            zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0)
             throw std::runtime_error(zip_strerror(archive));
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
                                  entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
         zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), entry.mtime, 0);
-        if (entry.encrypted &&
-            zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256,
-                                    "secret") != 0)
+        if (entry.encrypted && zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index),
+                                                       ZIP_EM_AES_256, "secret") != 0)
             throw std::runtime_error(zip_strerror(archive));
     }
     if (zip_close(archive) != 0)
@@ -56,10 +57,10 @@ std::vector<RawEntry> ReadRawEntries(const std::filesystem::path& path) {
     for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
         zip_stat_t stat;
         zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-        entries.push_back({stat.name,
-                           Read(archive, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED,
-                                stat.comp_size),
-                           stat.crc, stat.comp_method, stat.mtime});
+        entries.push_back(
+            {stat.name,
+             Read(archive, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED, stat.comp_size),
+             stat.crc, stat.comp_method, stat.mtime});
     }
     zip_discard(archive);
     return entries;

@@ -14,8 +14,8 @@ namespace softhyph::support {
 struct ZipEntry {
     std::string name;
     std::string bytes;
-    bool stored = false;          // kept uncompressed, as an OpenDocument's mimetype is
-    bool encrypted = false;       // AES-256, with a password of its own
+    bool stored = false;     // kept uncompressed, as an OpenDocument's mimetype is
+    bool encrypted = false;  // AES-256, with a password of its own
     std::time_t mtime = 1700000000;
 };
 

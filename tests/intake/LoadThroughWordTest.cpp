@@ -62,10 +62,11 @@ class Conversion : public ::testing::Test {
     }
 
     std::string Convert(std::string name = "/home/anna/report.doc") {
-        const OfficeIntake intake{server, clipboard, {Rx2, R1, R2}, [this] {
-                                      passRuns.push_back({server.calls.size(), server.liveObjects});
-                                      Button5Click(Words(), R1, R2, Rx2);
-                                  }};
+        const IntakeContext intake{
+            server, clipboard, {Rx2, R1, R2}, [this] {
+                passRuns.push_back({server.calls.size(), server.liveObjects});
+                Button5Click(Words(), R1, R2, Rx2);
+            }};
         return LoadThroughWord(std::move(name), intake);
     }
 
@@ -157,7 +158,7 @@ TEST_F(Conversion, AMemberTheServerDoesNotKnowIsNamedInTheMessage) {
 }
 
 TEST_F(Conversion, RefusesADocumentLongerThanTheEditorsTake) {
-    const OfficeIntake intake{server, clipboard, {Rx2, R1, R2, 13}, [] {}};
+    const IntakeContext intake{server, clipboard, {Rx2, R1, R2, 13}, [] {}};
     try {
         LoadThroughWord("/tmp/long.doc", intake);
         ADD_FAILURE() << "no error";

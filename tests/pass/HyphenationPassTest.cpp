@@ -82,8 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SpacesOnly", {"   ", " "}, {"   ", " "}},
         TextCase{"TabStaysATab", {"a\tb"}, {"a\tb "}},
         TextCase{"NoBreakSpaceStays", {"a\u00A0b"}, {"a\u00A0b "}},
-        TextCase{"ALineEndingInATabOrANoBreakSpaceGetsNoSpace", {"a\t", "b\u00A0"}, {"a\t", "b\u00A0"}},
-        TextCase{"TabsAndNoBreakSpacesStillSplitWords", {"книгами\tабажур\u00A0книгами"},
+        TextCase{
+            "ALineEndingInATabOrANoBreakSpaceGetsNoSpace", {"a\t", "b\u00A0"}, {"a\t", "b\u00A0"}},
+        TextCase{"TabsAndNoBreakSpacesStillSplitWords",
+                 {"книгами\tабажур\u00A0книгами"},
                  {"кни·га·ми\tаба·жур\u00A0кни·га·ми "}},
         TextCase{"WordsAroundPunctuation", {"«Привет», мир!"}, {"«При·вет», мир! "}},
         TextCase{"KnownWordsHyphenated", {"Абажур и книгами."}, {"Аба·жур и кни·га·ми. "}},
@@ -237,8 +239,7 @@ TEST(CarryOver, Rule3HoldsTheCursorForACoreFoundInThePreviousSourceWord) {
     const PassRun run(document);
     // как at column 0, сказать at column 7; бы is not captured and stays in the run of как.
     EXPECT_THAT(run.R1.reads, ElementsAre(1, 8));
-    EXPECT_THAT(RunsOf(run.Line(0)),
-                ElementsAre(Pair("как\u00A0бы ", "b"), Pair("ска·зать ", "")));
+    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("как\u00A0бы ", "b"), Pair("ска·зать ", "")));
 }
 
 TEST(CarryOver, ALineKeepsEveryOneOfItsStyleChanges) {

@@ -118,14 +118,16 @@ TEST(Lossless, AnyTextComesOutWithItsCharactersAndSoftHyphensAdded) {
 // UTF-8 with a few bytes that belong to no character: the text output writes each back.
 TEST(Lossless, InvalidBytesComeBackAsTheyWent) {
     std::mt19937 random(12);
-    const std::string strays[] = {"\xFF", "\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xED\xA0\x80"};
+    const std::string strays[] = {"\xFF",     "\x80",         "\xC3",
+                                  "\xE2\x82", "\xF0\x9F\x98", "\xED\xA0\x80"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(strays) - 1);
     int withSoftHyphens = 0;
     for (int round = 0; round < 1000; ++round) {
         // Enough Russian for the few invalid bytes to leave no doubt that the text is UTF-8.
-        std::string input = "Компьютерная программа абажур книгами, Компьютерная программа "
-                            "абажур книгами " +
-                            RandomText(random, kAnyPieces);
+        std::string input =
+            "Компьютерная программа абажур книгами, Компьютерная программа "
+            "абажур книгами " +
+            RandomText(random, kAnyPieces);
         for (int k = 0; k < 2; ++k) {
             // Between characters: one inside a character would make its own bytes invalid too.
             std::size_t at = std::uniform_int_distribution<std::size_t>(0, input.size())(random);
@@ -160,8 +162,8 @@ std::string Recoded(std::string_view text, const char* to, const char* from) {
 // A text in each legacy code page comes out as the same text in UTF-8, soft hyphens added.
 TEST(Lossless, TextsInTheLegacyCodePagesComeOutWithTheirCharacters) {
     const std::vector<std::u32string> russian = {
-        U"абажур ",     U"книгами ",  U"Компьютерная ", U"программа ", U"по-русски ", U"всё ",
-        U"Ёлка ",       U"дом\t",     U"и\u00A0",       U"сад, ",      U"река. ",     U"\n",
+        U"абажур ",      U"книгами ", U"Компьютерная ", U"программа ", U"по-русски ", U"всё ",
+        U"Ёлка ",        U"дом\t",    U"и\u00A0",       U"сад, ",      U"река. ",     U"\n",
         U"поднимается ", U"туман ",   U"письмо ",       U"другу ",     U"(школа) ",   U"1990 ",
     };
     std::mt19937 random(13);
@@ -169,8 +171,9 @@ TEST(Lossless, TextsInTheLegacyCodePagesComeOutWithTheirCharacters) {
         int withSoftHyphens = 0;
         for (int round = 0; round < 200; ++round) {
             // Long enough to tell the code pages apart.
-            std::string utf8 = "Иван Петрович долго стоял у окна и смотрел, как над рекой "
-                               "поднимается туман; потом он сел писать письмо старому другу. ";
+            std::string utf8 =
+                "Иван Петрович долго стоял у окна и смотрел, как над рекой "
+                "поднимается туман; потом он сел писать письмо старому другу. ";
             utf8 += RandomText(random, russian);
             const std::string input = Recoded(utf8, page, "UTF-8");
             const std::string output = Hyphenated(input);

@@ -64,8 +64,8 @@ std::string GeneratedText(std::size_t bytes, unsigned seed, bool utf8) {
     std::mt19937 random(seed);
     const StringList& lines = BuiltInDictionary().HyphenList();
     std::string words;
-    const std::vector<std::string> extras = {"\t", "\xA0", "-", "  ", "abc", "42", "«", "»",
-                                             ",", ".", "\xAD", "\x98", "ё"};
+    const std::vector<std::string> extras = {"\t", "\xA0", "-", "  ",   "abc",  "42", "«",
+                                             "»",  ",",    ".", "\xAD", "\x98", "ё"};
     std::string text;
     while (text.size() < bytes) {
         const auto pick = random() % 20;
@@ -131,16 +131,19 @@ std::vector<Case> Cases() {
         {"one line without a break", "Абажур и книгами."},
         {"only breaks", "\n\r\n\r\r\n\n"},
         {"a final CR", "абажур\r"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "абажур книгами\r\n"},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "абажур книгами\r\n"},
         {"UTF-16 little-endian", std::string("\xFF\xFE\x30\x04\x31\x04\x30\x04\x36\x04\x43\x04"
-                                             "\x40\x04\n\x00\x3D\xD8\x00\xDE", 20)},
+                                             "\x40\x04\n\x00\x3D\xD8\x00\xDE",
+                                             20)},
         {"UTF-16 with a cut surrogate", std::string("\xFE\xFF\x04\x30\xD8\x3D", 6)},
         {"Windows-1251", "\xC0\xE1\xE0\xE6\xF3\xF0 \xE8 \xEA\xED\xE8\xE3\xE0\xEC\xE8.\r\n"},
         {"generated, Windows-1251, across many pieces", GeneratedText(5 << 20, 1, false)},
         {"generated, UTF-8, across many pieces", GeneratedText(4 << 20, 2, true)},
     };
-    cases.push_back({"300 KB of empty lines, then text",
-                     std::string(300'000, '\n') + "Абажур и книгами.\n"});
+    cases.push_back(
+        {"300 KB of empty lines, then text", std::string(300'000, '\n') + "Абажур и книгами.\n"});
     // Pieces that can end only at a CR, or at no break at all.
     std::string crOnly = GeneratedText(3 << 20, 6, false);
     std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
@@ -231,7 +234,9 @@ TEST(StreamingPass, GivesTheSameOutputWhateverThePieceLength) {
         {"long lines ending in a CR", longLines + std::string(kLookAhead, '\xE0') + "\r"},
         {"only CR breaks", crOnly},
         {"generated, UTF-8", GeneratedText(300'000, 10, true)},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "абажур\r\nкнигами\r"},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "абажур\r\nкнигами\r"},
         {"UTF-16 little-endian, long lines", Utf16Of(longLines, false)},
         {"UTF-16 big-endian, long lines", Utf16Of(longLines, true)},
         {"UTF-16 big-endian, odd units", oddUnits},
@@ -330,7 +335,7 @@ std::vector<Line> LinesOf(const Cp1251Text& text) {
 // stand before a break.
 TEST(TextPieces, DecodedApartGiveTheLinesOfTheWhole) {
     std::mt19937 random(5);
-    const char alphabet[] = {'\r', '\n', 'a', '\x98', '\xC0', '\xD0', '\x90', '\xE2', '\x82',
+    const char alphabet[] = {'\r',   '\n',   'a',    '\x98', '\xC0', '\xD0', '\x90', '\xE2', '\x82',
                              '\xAC', '\xF0', '\x9F', '\xFF', '\xEF', '\xBB', '\xBF', '\xD8'};
     for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1251, Encoding::Koi8R}) {
         for (int round = 0; round < 3000; ++round) {
@@ -419,8 +424,8 @@ TEST(ParallelPass, GivesWhatOneJobGivesWithStylesAndReport) {
         line.breakStyle = style;
     }
     // With the unknown words left as they are, and with the patterns for them.
-    for (const RussianPatternSets* unknownWords : {static_cast<const RussianPatternSets*>(nullptr),
-                                                   &BuiltInPatterns()}) {
+    for (const RussianPatternSets* unknownWords :
+         {static_cast<const RussianPatternSets*>(nullptr), &BuiltInPatterns()}) {
         const PassResult serial = PassAtJobs(source, 1, unknownWords);
         ASSERT_FALSE(serial.heard.empty());
         for (const int jobs : {2, 4, 0})

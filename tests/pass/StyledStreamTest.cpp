@@ -96,7 +96,8 @@ std::string FileStreamedPass(const std::string& rtf, OutputFormat format, int jo
 }
 
 std::string Fixture(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     std::ostringstream text;
@@ -114,12 +115,12 @@ std::string GeneratedRtf(std::size_t bytes, unsigned seed) {
     std::mt19937 random(seed);
     const StringList& list = BuiltInDictionary().HyphenList();
     const std::vector<std::string> controls = {
-        "\\b ", "\\b0 ", "{\\i ", "}", "\\ul ", "\\ulnone ", "\\strike ", "\\strike0 ",
-        "\\plain ", "{\\b\\i ", "\\par ", "\\par\\par\\par ", "\\line ", "\\\n", "\\cell ",
-        "\\row ", "\\tab ", "\\~", "\\-", "\\endash ", "\\emdash ", "1990 ", "12-й ", "и ",
-        "а ", "\\'ab", "\\'bb", ", ", ". ", "  ", "abc ", "{\\f1 caf\\'e9 na\\'efve} ",
-        "\\u1055\\'3f", "\\u8470?", "\\uc0\\u1078 \\uc1 ", "{\\v hidden}", "\\v x\\v0 ",
-        "{\\*\\bkmkstart a}", "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt \\'f1\\'e0\\'e9\\'f2}}",
+        "\\b ", "\\b0 ", "{\\i ", "}", "\\ul ", "\\ulnone ", "\\strike ", "\\strike0 ", "\\plain ",
+        "{\\b\\i ", "\\par ", "\\par\\par\\par ", "\\line ", "\\\n", "\\cell ", "\\row ", "\\tab ",
+        "\\~", "\\-", "\\endash ", "\\emdash ", "1990 ", "12-й ", "и ", "а ", "\\'ab", "\\'bb",
+        ", ", ". ", "  ", "abc ", "{\\f1 caf\\'e9 na\\'efve} ", "\\u1055\\'3f", "\\u8470?",
+        "\\uc0\\u1078 \\uc1 ", "{\\v hidden}", "\\v x\\v0 ", "{\\*\\bkmkstart a}",
+        "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt \\'f1\\'e0\\'e9\\'f2}}",
         "{\\footnote \\'f1\\'ed\\'ee\\'f1\\'ea\\'e0}", "\\u128512?", "- ", "\\'96 ", "\\'b9 ",
         // One-letter words before a line end take the style of the break after them.
         "\\'e8\\par ", "{\\b \\'e0\\par}", "{\\i \\'ff\\line}\\par "};
@@ -186,8 +187,8 @@ TEST(StyledStream, GeneratedDocumentsCutEverywhereStreamAsWhole) {
         const Plain plain = seed % 2 ? Plain::InPlace : Plain::AsPasted;
         const OutputFormat format = kFormats[seed % 3];
         const std::string whole = WholeDocumentPass(rtf, format, plain);
-        for (const Cut cut : {Cut{1, 1, 1}, Cut{2, 1, 3}, Cut{1 + seed % 13, 1 + seed % 50, 2},
-                              Cut{64, 200, 0}})
+        for (const Cut cut :
+             {Cut{1, 1, 1}, Cut{2, 1, 3}, Cut{1 + seed % 13, 1 + seed % 50, 2}, Cut{64, 200, 0}})
             ASSERT_TRUE(StreamedPass(rtf, format, plain, cut) == whole)
                 << "seed " << seed << ", piece " << cut.piece << ", run " << cut.runBytes
                 << ", jobs " << cut.jobs << "\n"
@@ -231,10 +232,11 @@ TEST(StyledStream, AFailingSourceOrOutputEndsThePassWithItsError) {
             line = lines[given++];
             return true;
         };
-        EXPECT_THROW(HyphenateStyledStream(BuiltInDictionary(), failingSource, writer,
-                                           [&](std::string_view piece) { out += piece; }, jobs,
-                                           nullptr, nullptr, 4096),
-                     Error)
+        EXPECT_THROW(
+            HyphenateStyledStream(
+                BuiltInDictionary(), failingSource, writer,
+                [&](std::string_view piece) { out += piece; }, jobs, nullptr, nullptr, 4096),
+            Error)
             << jobs << " jobs";
         EXPECT_FALSE(out.empty()) << jobs << " jobs";
 

@@ -26,8 +26,21 @@ using ::testing::ElementsAre;
 // patterns (which break закон as за·кон and научно as на·уч·но).
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({
-        "А",     "аба·жур", "Ж", "жизнь", "З", "зак·он",   "Е", "ело·чки", "Н", "нау·чно",
-        "Т",     "техни·ческих", "Ш", "шко·ла", "",
+        "А",
+        "аба·жур",
+        "Ж",
+        "жизнь",
+        "З",
+        "зак·он",
+        "Е",
+        "ело·чки",
+        "Н",
+        "нау·чно",
+        "Т",
+        "техни·ческих",
+        "Ш",
+        "шко·ла",
+        "",
     }));
     return dictionary;
 }
@@ -54,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"EachPartOfAHyphenatedCoreLookedUp", "", "научно-технических",
                  "нау·чно-техни·ческих"},
         StepCase{"APartTheListLacksByThePatterns", "", "научно-школьных", "нау·чно-школь·ных"},
-        StepCase{"CapitalPartsOfAHyphenatedCore", "", "НАУЧНО-ТЕХНИЧЕСКИХ",
-                 "НАУ·ЧНО-ТЕХНИ·ЧЕСКИХ"},
+        StepCase{"CapitalPartsOfAHyphenatedCore", "", "НАУЧНО-ТЕХНИЧЕСКИХ", "НАУ·ЧНО-ТЕХНИ·ЧЕСКИХ"},
         StepCase{"CapitalsLookedUpInSmallLetters", "", "ЗАКОН", "ЗАК·ОН"},
         StepCase{"ACapitalisedWordIsNoWordInCapitals", "", "Закон", "Зак·он"},
         StepCase{"WithoutAYoBeforeItTheCoreIsAWordOfItsOwn", "", "лочки", "лоч·ки"},
@@ -70,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"PartsJoinedByALatinLetterOrADigit", "", "шекспирZшекспир1шекспир",
                  "шекс·пирZшекс·пир1шекс·пир"},
         StepCase{"NoBreakBesideTheBytesBetweenParts", "", "шек/спир", "шек/спир"},
-        StepCase{"EmptyParts", "", "а--б", "а--б"},
-        StepCase{"OneLetter", "", "я", "я"}),
+        StepCase{"EmptyParts", "", "а--б", "а--б"}, StepCase{"OneLetter", "", "я", "я"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<std::string> PassOutput(const char* text, const RussianPatternSets* unknownWords) {

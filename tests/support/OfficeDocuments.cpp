@@ -82,8 +82,8 @@ std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& m
 
 std::string MinimalOfficeContent(std::string_view extension) {
     if (extension == ".docx")
-        return ZipArchive({{"[Content_Types].xml", "<Types/>"},
-                           {"word/document.xml", "<w:document/>"}});
+        return ZipArchive(
+            {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<w:document/>"}});
     if (extension == ".odt")
         return ZipArchive({{"mimetype", "application/vnd.oasis.opendocument.text"},
                            {"content.xml", "<office:document-content/>"}});

@@ -62,9 +62,9 @@ struct Ordinal {
     const char* preposition;
 };
 constexpr Ordinal kOrdinals[] = {
-    {"первый", "во"},    {"второй", "во"}, {"третий", "в"}, {"четвёртый", "в"},
-    {"четвертый", "в"},  {"пятый", "в"},   {"шестой", "в"}, {"седьмой", "в"},
-    {"восьмой", "в"},    {"девятый", "в"}, {"десятый", "в"},
+    {"первый", "во"},   {"второй", "во"}, {"третий", "в"},  {"четвёртый", "в"},
+    {"четвертый", "в"}, {"пятый", "в"},   {"шестой", "в"},  {"седьмой", "в"},
+    {"восьмой", "в"},   {"девятый", "в"}, {"десятый", "в"},
 };
 
 class Cp1251Text {
@@ -188,7 +188,8 @@ Strings MakeCompounds(const Expansion& expansion, CompoundFigures& figures) {
         const std::string_view lemma = expansion.forms[expansion.First(w)];
         // A proper name (Толстой) makes no adverb; a word without an affix class has no forms.
         if (!IsPlainLetter(static_cast<unsigned char>(lemma[0])) ||
-            IsCapital(static_cast<unsigned char>(lemma[0])) || expansion.End(w) - expansion.First(w) < 2)
+            IsCapital(static_cast<unsigned char>(lemma[0])) ||
+            expansion.End(w) - expansion.First(w) < 2)
             continue;
         bool adjective = false;
         for (const std::string& ending : adjective_endings)

@@ -17,8 +17,8 @@
 #include "intake/Intake.h"
 #include "intake/RtfStream.h"
 #include "intake/office/LibreOfficeServer.h"
-#include "pass/HyphenationPass.h"
 #include "intake/office/Process.h"
+#include "pass/HyphenationPass.h"
 #include "tests/support/Documents.h"
 #include "tests/support/OfficeDocuments.h"
 #include "tests/support/TempFolder.h"
@@ -636,7 +636,8 @@ TEST_F(LibreOfficeServerTest, TakesTheArgumentsWordTakes) {
 TEST_F(LibreOfficeServerTest, TheConvertedRtfReadFromItsFileHyphenatesAsTheClipboardCopy) {
     const Dictionary dictionary(
         support::WordListText({"А", "аба·жур", "К", "кни·га·ми", "кот", "П", "пёс", ""}));
-    const fs::path source = folder_.WriteFile("docs/letter.doc", support::MinimalOfficeContent(".doc"));
+    const fs::path source =
+        folder_.WriteFile("docs/letter.doc", support::MinimalOfficeContent(".doc"));
     std::string converted;  // what the stand-in writes
     const auto whole = [&](OutputFormat format) {
         MemoryFormattedSource R1;
@@ -654,15 +655,23 @@ TEST_F(LibreOfficeServerTest, TheConvertedRtfReadFromItsFileHyphenatesAsTheClipb
         LibreOfficeServer server(clipboard_, {Converter(converted), 60s});
         std::string out;
         const auto convertAndPass = [&](const std::string& name) {
-            ReadConvertedRtf(name, [&](int fd) {
-                RtfStream::Open(fd)->Hyphenate(
-                    dictionary, format, [&](std::string_view piece) { out += piece; }, 2, nullptr,
-                    PlainAsPasted);
-            }, {Converter(converted), 60s});
+            ReadConvertedRtf(name,
+                             [&](int fd) {
+                                 RtfStream::Open(fd)->Hyphenate(
+                                     dictionary, format,
+                                     [&](std::string_view piece) { out += piece; }, 2, nullptr,
+                                     PlainAsPasted);
+                             },
+                             {Converter(converted), 60s});
         };
         TakeInFile(source.string(), Origin::CommandLine,
-                   {server, clipboard_, {Rx2, R1, R2}, [] { FAIL() << "the pass over editors"; },
-                    std::nullopt, nullptr, convertAndPass});
+                   {server,
+                    clipboard_,
+                    {Rx2, R1, R2},
+                    [] { FAIL() << "the pass over editors"; },
+                    std::nullopt,
+                    nullptr,
+                    convertAndPass});
         EXPECT_TRUE(Rx2.Document().empty());
         return out;
     };
@@ -673,7 +682,8 @@ TEST_F(LibreOfficeServerTest, TheConvertedRtfReadFromItsFileHyphenatesAsTheClipb
                            "\\'ea\\'ed\\'e8\\'e3\\'e0\\'ec\\'e8}"),
           std::string_view("{\\rtf1 {\\b \\u65279?}\\par\\'e0}")}) {
         converted = rtf;
-        for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Rtf, OutputFormat::Html})
+        for (const OutputFormat format :
+             {OutputFormat::Text, OutputFormat::Rtf, OutputFormat::Html})
             EXPECT_EQ(streamed(format), whole(format)) << rtf;
     }
     converted = "not RTF at all";
