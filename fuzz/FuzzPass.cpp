@@ -19,13 +19,13 @@
 #include <string_view>
 
 #include "base/Error.h"
-#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
 #include "formats/RtfReader.h"
 #include "formats/TextDecoder.h"
 #include "formats/TextFile.h"
+#include "hyphenation/BuiltInPatterns.h"
 #include "intake/RtfStream.h"
 #include "pass/HyphenationPass.h"
 #include "pass/StreamingPass.h"

@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/RussianHyphenation.h"
+#include "hyphenation/RussianHyphenation.h"
 
 namespace softhyph {
 

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "base/Posix.h"
-#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/BuiltInWordList.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
 #include "formats/TextDecoder.h"
 #include "formats/TextFile.h"
+#include "hyphenation/BuiltInPatterns.h"
 #include "intake/TextStream.h"
 #include "pass/HyphenationPass.h"
 #include "pass/StreamingPass.h"

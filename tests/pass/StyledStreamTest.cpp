@@ -16,12 +16,12 @@
 
 #include "base/Error.h"
 #include "base/Posix.h"
-#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/BuiltInWordList.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
 #include "formats/RtfReader.h"
 #include "formats/TextFile.h"
+#include "hyphenation/BuiltInPatterns.h"
 #include "intake/RtfStream.h"
 #include "pass/HyphenationPass.h"
 #include "pass/LineRebuilder.h"

@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
+#include "hyphenation/BuiltInPatterns.h"
 #include "pass/HyphenationPass.h"
 #include "pass/UnknownWords.h"
 #include "tests/support/Documents.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading the generator's inputs: whole files, and their lines. The readers of the pattern files
-// are the core's (dictionary/LiangPatterns.h), the same the program uses.
+// are the core's (hyphenation/LiangPatterns.h), the same the program uses.
 
 #include <string>
 #include <string_view>

@@ -25,8 +25,8 @@
 #include "Sources.h"
 #include "Strings.h"
 #include "WordList.h"
-#include "dictionary/LiangPatterns.h"
-#include "dictionary/RussianHyphenation.h"
+#include "hyphenation/LiangPatterns.h"
+#include "hyphenation/RussianHyphenation.h"
 
 namespace softhyph::wordlist {
 namespace {

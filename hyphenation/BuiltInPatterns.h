@@ -8,7 +8,7 @@
 //   RussianHyphenator hyphenator = BuiltInPatterns().Hyphenator();
 //   hyphenator.Hyphenate("шекспир")   // "шекс\xADпир"
 
-#include "dictionary/RussianHyphenation.h"
+#include "hyphenation/RussianHyphenation.h"
 
 namespace softhyph {
 

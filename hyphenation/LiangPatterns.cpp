@@ -1,4 +1,4 @@
-#include "dictionary/LiangPatterns.h"
+#include "hyphenation/LiangPatterns.h"
 
 #include <algorithm>
 #include <optional>

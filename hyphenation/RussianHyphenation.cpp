@@ -1,4 +1,4 @@
-#include "dictionary/RussianHyphenation.h"
+#include "hyphenation/RussianHyphenation.h"
 
 #include <algorithm>
 

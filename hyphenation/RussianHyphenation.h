@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/LiangPatterns.h"
+#include "hyphenation/LiangPatterns.h"
 
 namespace softhyph {
 

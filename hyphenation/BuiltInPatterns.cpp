@@ -1,4 +1,4 @@
-#include "dictionary/BuiltInPatterns.h"
+#include "hyphenation/BuiltInPatterns.h"
 
 #include <string_view>
 

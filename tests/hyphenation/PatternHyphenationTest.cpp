@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/Error.h"
-#include "dictionary/BuiltInPatterns.h"
-#include "dictionary/LiangPatterns.h"
-#include "dictionary/RussianHyphenation.h"
+#include "hyphenation/BuiltInPatterns.h"
+#include "hyphenation/LiangPatterns.h"
+#include "hyphenation/RussianHyphenation.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "dictionary/BuiltInPatterns.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/StringList.h"
+#include "hyphenation/BuiltInPatterns.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {
