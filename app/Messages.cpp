@@ -109,6 +109,11 @@ constexpr const char* kTemplates[] = {
                       "the word list opens %1 letter groups, more than the %2 that the lookup "
                       "searches; the first one beyond begins here"),
     QT_TRANSLATE_NOOP("Messages", "\"%1\" has no Windows-1251 byte, and the dictionary holds none"),
+    QT_TRANSLATE_NOOP("Messages", "the word list holds no entry, only line breaks"),
+    QT_TRANSLATE_NOOP("Messages", "the byte 0x98 is no character in Windows-1251"),
+    QT_TRANSLATE_NOOP("Messages", "the entry holds a space"),
+    QT_TRANSLATE_NOOP("Messages", "the entry holds the control character %1"),
+    QT_TRANSLATE_NOOP("Messages", "the line is UTF-8, and the rest of the list Windows-1251"),
     // Last, as it matches any message with a colon: a file named before what went wrong with it
     // (a word list's path before its refusal).
     QT_TRANSLATE_NOOP("Messages", "%1: %2"),

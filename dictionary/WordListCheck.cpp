@@ -17,6 +17,24 @@ constexpr char kSoftHyphen = '\xAD';
     throw Error("line " + std::to_string(line) + ": " + rule);
 }
 
+// A byte that is no letter of a word: one the code page leaves undefined (0x98, which the lookup
+// would take for the stand-in of a character the code page lacks, so matching any of them), a
+// space (an entry is one word; the text around it is split at spaces) or a control character.
+void CheckCharacters(std::string_view entry, std::size_t line) {
+    for (const char c : entry) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0x98)
+            Refuse(line, "the byte 0x98 is no character in Windows-1251");
+        if (byte == ' ' || byte == cp1251::kNoBreakSpace)
+            Refuse(line, "the entry holds a space");
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            Refuse(line, std::string("the entry holds the control character 0x") + kHex[byte >> 4] +
+                             kHex[byte & 0x0F]);
+        }
+    }
+}
+
 void CheckSoftHyphens(std::string_view entry, std::size_t line) {
     if (entry.find(kSoftHyphen) == std::string_view::npos)
         return;
@@ -65,6 +83,7 @@ void CheckWordList(std::string_view text) {
     std::string current = "\xE0 ";  // the first slot, the heading А's
     std::size_t groups = 0;
     std::size_t firstBeyond = 0;
+    bool anyEntry = false;
     std::size_t line = 1;
     for (std::size_t start = 0; start < text.size(); ++line) {
         const auto stop = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start),
@@ -77,6 +96,8 @@ void CheckWordList(std::string_view text) {
         start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         if (entry.empty())
             continue;  // the closing line, if it is the last
+        anyEntry = true;
+        CheckCharacters(entry, line);
         CheckSoftHyphens(entry, line);
         const std::string group = GroupOf(entry);
         if (group == current || group[1] == ' ' || group[1] == '-')
@@ -89,6 +110,8 @@ void CheckWordList(std::string_view text) {
         if (++groups == kMostLetterGroups + 1)
             firstBeyond = line;
     }
+    if (!anyEntry)
+        throw Error("the word list holds no entry, only line breaks");
     if (groups > kMostLetterGroups)
         Refuse(firstBeyond, "the word list opens " + std::to_string(groups) +
                                 " letter groups, more than the " +

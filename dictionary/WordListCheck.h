@@ -9,7 +9,10 @@
 //                                                   a row"
 //
 // The rules: the text is not empty, holds no NUL byte, no line longer than kLongestWordListLine,
-// and ends with the empty line that closes the last letter group; no entry begins or ends with a
+// at least one entry (not only line breaks), and ends with the empty line that closes the last
+// letter group; no entry holds a space (nor a no-break space), a control character or the byte
+// 0x98, which Windows-1251 leaves undefined (inside, it stands for any character the code page
+// lacks, so such an entry would match words it does not hold); no entry begins or ends with a
 // soft hyphen (0xAD), holds two in a row or one beside a hyphen-minus (a soft hyphen is only ever
 // a break inside a word, and these would put letters into the text); the lines of one letter
 // group stand in one run (the lookup finds only the first); and the list opens no more than

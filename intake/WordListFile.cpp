@@ -39,11 +39,30 @@ std::string FromUtf8(std::string_view bytes) {
                 "\" has no Windows-1251 byte, and the dictionary holds none");
 }
 
+// A list that is not UTF-8 as a whole is Windows-1251; a line of it that is well-formed UTF-8
+// beyond ASCII was pasted in from elsewhere, and its letters would read as two or three
+// unrelated Windows-1251 characters each. (A Windows-1251 word reads as UTF-8 only when each of
+// its letters is followed by a byte of 0x80..0xBF, which no word of letters is.)
+void RefuseUtf8Lines(std::string_view bytes) {
+    std::size_t line = 1;
+    for (std::size_t start = 0; start < bytes.size(); ++line) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        if (IsUtf8List(bytes.substr(start, end - start)))
+            throw Error("line " + std::to_string(line) +
+                        ": the line is UTF-8, and the rest of the list Windows-1251");
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
 }  // namespace
 
 std::string CheckedWordListText(std::string bytes) {
     if (IsUtf8List(bytes))
         bytes = FromUtf8(bytes);
+    else
+        RefuseUtf8Lines(bytes);
     try {
         CheckWordList(bytes);
     } catch (const Error& e) {

@@ -274,6 +274,26 @@
         <translation>у знака «%1» нет байта в Windows-1251, а в словаре таких знаков нет</translation>
     </message>
     <message>
+        <source>the word list holds no entry, only line breaks</source>
+        <translation>в списке слов нет ни одного слова, только переводы строк</translation>
+    </message>
+    <message>
+        <source>the byte 0x98 is no character in Windows-1251</source>
+        <translation>байт 0x98 не обозначает в Windows-1251 никакого знака</translation>
+    </message>
+    <message>
+        <source>the entry holds a space</source>
+        <translation>в слове есть пробел</translation>
+    </message>
+    <message>
+        <source>the entry holds the control character %1</source>
+        <translation>в слове есть управляющий знак %1</translation>
+    </message>
+    <message>
+        <source>the line is UTF-8, and the rest of the list Windows-1251</source>
+        <translation>строка записана в UTF-8, а остальной список — в Windows-1251</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>

@@ -313,6 +313,19 @@ const FailureCase kFailures[] = {
     {"ListInUtf8WithALetterTheCodePageLacks",
      [](RussianMessages& t) { return t.WordListRefusal("абажур\r\ncafé\r\n\r\n"); },
      "нет байта в Windows-1251"},
+    {"ListOfLineBreaksAlone", [](RussianMessages& t) { return t.WordListRefusal("\r\n\r\n"); },
+     "только переводы строк"},
+    {"ListWithTheUndefinedByte",
+     [](RussianMessages& t) { return t.WordListRefusal("\xE0\x98\xE1\r\n\r\n"); }, "байт 0x98"},
+    {"ListEntryWithASpace",
+     [](RussianMessages& t) { return t.WordListRefusal(Cp1251("аба жур\r\n\r\n")); },
+     "есть пробел"},
+    {"ListEntryWithAControlCharacter",
+     [](RussianMessages& t) { return t.WordListRefusal(Cp1251("аба\tжур\r\n\r\n")); },
+     "управляющий знак 0x09"},
+    {"ListInWindows1251WithAUtf8Line",
+     [](RussianMessages& t) { return t.WordListRefusal(Cp1251("абажур\r\n") + "мир\r\n\r\n"); },
+     "строка 2: строка записана в UTF-8"},
 };
 
 TEST_F(RussianMessages, EveryFailureTheWindowCanShowIsInRussian) {

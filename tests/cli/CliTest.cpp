@@ -643,6 +643,41 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "{}/accent.txt: line 3: \"é\" has no Windows-1251 byte, and the "
                               "dictionary holds none\n",
                     ""},
+        HostileCase{"UndefinedByteInAWordList",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            "--dictionary",
+                            f.Put("x98.txt", "\xC0\r\n\xE0\xE1\x98\xE0\xAD\xE1\xE0\r\n\r\n")};
+                    },
+                    "аб☃аба\n", 1,
+                    kPrefix + "{}/x98.txt: line 2: the byte 0x98 is no character in Windows-1251\n",
+                    ""},
+        HostileCase{"WordListOfLineBreaksAlone",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{"--dictionary",
+                                                        f.Put("breaks.txt", "\r\n\r\n\r\n")};
+                    },
+                    "абажур\n", 1,
+                    kPrefix + "{}/breaks.txt: the word list holds no entry, only line breaks\n",
+                    ""},
+        HostileCase{"WordListEntryWithASpace",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            "--dictionary",
+                            f.Put("space.txt", "\xC0\r\n\xE0\xE1\xE0 \xE6\xF3\xF0\r\n\r\n")};
+                    },
+                    "абажур\n", 1, kPrefix + "{}/space.txt: line 2: the entry holds a space\n", ""},
+        HostileCase{"Utf8LineInAWindows1251WordList",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            "--dictionary", f.Put("mixed.txt",
+                                                  "\xC0\r\n\xE0\xE1\xE0\xAD\xE6\xF3\xF0\r\n"
+                                                  "кни\u00ADга\u00ADми\r\n\r\n")};
+                    },
+                    "абажур\n", 1,
+                    kPrefix + "{}/mixed.txt: line 3: the line is UTF-8, and the rest of the list "
+                              "Windows-1251\n",
+                    ""},
         HostileCase{"RandomBytesNamedOdt",
                     [](const HostileFiles& f) {
                         std::string noise(50'000, '\0');

@@ -10,6 +10,7 @@
 #include "base/Windows1251.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/WordListCheck.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {
@@ -63,6 +64,11 @@ TEST(BuiltInList, IsWindows1251TextWithCrLfLinesAndOneEmptyLastLine) {
     const StringList& lines = BuiltIn().HyphenList();
     EXPECT_EQ(lines.Line(lines.Count() - 1), "");
     EXPECT_EQ(lines.Text(), text);
+}
+
+// The built-in list is one that the checks of a list from outside take as it is.
+TEST(BuiltInList, PassesTheChecksOfAListFromOutside) {
+    EXPECT_NO_THROW(CheckWordList(BuiltInWordList()));
 }
 
 TEST(BuiltInList, HoldsOverAMillionEntries) {
