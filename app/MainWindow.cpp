@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -19,6 +18,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -132,9 +132,12 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
 
     rx2Editor_ = std::make_unique<softhyph::QtOutputEditor>(Rx2);
     rx2Editor_->SetReadOnly(true);
-    // The X selection, Ctrl+X and a drag carry what "Копировать" gives, soft hyphens and all,
-    // whatever the view shows in their place.
-    ui_->Rx2->SetSelectionData([this] { return SelectionCopy(); });
+    // The X selection and a drag carry what "Копировать" gives, soft hyphens and all, whatever the
+    // view shows in their place.
+    ui_->Rx2->SetSelectionData([this]() -> std::unique_ptr<QMimeData> {
+        const std::optional<softhyph::StyledDocument> selection = SelectedLines();
+        return selection ? softhyph::MimeDataOf(softhyph::CopyOf(*selection)) : nullptr;
+    });
     // Files dropped on the view or on the chooser go to the window.
     Rx2->setAcceptDrops(false);
     Rx2->viewport()->setAcceptDrops(false);
@@ -382,16 +385,16 @@ void TForm1::dropEvent(QDropEvent* event) {
         Qt::QueuedConnection);
 }
 
-std::unique_ptr<QMimeData> TForm1::SelectionCopy() const {
+std::optional<softhyph::StyledDocument> TForm1::SelectedLines() const {
     const auto [start, length] = rx2Editor_->Selection();
     if (length <= 0)
-        return nullptr;
-    return softhyph::MimeDataOf(rx2Editor_->SliceOf({start, length}));
+        return std::nullopt;
+    return rx2Editor_->SliceOf({start, length});
 }
 
 void TForm1::N2Click() {
-    if (std::unique_ptr<QMimeData> copy = SelectionCopy())
-        QApplication::clipboard()->setMimeData(copy.release());
+    if (const std::optional<softhyph::StyledDocument> selection = SelectedLines())
+        clipboard_->Copy(*selection);
 }
 
 void TForm1::N3Click() {
@@ -513,6 +516,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (key->matches(QKeySequence::Copy) ||
             (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ControlModifier)) {
             Guarded([this] { N2Click(); });
+            return true;
+        }
+        // Cutting, where the view is writable (after a failed intake), copies the same way, then
+        // takes the selection away; read-only, the view ignores it.
+        if (key->matches(QKeySequence::Cut) && !Rx2->isReadOnly()) {
+            Guarded([this] {
+                N2Click();
+                QTextCursor cursor = Rx2->textCursor();
+                cursor.removeSelectedText();
+                Rx2->setTextCursor(cursor);
+            });
             return true;
         }
         // The menu key and Shift+F10 open the menu at the view's top-left corner.

@@ -96,6 +96,9 @@ struct WindowServices {
 
     // Null: the built-in word list, built at the window's creation.
     std::unique_ptr<softhyph::Dictionary> dictionary;
+    // Null: the system clipboard. Paste-and-run reads it, and every copy of the output to the
+    // clipboard (the menu, Ctrl+C, Ctrl+Insert, Ctrl+X) writes it, by Clipboard::Copy; the X
+    // selection and a drag carry the same formats (CopyOf) without it.
     std::unique_ptr<softhyph::Clipboard> clipboard;
     // Makes the office server on the conversation's clipboard, a private one, where conversions
     // leave their copy.
@@ -174,8 +177,8 @@ class TForm1 : public QWidget {
     void ShowStatus();
     static QString FiguresText(const softhyph::WordFigures& figures);
     softhyph::IntakeContext Intake();
-    // The selection of Rx2 as "Копировать" copies it; null when nothing is selected.
-    std::unique_ptr<QMimeData> SelectionCopy() const;
+    // The selection of Rx2, as "Копировать" copies it; nothing when nothing is selected.
+    std::optional<softhyph::StyledDocument> SelectedLines() const;
     // The file `name` comes in by TakeInFile, with the conversion's progress shown.
     std::optional<std::string> TakeIn(const QString& name, softhyph::Origin origin);
 

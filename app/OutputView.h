@@ -5,7 +5,7 @@
 // own copy command makes it, and never from the view's document, which may show each soft
 // hyphen as a "·" (QtOutputEditor::ShowMarks).
 //
-//   view->SetSelectionData([&] { return MimeDataOf(Slice(editor.Snapshot(), start, length)); });
+//   view->SetSelectionData([&] { return MimeDataOf(CopyOf(editor.SliceOf({start, length}))); });
 //
 // Without that function, or when it gives null, the copy is QTextEdit's own.
 

@@ -1,9 +1,18 @@
 #include "intake/Clipboard.h"
 
+#include "formats/HtmlWriter.h"
 #include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
 #include "formats/TextFile.h"
 
 namespace softhyph {
+
+ClipboardContent CopyOf(const StyledDocument& selection) {
+    ClipboardContent copy{WriteRtf(selection), WriteText(selection), WriteHtml(selection)};
+    if (!copy.text.empty())
+        copy.text.pop_back();  // the last line's break: a copy ends where the selection does
+    return copy;
+}
 
 StyledDocument MemoryClipboard::PasteFormatted() const {
     if (!content_)

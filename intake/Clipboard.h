@@ -1,14 +1,21 @@
 #pragma once
 
 // The clipboard as a document intake sees it: an office program's copy puts a document on it as
-// RTF and as plain text; the hidden editors paste it; the conversion empties it afterwards.
-// The window works on the system clipboard (intake/qt/QtClipboard.h), the command-line tool on
-// MemoryClipboard.
+// RTF and as plain text; the hidden editors paste it; the conversion empties it afterwards. The
+// window's copy of its output goes the same way (Copy). The window works on the system clipboard
+// (intake/qt/QtClipboard.h), the command-line tool and the tests on MemoryClipboard.
 //
 // Pasting, as the two hidden editors do it:
 //   - R1 takes the formatted copy: the RTF when there is RTF, else the plain text;
 //   - R2 takes the plain copy: the plain text when there is any, else the formatted copy's text.
 // An empty clipboard pastes nothing: two empty documents.
+//
+// Copying a selection of the output, "Аба·жур" with "жур" bold:
+//   clipboard.Copy(selection);
+//   // rtf:  {\rtf1 ... \'c0\'e1\'e0\-\b\'e6\'f3\'f0\b0\par }   (a soft hyphen as \-)
+//   // html: <!DOCTYPE html> ... <p>Аба&shy;<b>жур</b></p> ...
+//   // text: "Аба\u00ADжур"                    (U+00AD kept; no break after the last line)
+// An empty selection is copied as such: empty text, and RTF and HTML with no lines.
 
 #include <optional>
 #include <string>
@@ -17,17 +24,26 @@
 
 namespace softhyph {
 
-// What a copy offers: RTF, and the same document as UTF-8 plain text (lines ended by LF).
+// What a copy offers: RTF, and the same document as UTF-8 plain text (lines ended by LF); and
+// HTML, when it offers any (the window's copy does, an office program's does not).
 struct ClipboardContent {
     std::string rtf;
     std::string text;
+    std::string html = {};
 };
+
+// The formats a copy of `selection` offers, as other programs take them: RTF with each soft
+// hyphen as \-, HTML with &shy;, and the plain text with U+00AD, which ends where the selection
+// does (without the last line's break). What the clipboard, the X selection and a drag all carry.
+ClipboardContent CopyOf(const StyledDocument& selection);
 
 class Clipboard {
   public:
     virtual ~Clipboard() = default;
     // Replaces whatever the clipboard held.
     virtual void SetContent(const ClipboardContent& content) = 0;
+    // Replaces whatever the clipboard held with a copy of `selection`, in CopyOf's formats.
+    void Copy(const StyledDocument& selection) { SetContent(CopyOf(selection)); }
     virtual StyledDocument PasteFormatted() const = 0;
     virtual StyledDocument PastePlain() const = 0;
     virtual void Empty() = 0;

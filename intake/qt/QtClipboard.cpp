@@ -6,9 +6,7 @@
 #include <optional>
 
 #include "base/Error.h"
-#include "formats/HtmlWriter.h"
 #include "formats/RtfReader.h"
-#include "formats/RtfWriter.h"
 #include "formats/TextCodec.h"
 #include "formats/TextFile.h"
 #include "formats/qt/HtmlImport.h"
@@ -68,12 +66,7 @@ StyledDocument ReadPlain(const QMimeData* data) {
 }
 
 void SystemClipboard::SetContent(const ClipboardContent& content) {
-    auto data = std::make_unique<QMimeData>();
-    data->setData("text/rtf",
-                  QByteArray(content.rtf.data(), static_cast<qsizetype>(content.rtf.size())));
-    data->setText(
-        QString::fromUtf8(content.text.data(), static_cast<qsizetype>(content.text.size())));
-    QGuiApplication::clipboard()->setMimeData(data.release());
+    QGuiApplication::clipboard()->setMimeData(MimeDataOf(content).release());
 }
 
 StyledDocument SystemClipboard::PasteFormatted() const {
@@ -88,16 +81,15 @@ void SystemClipboard::Empty() {
     QGuiApplication::clipboard()->clear();
 }
 
-std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& lines) {
+std::unique_ptr<QMimeData> MimeDataOf(const ClipboardContent& content) {
     auto data = std::make_unique<QMimeData>();
-    const std::string rtf = WriteRtf(lines);
-    data->setData("text/rtf", QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
-    const std::string html = WriteHtml(lines);
-    data->setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
-    std::string text = WriteText(lines);
-    if (!text.empty())
-        text.pop_back();  // the last line's break: a copy ends where the selection does
-    data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    data->setData("text/rtf",
+                  QByteArray(content.rtf.data(), static_cast<qsizetype>(content.rtf.size())));
+    if (!content.html.empty())
+        data->setHtml(
+            QString::fromUtf8(content.html.data(), static_cast<qsizetype>(content.html.size())));
+    data->setText(
+        QString::fromUtf8(content.text.data(), static_cast<qsizetype>(content.text.size())));
     return data;
 }
 

@@ -8,8 +8,9 @@
 // plain copy is the clipboard's plain text, or the formatted copy's text when there is none.
 // An empty clipboard gives two empty documents.
 //
-// Out: a document (a selection of the output) as text/rtf (soft hyphens as \-), text/html
-// (&shy;) and text/plain (U+00AD kept).
+// Out: what is set on the clipboard is offered as text/rtf, text/html (when the content has any)
+// and text/plain; a copy of the output (Clipboard::Copy) thus goes out in all three, soft hyphens
+// as \-, &shy; and U+00AD.
 
 #include <memory>
 
@@ -26,10 +27,12 @@ StyledDocument ReadFormatted(const QMimeData* data);
 // The plain copy, as R2 pastes it.
 StyledDocument ReadPlain(const QMimeData* data);
 
-// Mime data for `lines` in the three formats.
-std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& lines);
+// Mime data offering `content`: text/rtf, text/html unless it has none, text/plain. What the
+// system clipboard is given, and what the output view's X selection and drags carry:
+//   MimeDataOf(CopyOf(selection))
+std::unique_ptr<QMimeData> MimeDataOf(const ClipboardContent& content);
 
-// The system clipboard. Content set here is offered as text/rtf and text/plain.
+// The system clipboard.
 class SystemClipboard final : public Clipboard {
   public:
     void SetContent(const ClipboardContent& content) override;

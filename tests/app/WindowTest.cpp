@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <functional>
 #include <map>
 
 #include "app/ConversionProgress.h"
@@ -33,6 +34,8 @@
 #include "base/Error.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
+#include "intake/Clipboard.h"
+#include "intake/qt/QtClipboard.h"
 #include "tests/support/Documents.h"
 #include "tests/support/VisibleText.h"
 
@@ -41,6 +44,8 @@ namespace {
 using softhyph::support::RunsOf;
 using softhyph::support::WordListText;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::Pair;
 
 std::unique_ptr<softhyph::Dictionary> Words() {
@@ -574,6 +579,87 @@ TEST_F(Window, CopiesFromTheKeyboardWhatTheMenuCopies) {
             byKey[format.toStdString()] = copied->data(format);
         EXPECT_EQ(byKey, byMenu);
     }
+}
+
+// The window on a clipboard of the test's own: paste-and-run reads it and every copy to the
+// clipboard writes it, in the three formats, while the system clipboard is left alone.
+class WindowOnItsOwnClipboard : public ::testing::Test {
+  protected:
+    WindowOnItsOwnClipboard() { window.show(); }
+
+    WindowServices Services() {
+        WindowServices services;
+        services.dictionary = Words();
+        auto memory = std::make_unique<softhyph::MemoryClipboard>();
+        clipboard = memory.get();
+        services.clipboard = std::move(memory);
+        services.reportError = [](const QString& message) {
+            ADD_FAILURE() << message.toStdString();
+        };
+        return services;
+    }
+
+    softhyph::MemoryClipboard* clipboard = nullptr;  // the window's
+    TForm1 window{Services()};
+};
+
+TEST_F(WindowOnItsOwnClipboard, SeesEveryCopyOfTheSelectionInTheThreeFormats) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> copy;
+        bool writable;     // as a failed intake leaves the view
+        const char* left;  // the view's text after the copy
+    };
+    const auto keys = [](Qt::Key key) {
+        return [key](TForm1& window) { QTest::keyClick(window.Rx2, key, Qt::ControlModifier); };
+    };
+    for (const Case& c : {
+             Case{"TheMenusCopy", [](TForm1& window) { window.N2->trigger(); }, false,
+                  "мир кни·га·ми мир "},
+             Case{"CtrlC", keys(Qt::Key_C), false, "мир кни·га·ми мир "},
+             Case{"CtrlInsert", keys(Qt::Key_Insert), false, "мир кни·га·ми мир "},
+             Case{"CtrlXInAWritableView", keys(Qt::Key_X), true, "мир  мир "},
+         }) {
+        SCOPED_TRACE(c.name);
+        clipboard->SetContent(
+            {R"({\rtf1\ansi\ansicpg1251 \'ec\'e8\'f0 {\b \'ea\'ed\'e8\'e3\'e0\'ec\'e8} \'ec\'e8\'f0\par})",
+             ""});
+        window.N1Click();
+        window.Rx2Editor().SetReadOnly(!c.writable);
+        QApplication::clipboard()->setText("what the user had copied");
+        // "кни·га·ми", positions 4 to 13, selected as a user would.
+        QTextCursor cursor(window.Rx2->document());
+        cursor.setPosition(4);
+        cursor.setPosition(13, QTextCursor::KeepAnchor);
+        window.Rx2->setTextCursor(cursor);
+        clipboard->Empty();
+
+        c.copy(window);
+        ASSERT_FALSE(clipboard->IsEmpty());
+        const softhyph::ClipboardContent& copied = *clipboard->Content();
+        EXPECT_EQ(copied.text, "кни\u00ADга\u00ADми");
+        EXPECT_THAT(copied.rtf, HasSubstr("\\b"));
+        EXPECT_THAT(copied.rtf, HasSubstr("\\'ea\\'ed\\'e8\\-\\'e3\\'e0\\-\\'ec\\'e8"));
+        EXPECT_THAT(copied.rtf, Not(HasSubstr("\\'ec\\'e8\\'f0"))) << "only the selection";
+        EXPECT_THAT(copied.html, HasSubstr("<b>кни&shy;га&shy;ми</b>"));
+        EXPECT_THAT(copied.html, Not(HasSubstr("мир"))) << "only the selection";
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "what the user had copied");
+        EXPECT_THAT(softhyph::support::TextOf(window.Rx2Editor().Snapshot()), ElementsAre(c.left));
+    }
+}
+
+TEST_F(WindowOnItsOwnClipboard, TheXSelectionCarriesWhatTheClipboardIsGiven) {
+    clipboard->SetContent({"", "Абажур и книгами"});
+    window.N1Click();
+    window.N3Click();
+    window.N2Click();
+    ASSERT_FALSE(clipboard->IsEmpty());
+    const auto* view = qobject_cast<const OutputView*>(window.Rx2);
+    ASSERT_NE(view, nullptr);
+    const std::unique_ptr<QMimeData> selection(view->createMimeDataFromSelection());
+    EXPECT_EQ(FormatsOf(selection.get()),
+              FormatsOf(softhyph::MimeDataOf(*clipboard->Content()).get()));
+    EXPECT_EQ(selection->text().toStdString(), "Аба\u00ADжур и кни\u00ADга\u00ADми ");
 }
 
 // The X selection (what a middle click pastes) and Ctrl+X in a writable view carry what
