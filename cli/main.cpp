@@ -1,9 +1,7 @@
 // softhyph-cli: the hyphenation pass as a batch tool. A document comes in as RTF or text and
 // goes out hyphenated as text, RTF or HTML, as the window would show it after a paste.
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
