@@ -1,9 +1,7 @@
 // softhyph-cli: the hyphenation pass as a batch tool. A document comes in as RTF or text and
 // goes out hyphenated as text, RTF or HTML, as the window would show it after a paste.
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +20,7 @@
 #include "base/Posix.h"
 #include "base/Stop.h"
 #include "cli/Options.h"
+#include "cli/Route.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
@@ -30,9 +29,9 @@
 #include "inplace/HtmlInPlace.h"
 #include "inplace/InPlaceRoute.h"
 #include "intake/Clipboard.h"
+#include "intake/FileIntake.h"
 #include "intake/Intake.h"
 #include "intake/OfficeCheck.h"
-#include "intake/Routing.h"
 #include "intake/RtfStream.h"
 #include "intake/TextStream.h"
 #include "intake/office/LibreOfficeServer.h"
@@ -42,24 +41,49 @@ namespace {
 
 using softhyph::Error;
 
+using softhyph::cli::CliRoute;
+using softhyph::cli::InputHead;
 using softhyph::cli::Options;
 using softhyph::cli::UsageError;
 
-// Reports how far the pass has come on standard error, once a percent, as it reads R2.
-class ProgressSource final : public softhyph::PlainSource {
+constexpr std::size_t kLargeInput = std::size_t{1} << 20;
+
+// How far the work on a large input has come, on standard error once a percent, when standard
+// error is a terminal; the line is cleared at the end. Nothing for an input of 1 MiB or less.
+class Progress {
   public:
-    explicit ProgressSource(softhyph::PlainSource& source) : source_(source) {}
-    ~ProgressSource() override {
+    explicit Progress(std::int64_t inputSize)
+        : shown_(inputSize > static_cast<std::int64_t>(kLargeInput) && isatty(STDERR_FILENO)
+                     ? -1
+                     : kNever) {}
+    ~Progress() {
         if (shown_ >= 0)
             std::fputs("\r\033[K", stderr);
     }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    // `done` of `total` (bytes read, lines hyphenated).
+    void Show(std::int64_t done, std::int64_t total) {
+        if (shown_ == kNever)
+            return;
+        if (const auto percent = static_cast<int>(100 * done / std::max<std::int64_t>(total, 1));
+            percent != shown_)
+            std::fprintf(stderr, "\rsofthyph-cli: %d%%", shown_ = percent);
+    }
+
+  private:
+    static constexpr int kNever = -2;
+    int shown_;
+};
+
+// R2 for the pass, showing the progress as the pass reads it.
+class ProgressSource final : public softhyph::PlainSource {
+  public:
+    ProgressSource(softhyph::PlainSource& source, Progress& progress)
+        : source_(source), progress_(progress) {}
     std::int64_t LineCount() const override { return source_.LineCount(); }
     std::string Line(std::int64_t i) const override {
-        if (const int percent = static_cast<int>(100 * i / std::max<std::int64_t>(LineCount(), 1));
-            percent != shown_) {
-            shown_ = percent;
-            std::fprintf(stderr, "\rsofthyph-cli: %d%%", percent);
-        }
+        progress_.Show(i, LineCount());
         return source_.Line(i);
     }
     softhyph::ForeignCharacters Foreign(std::int64_t i) const override {
@@ -69,189 +93,130 @@ class ProgressSource final : public softhyph::PlainSource {
 
   private:
     softhyph::PlainSource& source_;
-    mutable int shown_ = -1;
+    Progress& progress_;
 };
-
-constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
 // The patterns for the words the list does not hold, when the user asks for them.
 const softhyph::RussianPatternSets* UnknownWordsPatterns(const Options& options) {
     return options.unknownWordsByPatterns ? &softhyph::BuiltInPatterns() : nullptr;
 }
 
-// A document hyphenated in place, when it is one: an office output, or an HTML page written as
-// HTML. Otherwise false; `read` then holds the input's bytes when they had to be looked at.
-bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
-                      std::optional<std::string>& read) {
-    if (options.output && softhyph::OfficeFormatOf(*options.output)) {
-        if (options.formatGiven)
-            throw UsageError{
-                "--to does not apply to an office output: its format comes from "
-                "the extension of --output"};
-        const auto convert = [](const std::string& source, softhyph::OfficeFormat format,
-                                const std::string& target) {
-            softhyph::ConvertDocument(
-                source,
-                format == softhyph::OfficeFormat::Docx  ? softhyph::DocumentFormat::Docx
-                : format == softhyph::OfficeFormat::Odt ? softhyph::DocumentFormat::Odt
-                                                        : softhyph::DocumentFormat::Doc,
-                target);
-        };
-        softhyph::HyphenateOfficeFile(*prepared.dictionary, options.input, *options.output, convert,
-                                      UnknownWordsPatterns(options));
-        return true;
-    }
-    if (options.formatGiven && options.format != softhyph::OutputFormat::Html)
-        return false;
-    if (options.input != "-" &&
-        softhyph::CommandLineRoute(options.input) == softhyph::Route::Office)
-        return false;
-    if (!read)
-        read = softhyph::cli::ReadInput(prepared, options.input);
-    if (!softhyph::IsHtmlName(options.input) && !softhyph::LooksLikeHtml(*read))
-        return false;
-    softhyph::cli::WriteOutput(
-        prepared, softhyph::HyphenateHtml(*prepared.dictionary, *read, options.shy,
-                                          UnknownWordsPatterns(options), options.jobs));
-    return true;
+// The input, as far as it has been read.
+struct Input {
+    CliRoute route;
+    InputHead head;
+    std::optional<std::string> whole;  // its bytes, once read
+};
+
+// The bytes of an input that can be read from its start (OpenForStreaming).
+std::string ReadFromStart(int fd, const std::string& name) {
+    std::string bytes;
+    ::lseek(fd, 0, SEEK_SET);
+    if (const int error = softhyph::ReadToEnd(fd, bytes))
+        throw Error("cannot read \"" + name + "\": " + softhyph::ErrnoReason(error));
+    return bytes;
 }
 
-// How far the streaming pass has read, on standard error once a percent, for a large file
-// when standard error is a terminal.
-template <typename Stream>
-class StreamProgress {
-  public:
-    explicit StreamProgress(const Stream& stream)
-        : stream_(stream),
-          shown_(stream.Size() > static_cast<std::int64_t>(kLargeInput) && isatty(STDERR_FILENO)
-                     ? -1
-                     : kNever) {}
-    ~StreamProgress() {
-        if (shown_ >= 0)
-            std::fputs("\r\033[K", stderr);
+// The input's head and its route. Standard input is spooled to a private file first, so that
+// it can be read again from its start, unless an office output is asked for, which only a named
+// file can feed: it is then left unread.
+Input ReadRoute(const Options& options, softhyph::cli::Prepared& prepared) {
+    Input input;
+    if (!(options.input == "-" && options.output && softhyph::OfficeFormatOf(*options.output))) {
+        prepared.input = softhyph::OpenForStreaming(std::move(prepared.input), options.input);
+        input.head.lead = softhyph::ReadLead(prepared.input.Get());
+        // Only the whole file tells an office document.
+        if (softhyph::MayBeOfficeDocument(input.head.lead)) {
+            input.whole = ReadFromStart(prepared.input.Get(), options.input);
+            input.head.office = softhyph::OfficeContentOf(*input.whole);
+        }
     }
-    void Show() {
-        if (shown_ == kNever)
-            return;
-        const auto percent = static_cast<int>(100 * stream_.Done() / stream_.Size());
-        if (percent != shown_)
-            std::fprintf(stderr, "\rsofthyph-cli: %d%%", shown_ = percent);
-    }
+    input.route = softhyph::cli::RouteOf(options, input.head);
+    return input;
+}
 
-  private:
-    static constexpr int kNever = -2;
-    const Stream& stream_;
-    int shown_;
-};
+std::string WholeInput(const Options& options, const softhyph::cli::Prepared& prepared,
+                       Input& input) {
+    if (input.whole)
+        return std::move(*input.whole);
+    return ReadFromStart(prepared.input.Get(), options.input);
+}
+
+void HyphenateOfficeInPlace(const Options& options, softhyph::cli::Prepared& prepared,
+                            const Input& input) {
+    if (options.formatGiven)
+        throw UsageError{
+            "--to does not apply to an office output: its format comes from "
+            "the extension of --output"};
+    const std::optional<softhyph::OfficeFormat> from =
+        softhyph::cli::OfficeInputFormat(options, input.head);
+    if (!from)
+        throw Error("\"" + options.input +
+                    "\" is not a .doc, .docx or .odt document; an office output "
+                    "needs one to come in");
+    softhyph::HyphenateOfficeFile(
+        *prepared.dictionary, options.input, *from, *options.output,
+        *softhyph::OfficeFormatOf(*options.output),
+        [](const std::string& source, softhyph::OfficeFormat format, const std::string& target) {
+            softhyph::ConvertDocument(source, format, target);
+        },
+        UnknownWordsPatterns(options));
+}
 
 // An RTF document streams through the pass, in pieces, on all cores, with memory bounded
 // whatever its size; R2 is `plainCopy` of R1's text where given.
 void StreamRtf(const Options& options, softhyph::cli::Prepared& prepared,
                softhyph::RtfStream& stream, const softhyph::PlainCopy& plainCopy = nullptr) {
-    // As for text: the runs reuse their buffers, and a buffer larger than a run's (a long
-    // paragraph's) is mapped apart and goes back to the system when freed.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 4 << 20);
-    StreamProgress progress(stream);
+    Progress progress(stream.Size());
     stream.Hyphenate(
         *prepared.dictionary, options.format,
         [&](std::string_view bytes) {
             softhyph::cli::WritePiece(prepared, bytes);
-            progress.Show();
+            progress.Show(stream.Done(), stream.Size());
         },
         options.jobs, UnknownWordsPatterns(options), plainCopy);
     softhyph::cli::FinishOutput(prepared);
 }
 
-// A text file or an RTF document streams through the pass, in pieces, on all cores, with memory
-// bounded whatever its size. Otherwise (an office output, an HTML page, a document the office
-// program converts) false; `read` then holds the input's bytes when they had to be looked at.
-bool StreamText(const Options& options, softhyph::cli::Prepared& prepared,
-                std::optional<std::string>& read) {
-    if (options.output && softhyph::OfficeFormatOf(*options.output))
-        return false;
-    if (options.input != "-" &&
-        softhyph::CommandLineRoute(options.input) == softhyph::Route::Office)
-        return false;
-    const bool htmlOut = !options.formatGiven || options.format == softhyph::OutputFormat::Html;
-    if (htmlOut && softhyph::IsHtmlName(options.input))
-        return false;
-    prepared.input = softhyph::OpenForStreaming(std::move(prepared.input), options.input);
-    const int input = prepared.input.Get();
-    if (const auto rtf = softhyph::RtfStream::Open(input)) {
-        StreamRtf(options, prepared, *rtf);
-        return true;
-    }
-    const auto stream = softhyph::TextStream::Open(input, options.encoding);
-    // An office document under another name is read whole and goes to the converter.
-    if (stream && !(htmlOut && softhyph::LooksLikeHtml(stream->Head())) &&
-        !softhyph::MayBeOfficeDocument(stream->Head())) {
-        // The pieces reuse their buffers; a buffer of 256 KiB or more (a long line's, a long
-        // line's own rebuilder's) is mapped apart and goes back to the system when freed,
-        // instead of staying in the heap of the thread that freed it (200 MB in lines of 1 MB:
-        // 125 MB at the peak with 1 MB, 92 MB with this).
-        mallopt(M_MMAP_THRESHOLD, 256 << 10);
-        mallopt(M_TRIM_THRESHOLD, 4 << 20);
-        StreamProgress progress(*stream);
-        const softhyph::TextReading reading = softhyph::HyphenateText(
-            *prepared.dictionary, *stream, options.format,
-            [&](std::string_view bytes) {
-                softhyph::cli::WritePiece(prepared, bytes);
-                progress.Show();
-            },
-            options.jobs, UnknownWordsPatterns(options));
-        softhyph::cli::FinishOutput(prepared);
-        const std::string shown =
-            options.input == "-" ? "standard input" : "\"" + options.input + "\"";
-        if (const std::string note = softhyph::InvalidBytesNote(shown, reading); !note.empty())
-            std::cerr << "softhyph-cli: " << note << '\n';
-        return true;
-    }
-    read.emplace();
-    ::lseek(input, 0, SEEK_SET);
-    if (const int error = softhyph::ReadToEnd(input, *read))
-        throw Error("cannot read \"" + options.input + "\": " + softhyph::ErrnoReason(error));
-    return false;
+// A text file streams through the pass, in pieces, on all cores, with memory bounded whatever
+// its size.
+void StreamText(const Options& options, softhyph::cli::Prepared& prepared) {
+    const auto stream = softhyph::TextStream::Open(prepared.input.Get(), options.encoding);
+    if (!stream)  // told apart by the same test as the route's
+        throw Error("\"" + options.input + "\" changed while it was read");
+    Progress progress(stream->Size());
+    const softhyph::TextReading reading = softhyph::HyphenateText(
+        *prepared.dictionary, *stream, options.format,
+        [&](std::string_view bytes) {
+            softhyph::cli::WritePiece(prepared, bytes);
+            progress.Show(stream->Done(), stream->Size());
+        },
+        options.jobs, UnknownWordsPatterns(options));
+    softhyph::cli::FinishOutput(prepared);
+    const std::string shown = options.input == "-" ? "standard input" : "\"" + options.input + "\"";
+    if (const std::string note = softhyph::InvalidBytesNote(shown, reading); !note.empty())
+        std::cerr << "softhyph-cli: " << note << '\n';
 }
 
-int Run(const Options& options) {
-    if (options.help) {
-        std::cout << softhyph::cli::kUsage << '\n' << softhyph::cli::kHelp;
-        return 0;
-    }
-    if (options.version) {
-        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n";
-        return 0;
-    }
-    // Everything the options name is checked before any conversion or pass starts.
-    softhyph::cli::Prepared prepared = softhyph::cli::Prepare(options);
-    std::optional<std::string> alreadyRead;
-    if (StreamText(options, prepared, alreadyRead))
-        return 0;
-    if (HyphenateInPlace(options, prepared, alreadyRead))
-        return 0;
+// The route of the window's intake (TakeInFile), on in-memory editors and a private clipboard:
+// the office program's conversion, streamed; or the whole document through the editors.
+void TakeIn(const Options& options, softhyph::cli::Prepared& prepared, Input& input) {
     softhyph::MemoryClipboard clipboard;
     softhyph::LibreOfficeServer server(clipboard);
     softhyph::MemoryFormattedSource R1;
     softhyph::MemoryPlainSource R2;
     softhyph::MemoryOutputEditor Rx2;
     std::size_t inputSize = 0;
-    const auto read = [&](const std::string& name) {
-        std::string bytes =
-            alreadyRead ? std::move(*alreadyRead) : softhyph::cli::ReadInput(prepared, name);
+    const auto read = [&](const std::string&) {
+        std::string bytes = WholeInput(options, prepared, input);
         inputSize = bytes.size();
         return bytes;
     };
     const auto pass = [&] {
-        const softhyph::Dictionary& dictionary = *prepared.dictionary;
-        if (inputSize > kLargeInput && isatty(STDERR_FILENO)) {
-            ProgressSource progress(R2);
-            softhyph::Button5Click(dictionary, R1, progress, Rx2, nullptr,
-                                   UnknownWordsPatterns(options), options.jobs);
-        } else {
-            softhyph::Button5Click(dictionary, R1, R2, Rx2, nullptr, UnknownWordsPatterns(options),
-                                   options.jobs);
-        }
+        Progress progress(static_cast<std::int64_t>(inputSize));
+        ProgressSource source(R2, progress);
+        softhyph::Button5Click(*prepared.dictionary, R1, source, Rx2, nullptr,
+                               UnknownWordsPatterns(options), options.jobs);
     };
     const auto note = [](const std::string& message) {
         std::cerr << "softhyph-cli: " << message << '\n';
@@ -276,6 +241,45 @@ int Run(const Options& options) {
     if (!streamed)
         softhyph::cli::WriteOutput(prepared,
                                    softhyph::WriteDocument(Rx2.Document(), options.format));
+}
+
+int Run(const Options& options) {
+    if (options.help) {
+        std::cout << softhyph::cli::kUsage << '\n' << softhyph::cli::kHelp;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n";
+        return 0;
+    }
+    // Everything the options name is checked before any conversion or pass starts.
+    softhyph::cli::Prepared prepared = softhyph::cli::Prepare(options);
+    Input input = ReadRoute(options, prepared);
+    switch (input.route) {
+        case CliRoute::OfficeInPlace:
+            HyphenateOfficeInPlace(options, prepared, input);
+            break;
+        case CliRoute::HtmlInPlace:
+            softhyph::cli::WriteOutput(
+                prepared,
+                softhyph::HyphenateHtml(*prepared.dictionary, WholeInput(options, prepared, input),
+                                        options.shy, UnknownWordsPatterns(options), options.jobs));
+            break;
+        case CliRoute::RtfStream: {
+            const auto stream = softhyph::RtfStream::Open(prepared.input.Get());
+            if (!stream)  // told apart by the same test as the route's
+                throw Error("\"" + options.input + "\" changed while it was read");
+            StreamRtf(options, prepared, *stream);
+            break;
+        }
+        case CliRoute::TextStream:
+            StreamText(options, prepared);
+            break;
+        case CliRoute::OfficeThroughLibreOffice:
+        case CliRoute::WholeDocument:
+            TakeIn(options, prepared, input);
+            break;
+    }
     return 0;
 }
 

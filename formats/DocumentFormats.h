@@ -10,6 +10,15 @@
 // Out: text (UTF-8, LF after each line, U+00AD for the soft hyphen), RTF (soft hyphens as \-)
 // or HTML (soft hyphens as &shy;), each with the lines' bold, italic, underline and strikeout
 // where the format has them.
+//
+// Names and content: what a file's name says it is, and what its first bytes say, for the
+// routes of both front ends (intake/Routing.h, cli/Route.h), which decide between the two.
+//
+//   ExtensionOf("archive.tar.doc")   ".doc"    (from the last dot, when no "/" follows it)
+//   OfficeFormatOf("Report.DOCX")    Docx      (.docx, .odt, .doc, in any case; else nothing)
+//   IsHtmlName("Index.HTM")          true      (.html, .htm, .xhtml, in any case)
+//   LooksLikeHtml("<!DOCTYPE html>") true
+//   MayBeOfficeDocument("PK\3\4...") true     (a ZIP archive or a compound file)
 
 #include <memory>
 #include <optional>
@@ -60,5 +69,36 @@ class DocumentWriter {
     OutputFormat format_;
     std::unique_ptr<Rtf> rtf_;
 };
+
+// ---- names ---------------------------------------------------------------------------------
+//
+// A name's extension runs from its last dot to the end, when no "/" comes after that dot;
+// otherwise the name has none. Names are bytes in the system's encoding (UTF-8); the dot and the
+// slash never occur inside a multi-byte character, and only A..Z are lowered, which gives the
+// same answer as lowering the name as Unicode text for these extensions (no character outside
+// ASCII lowers to one of their letters).
+//
+//   archive.tar.doc -> ".doc"     /home/my.docs/readme -> ""     notes. -> "."     README -> ""
+std::string_view ExtensionOf(std::string_view name);
+
+enum class OfficeFormat { Docx, Odt, Doc };
+
+std::optional<OfficeFormat> OfficeFormatOf(std::string_view name);
+// "docx", "odt" or "doc".
+std::string_view ExtensionFor(OfficeFormat format);
+
+bool IsHtmlName(std::string_view name);
+
+// ---- content -------------------------------------------------------------------------------
+
+// Whether `bytes` is an HTML page by its content: after a byte-order mark, white space and
+// comments, it opens with <!DOCTYPE html, <html, <head, <body, or an XML declaration followed by
+// one of those. Empty bytes are no page.
+bool LooksLikeHtml(std::string_view bytes);
+
+// Whether a file that begins with `head` may be an office document: a ZIP archive (a .docx or an
+// .odt) or a compound file (a Word 97-2003 document), which no text begins like. Only the whole
+// file tells which, if any, it is (intake/OfficeCheck.h): a ZIP's directory is at its end.
+bool MayBeOfficeDocument(std::string_view head);
 
 }  // namespace softhyph

@@ -804,37 +804,4 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page, S
     return WithInsertions(page, encoding, points, SoftHyphenBytes(encoding.encoding, form, xml));
 }
 
-bool LooksLikeHtml(std::string_view bytes) {
-    std::string_view s = bytes;
-    if (s.substr(0, 3) == "\xEF\xBB\xBF")
-        s.remove_prefix(3);
-    const auto skipSpace = [&] {
-        while (!s.empty() &&
-               (s[0] == ' ' || s[0] == '\t' || s[0] == '\n' || s[0] == '\r' || s[0] == '\f'))
-            s.remove_prefix(1);
-    };
-    skipSpace();
-    if (StartsWithNoCase(s, "<?xml")) {
-        const std::size_t end = s.find("?>");
-        if (end == std::string_view::npos)
-            return false;
-        s.remove_prefix(end + 2);
-    }
-    for (;;) {
-        skipSpace();
-        if (!s.starts_with("<!--"))
-            break;
-        const std::size_t end = s.find("-->");
-        if (end == std::string_view::npos)
-            return false;
-        s.remove_prefix(end + 3);
-    }
-    for (const std::string_view opening : {"<!doctype html", "<html", "<head", "<body"}) {
-        if (StartsWithNoCase(s, opening) &&
-            (s.size() == opening.size() || !IsAsciiAlnum(s[opening.size()])))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace softhyph

@@ -52,9 +52,4 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
                           SoftHyphenForm form = SoftHyphenForm::Entity,
                           const RussianPatternSets* unknownWords = nullptr, int jobs = 0);
 
-// Whether `bytes` is an HTML page by its content: after a byte-order mark, white space and
-// comments, it opens with <!DOCTYPE html, <html, <head, <body, or an XML declaration followed by
-// one of those.
-bool LooksLikeHtml(std::string_view bytes);
-
 }  // namespace softhyph

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,20 +20,6 @@ namespace softhyph {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The extension after the last dot of the file name, lowered (ASCII only); empty when none.
-std::string LoweredExtension(std::string_view name) {
-    const std::size_t slash = name.rfind('/');
-    const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    const std::size_t dot = file.rfind('.');
-    if (dot == std::string_view::npos)
-        return {};
-    std::string extension(file.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return extension;
-}
 
 // A private folder (mode 0700) under $TMPDIR or /tmp, removed with all it holds.
 class PrivateFolder {
@@ -67,61 +52,25 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool IsHtmlName(std::string_view name) {
-    const std::string extension = LoweredExtension(name);
-    return extension == "html" || extension == "htm" || extension == "xhtml";
-}
-
-std::optional<OfficeFormat> OfficeFormatOf(std::string_view name) {
-    const std::string extension = LoweredExtension(name);
-    if (extension == "docx")
-        return OfficeFormat::Docx;
-    if (extension == "odt")
-        return OfficeFormat::Odt;
-    if (extension == "doc")
-        return OfficeFormat::Doc;
-    return std::nullopt;
-}
-
-std::string_view ExtensionFor(OfficeFormat format) {
-    switch (format) {
-        case OfficeFormat::Docx:
-            return "docx";
-        case OfficeFormat::Odt:
-            return "odt";
-        case OfficeFormat::Doc:
-            return "doc";
-    }
-    return {};
-}
-
-void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
-                         const std::string& output, const DocumentConverter& convert,
-                         const RussianPatternSets* unknownWords) {
-    const std::optional<OfficeFormat> from = OfficeFormatOf(input);
-    const std::optional<OfficeFormat> to = OfficeFormatOf(output);
-    if (!from)
-        throw Error("\"" + input +
-                    "\" is not a .doc, .docx or .odt document; an office output "
-                    "needs one to come in");
-    if (!to)
-        throw Error("\"" + output + "\" is not a .doc, .docx or .odt file name");
+void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input, OfficeFormat from,
+                         const std::string& output, OfficeFormat to,
+                         const DocumentConverter& convert, const RussianPatternSets* unknownWords) {
     if (SameFile(input, output))
         throw Error("the output would overwrite the document \"" + input +
                     "\"; name another file with --output");
     // The engine works on .docx and .odt; a .doc goes out as a .docx converted back.
-    const OfficeFormat worked = *to == OfficeFormat::Doc ? OfficeFormat::Docx : *to;
-    if (*from == worked && *to != OfficeFormat::Doc) {
+    const OfficeFormat worked = to == OfficeFormat::Doc ? OfficeFormat::Docx : to;
+    if (from == worked && to != OfficeFormat::Doc) {
         HyphenateOfficeDocument(dictionary, input, output, {}, unknownWords);
         return;
     }
     PrivateFolder folder;
     std::string source = input;
-    if (*from != worked) {
+    if (from != worked) {
         source = folder.File("in." + std::string(ExtensionFor(worked)));
         convert(input, worked, source);
     }
-    if (*to != OfficeFormat::Doc) {
+    if (to != OfficeFormat::Doc) {
         HyphenateOfficeDocument(dictionary, source, output, {}, unknownWords);
         return;
     }

@@ -62,4 +62,28 @@ void LoadDocument(MemoryFormattedSource& R1, MemoryPlainSource& R2, std::string_
                   std::string_view name, std::int64_t limit = kEditorTextLimit,
                   std::optional<Encoding> encoding = std::nullopt, TextReading* reading = nullptr);
 
+// ---- an input read more than once, for softhyph-cli's streams ------------------------------
+
+// A descriptor on the input that can be read twice from its start: the named file itself when it
+// is a regular file; standard input ("-") as it is when it is a regular file, otherwise copied
+// into an unnamed file in $TMPDIR (or /tmp) that goes when it is closed. Errors name the file.
+//
+//   UniqueFd fd = OpenForStreaming("-");   // a pipe: spooled; a file given with <: itself
+UniqueFd OpenForStreaming(const std::string& name);
+// The same for an input already opened (OpenForReading, or standard input's own descriptor for
+// "-"): a regular file stays as it is, anything else is spooled.
+UniqueFd OpenForStreaming(UniqueFd opened, const std::string& name);
+
+// Appends up to `size` bytes at `offset` of `fd` to `bytes`, fewer only at the end of the file;
+// returns how many. A stop signal (base/Stop.h) ends the wait with Stopped; a failure is an
+// Error ("cannot read the input: ...").
+std::size_t AppendAt(int fd, std::int64_t offset, std::size_t size, std::string& bytes);
+
+// What a file's kind is told by: up to `most` bytes of it from the first one that is no
+// byte-order mark (UTF-8) nor white space (" \t\r\n\f\v"), however much of that there is;
+// empty for a file that holds nothing else. Read with pread, from the start of `fd`.
+//
+//   "\xEF\xBB\xBF  \n{\\rtf1 ..."  ->  "{\\rtf1 ..."
+std::string ReadLead(int fd, std::size_t most = 64 * 1024);
+
 }  // namespace softhyph

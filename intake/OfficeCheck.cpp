@@ -6,13 +6,10 @@
 #include <memory>
 
 #include "base/Error.h"
-#include "intake/Routing.h"
 
 namespace softhyph {
 
 namespace {
-
-constexpr std::string_view kCompoundFileMagic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -85,14 +82,6 @@ bool IsTextLike(std::string_view bytes) {
     return head.find('\0') == std::string_view::npos;
 }
 
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
-
 [[noreturn]] void Refuse(const std::string& name, std::string_view what) {
     throw Error("\"" + name + "\" " + std::string(what));
 }
@@ -100,18 +89,28 @@ std::string Lowered(std::string_view text) {
 }  // namespace
 
 OfficeContent OfficeContentOf(std::string_view bytes) {
-    if (bytes.starts_with(kCompoundFileMagic))
+    if (!MayBeOfficeDocument(bytes))
+        return OfficeContent::None;
+    if (!bytes.starts_with("PK"))
         return HoldsEncryptedPackage(bytes) ? OfficeContent::Encrypted
                                             : OfficeContent::CompoundFile;
-    if (!bytes.starts_with("PK"))
-        return OfficeContent::None;
     const Archive archive = OpenArchive(bytes);
     return archive ? ArchiveContent(archive.get()) : OfficeContent::None;
 }
 
-bool MayBeOfficeDocument(std::string_view head) {
-    return head.starts_with(kCompoundFileMagic) || head.starts_with("PK\x03\x04") ||
-           head.starts_with("PK\x05\x06");
+std::optional<OfficeFormat> FormatOfContent(OfficeContent content) {
+    switch (content) {
+        case OfficeContent::WordXml:
+            return OfficeFormat::Docx;
+        case OfficeContent::OpenDocumentText:
+            return OfficeFormat::Odt;
+        case OfficeContent::CompoundFile:
+            return OfficeFormat::Doc;
+        case OfficeContent::None:
+        case OfficeContent::Encrypted:
+            break;
+    }
+    return std::nullopt;
 }
 
 std::string_view KindName(OfficeContent content) {
@@ -128,20 +127,20 @@ std::string_view KindName(OfficeContent content) {
 }
 
 void CheckOfficeDocument(const std::string& name, std::string_view bytes) {
-    const std::string extension = Lowered(ExtensionOf(name));
-    if (extension != ".docx" && extension != ".odt" && extension != ".doc")
+    const std::optional<OfficeFormat> named = OfficeFormatOf(name);
+    if (!named)
         return;
     if (bytes.empty())
         Refuse(name, "is empty");
     const OfficeContent content = OfficeContentOf(bytes);
     if (content == OfficeContent::Encrypted)
         Refuse(name, "is protected by a password");
-    if (extension == ".docx" && content != OfficeContent::WordXml)
+    if (*named == OfficeFormat::Docx && content != OfficeContent::WordXml)
         Refuse(name, "is not a Word document");
-    if (extension == ".odt" && content != OfficeContent::OpenDocumentText)
+    if (*named == OfficeFormat::Odt && content != OfficeContent::OpenDocumentText)
         Refuse(name, "is not an OpenDocument text");
     // LibreOffice goes by the content: a .doc that is a .docx, RTF, HTML or text opens as well.
-    if (extension == ".doc" && content == OfficeContent::None && !IsTextLike(bytes))
+    if (*named == OfficeFormat::Doc && content == OfficeContent::None && !IsTextLike(bytes))
         Refuse(name, "is not a Word document");
 }
 

@@ -23,8 +23,11 @@
 // opens; an .rtf is taken whatever it holds, as Word takes it. Any other extension is not
 // checked.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "formats/DocumentFormats.h"
 
 namespace softhyph {
 
@@ -32,9 +35,12 @@ enum class OfficeContent { None, WordXml, OpenDocumentText, CompoundFile, Encryp
 
 OfficeContent OfficeContentOf(std::string_view bytes);
 
-// Whether a file that begins with `head` may be an office document (a ZIP archive or a compound
-// file), which no text begins like: it is to be read whole and told by OfficeContentOf.
-bool MayBeOfficeDocument(std::string_view head);
+// The format a document of that content is saved in: Docx, Odt, Doc; nothing for None and for
+// Encrypted (a .docx or an .odt alike).
+std::optional<OfficeFormat> FormatOfContent(OfficeContent content);
+
+// The whole content of a file; None unless it begins as MayBeOfficeDocument says
+// (formats/DocumentFormats.h).
 
 // "Word document", "OpenDocument text", "Word 97-2003 document": what a message calls it.
 std::string_view KindName(OfficeContent content);

@@ -29,13 +29,6 @@ bool IsOfficeExtension(std::string_view extension, bool anyCase) {
 
 }  // namespace
 
-std::string_view ExtensionOf(std::string_view name) {
-    const std::size_t last = name.find_last_of("./");
-    if (last == std::string_view::npos || name[last] != '.')
-        return {};
-    return name.substr(last);
-}
-
 Route ChooserRoute(std::string_view name) {
     return IsOfficeExtension(ExtensionOf(name), false) ? Route::Office : Route::Text;
 }
@@ -45,9 +38,7 @@ Route DropRoute(std::string_view name) {
 }
 
 Route CommandLineRoute(std::string_view name) {
-    const std::string_view extension = ExtensionOf(name);
-    return !LowersTo(extension, ".rtf") && IsOfficeExtension(extension, true) ? Route::Office
-                                                                              : Route::Text;
+    return OfficeFormatOf(name) ? Route::Office : Route::Text;
 }
 
 }  // namespace softhyph

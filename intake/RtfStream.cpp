@@ -1,5 +1,6 @@
 #include "intake/RtfStream.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,10 @@ std::unique_ptr<RtfStream> RtfStream::Open(int fd) {
 void RtfStream::Hyphenate(const Dictionary& dictionary, OutputFormat format,
                           const std::function<void(std::string_view)>& write, int jobs,
                           const RussianPatternSets* unknownWords, const PlainCopy& plainCopy) {
+    // The runs reuse their buffers, and a buffer larger than a run's (a long paragraph's) is
+    // mapped apart and goes back to the system when freed. For the whole process, from here on.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
     DocumentWriter whole(format);
     std::string edge;
     whole.Begin(edge);

@@ -9,7 +9,9 @@
 //       stream->Hyphenate(dictionary, OutputFormat::Rtf, write, jobs);
 //
 // The file is read from its start in pieces by one RtfReader, whose state goes on from piece to
-// piece; a stop signal (base/Stop.h) ends the reading with Stopped.
+// piece; a stop signal (base/Stop.h) ends the reading with Stopped. Hyphenate tunes the process's
+// allocator for the runs (mallopt: buffers of 1 MiB or more mapped apart, so that a long
+// paragraph's go back to the system).
 
 #include <cstdint>
 #include <functional>

@@ -285,8 +285,9 @@ void ReadConvertedRtf(const std::string& source, const std::function<void(int fd
     read(rtf.Get());
 }
 
-void ConvertDocument(const std::string& source, DocumentFormat format, const std::string& target,
+void ConvertDocument(const std::string& source, OfficeFormat format, const std::string& target,
                      const LibreOfficeOptions& options) {
+    // In OfficeFormat's order.
     static constexpr struct {
         std::string_view filter, extension;
     } kFilters[] = {

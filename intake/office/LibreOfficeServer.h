@@ -29,6 +29,7 @@
 #include <functional>
 #include <string>
 
+#include "formats/DocumentFormats.h"
 #include "intake/Automation.h"
 #include "intake/Clipboard.h"
 
@@ -43,11 +44,10 @@ struct LibreOfficeOptions {
 // A document converted by LibreOffice as "Open" converts one (a private copy and profile,
 // macros off, no shell, the time limit), to one of the office formats, written to `target`:
 //
-//   ConvertDocument("report.doc", DocumentFormat::Docx, "/tmp/x/report.docx")
+//   ConvertDocument("report.doc", OfficeFormat::Docx, "/tmp/x/report.docx")
 //
 // The same failures as "Open", as Errors for the user.
-enum class DocumentFormat { Docx, Odt, Doc };
-void ConvertDocument(const std::string& source, DocumentFormat format, const std::string& target,
+void ConvertDocument(const std::string& source, OfficeFormat format, const std::string& target,
                      const LibreOfficeOptions& options = {});
 
 // A document converted to RTF as "Open" converts one, for a reader that takes the RTF from its

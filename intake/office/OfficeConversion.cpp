@@ -14,6 +14,7 @@
 #include "formats/RtfReader.h"
 #include "formats/TextFile.h"
 #include "intake/FileIntake.h"
+#include "intake/OfficeCheck.h"
 #include "intake/office/Process.h"
 
 namespace softhyph {
@@ -60,7 +61,7 @@ void MakeFolder(const std::string& path) {
 // The extension the private copy keeps, which LibreOffice's type detection goes by: the
 // source's own, lowered, when it is a dot and 1 to 8 ASCII letters and digits; else none.
 //   "Отчёт.DOC" -> ".doc",  "a.tar.gz" -> ".gz",  ".profile" -> "",  "a.абв" -> "",  "a." -> ""
-std::string CopyExtension(const std::string& name) {
+std::string NameExtension(const std::string& name) {
     const std::string file = fs::path(name).filename().string();
     const std::size_t dot = file.rfind('.');
     if (dot == std::string::npos || dot == 0)
@@ -78,6 +79,16 @@ std::string CopyExtension(const std::string& name) {
         lowered += upper ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return lowered;
+}
+
+// The same, but an office document's own when its content tells it (OfficeCheck.h), whatever
+// its name says: LibreOffice takes a .txt or an .html by that name's filter, and a Word document
+// named report.txt would come in as its bytes, or not at all.
+//   report.txt holding a Word document -> ".docx",  page.doc holding HTML -> ".doc"
+std::string CopyExtension(const std::string& name, std::string_view content) {
+    if (const std::optional<OfficeFormat> format = FormatOfContent(OfficeContentOf(content)))
+        return std::string(1, '.').append(ExtensionFor(*format));
+    return NameExtension(name);
 }
 
 // A file URL for an absolute path, every byte but unreserved ones and '/' percent-encoded:
@@ -204,7 +215,7 @@ std::string OfficeConversion::ConvertCopy(const std::string& name, std::string_v
     const std::string source = ReadWholeFile(name);
     MakeFolder(folder_ + "/in");
     MakeFolder(folder_ + "/out");
-    const std::string input = folder_ + "/in/document" + CopyExtension(name);
+    const std::string input = folder_ + "/in/document" + CopyExtension(name, source);
     WriteNewFile(input, source);
     return Convert(name, input, filter, extension);
 }

@@ -535,6 +535,32 @@ Launch NoOffice() {
     return launch;
 }
 
+// A stand-in for LibreOffice on PATH that converts a private copy named as an office document
+// (.docx, .odt, .doc) to the RTF of "книгами", and, as LibreOffice takes a copy by what its name
+// says, cannot load any other.
+Launch StandInOffice() {
+    static const softhyph::support::TempFolder folder;
+    static const std::string path = [] {
+        folder.WriteFile("bin/soffice",
+                         "#!/bin/sh\n"
+                         "for argument; do\n"
+                         "    [ \"$previous\" = --outdir ] && out=$argument\n"
+                         "    previous=$argument\n"
+                         "done\n"
+                         "case $argument in\n"
+                         "*.docx | *.odt | *.doc)\n"
+                         "    printf '%s' '{\\rtf1 \\u1082?\\u1085?\\u1080?\\u1075?\\u1072?"
+                         "\\u1084?\\u1080?\\par}' > \"$out/document.rtf\" ;;\n"
+                         "*) echo 'Error: source file could not be loaded' ;;\n"
+                         "esac\n",
+                         0755);
+        return (folder.Path() / "bin").string() + ":/usr/bin:/bin";
+    }();
+    Launch launch;
+    launch.path = path.c_str();
+    return launch;
+}
+
 Launch StandardOutputTo(const char* path) {
     Launch launch;
     launch.stdoutPath = path;
@@ -711,6 +737,27 @@ INSTANTIATE_TEST_SUITE_P(
                               "Debian and Ubuntu: sudo apt install libreoffice-writer-nogui) and "
                               "try again.\n",
                     "", NoOffice()},
+        // The content decides over the name: a Word document comes in through LibreOffice under
+        // any name (and LibreOffice is given it as a .docx), and an HTML page is hyphenated in
+        // place under any name, never handed to LibreOffice.
+        HostileCase{"AWordDocumentNamedAsAPage",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.html", softhyph::support::MinimalOfficeContent(".docx"))};
+                    },
+                    "", 0, "", "кни·га·ми \n", StandInOffice()},
+        HostileCase{"AWordDocumentNamedAsText",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.txt", softhyph::support::MinimalOfficeContent(".docx"))};
+                    },
+                    "", 0, "", "кни·га·ми \n", StandInOffice()},
+        HostileCase{"APageNamedAsAWordDocument",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("page.doc", "<!DOCTYPE html><p>книгами</p>")};
+                    },
+                    "", 0, "", "<!DOCTYPE html><p>кни&shy;га&shy;ми</p>", NoOffice()},
         HostileCase{"AWordListMissingBeforeAnyConversion",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{

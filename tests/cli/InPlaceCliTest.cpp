@@ -110,6 +110,19 @@ TEST(InPlaceCli, WritesAWordDocumentWithSoftHyphens) {
                        "<w:t>ма</w:t></w:r></w:p>"));
 }
 
+// The input's format is its content's: a Word document named report.txt is one.
+TEST(InPlaceCli, TellsAWordDocumentByItsContent) {
+    TempFolder folder;
+    const fs::path input = folder.Path() / "report.txt";
+    WriteWordDocument(input);
+    const fs::path output = folder.Path() / "report.docx";
+    const ProcessResult result = Cli({input, "--output", output});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(support::ReadZipEntry(output, "word/document.xml"),
+              WordPart("<w:p><w:r><w:t>Про</w:t><w:softHyphen/><w:t>грам</w:t><w:softHyphen/>"
+                       "<w:t>ма</w:t></w:r></w:p>"));
+}
+
 TEST(InPlaceCli, BreaksUnknownWordsOfAWordDocumentWhenAskedTo) {
     TempFolder folder;
     const fs::path input = folder.Path() / "names.docx";

@@ -156,14 +156,6 @@ TEST(HtmlInPlace, WritesANumericReferenceIntoXml) {
               "<?xml version=\"1.0\"?><html><p>сло&#173;во</p></html>");
 }
 
-TEST(HtmlInPlace, TellsAPageByItsContent) {
-    for (const char* page : {"<!DOCTYPE html>", "  <!-- x --> <HTML lang=ru>", "\xEF\xBB\xBF<html>",
-                             "<?xml version=\"1.0\"?>\n<html xmlns=\"x\">", "<head><title>"})
-        EXPECT_TRUE(LooksLikeHtml(page)) << page;
-    for (const char* text : {"", "Привет", "<p>Привет</p>", "{\\rtf1", "<htmlx>", "<!-- open"})
-        EXPECT_FALSE(LooksLikeHtml(text)) << text;
-}
-
 // Pages of random pieces, well-formed or not: taking out the inserted &shy; gives the page back.
 TEST(HtmlInPlace, AnyPageComesBackWithOnlySoftHyphensAdded) {
     static const std::vector<std::string> pieces = {"компьютер",

@@ -1,4 +1,4 @@
-// The way of an office document to an office output: by name, what is converted, and what a
+// The way of an office document to an office output: what is converted, and what a
 // converter that fails leaves behind (nothing).
 
 #include <gmock/gmock.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -21,18 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using support::TempFolder;
 using ::testing::HasSubstr;
-
-TEST(InPlaceRoute, TellsDocumentsByTheirNames) {
-    for (const char* name : {"page.html", "Page.HTM", "a.b/x.xhtml", "x.HtMl"})
-        EXPECT_TRUE(IsHtmlName(name)) << name;
-    for (const char* name : {"page.htmlx", "html", "a.html/x", "page.txt", ""})
-        EXPECT_FALSE(IsHtmlName(name)) << name;
-    EXPECT_EQ(OfficeFormatOf("Report.DOCX"), OfficeFormat::Docx);
-    EXPECT_EQ(OfficeFormatOf("a.odt"), OfficeFormat::Odt);
-    EXPECT_EQ(OfficeFormatOf("archive.tar.doc"), OfficeFormat::Doc);
-    EXPECT_EQ(OfficeFormatOf("my.docs/readme"), std::nullopt);
-    EXPECT_EQ(OfficeFormatOf("a.rtf"), std::nullopt);
-}
 
 std::string WordPart(const std::string& text) {
     return "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
@@ -76,8 +65,8 @@ TEST(InPlaceRoute, ADocumentOfTheOutputsKindNeedsNoConversion) {
     TempFolder folder;
     WriteWordDocument(folder.Path() / "in.docx");
     Converter converter;
-    HyphenateOfficeFile(support::InPlaceWords(), folder.Path() / "in.docx",
-                        folder.Path() / "out.docx", converter.Function());
+    HyphenateOfficeFile(support::InPlaceWords(), folder.Path() / "in.docx", OfficeFormat::Docx,
+                        folder.Path() / "out.docx", OfficeFormat::Docx, converter.Function());
     EXPECT_TRUE(converter.calls.empty());
     EXPECT_EQ(support::ReadZipEntry(folder.Path() / "out.docx", "word/document.xml"),
               WordPart("сло</w:t><w:softHyphen/><w:t>во"));
@@ -88,8 +77,8 @@ TEST(InPlaceRoute, ADocComesInAsADocxAndGoesOutAsADoc) {
     const fs::path doc = folder.WriteFile("in.doc", "a Word 97 document");
     support::ScopedEnvironment tmpdir("TMPDIR", folder.MakeFolder("tmp").c_str());
     Converter converter;
-    HyphenateOfficeFile(support::InPlaceWords(), doc, folder.Path() / "out.docx",
-                        converter.Function());
+    HyphenateOfficeFile(support::InPlaceWords(), doc, OfficeFormat::Doc, folder.Path() / "out.docx",
+                        OfficeFormat::Docx, converter.Function());
     ASSERT_EQ(converter.calls.size(), 1u);
     EXPECT_EQ(converter.calls[0].source, doc.string());
     EXPECT_EQ(converter.calls[0].format, OfficeFormat::Docx);
@@ -97,8 +86,8 @@ TEST(InPlaceRoute, ADocComesInAsADocxAndGoesOutAsADoc) {
                 HasSubstr("<w:softHyphen/>"));
 
     converter.calls.clear();
-    HyphenateOfficeFile(support::InPlaceWords(), folder.Path() / "out.docx",
-                        folder.Path() / "back.doc", converter.Function());
+    HyphenateOfficeFile(support::InPlaceWords(), folder.Path() / "out.docx", OfficeFormat::Docx,
+                        folder.Path() / "back.doc", OfficeFormat::Doc, converter.Function());
     ASSERT_EQ(converter.calls.size(), 1u);
     EXPECT_EQ(converter.calls[0].format, OfficeFormat::Doc);
     EXPECT_TRUE(support::ReadFile(folder.Path() / "back.doc").starts_with("DOC:PK"));
@@ -112,9 +101,11 @@ TEST(InPlaceRoute, AFailedConversionWritesNothingAndLeavesNothing) {
     support::ScopedEnvironment tmpdir("TMPDIR", folder.MakeFolder("tmp").c_str());
     Converter converter;
     converter.fail = true;
-    for (const char* output : {"out.docx", "out.odt", "out.doc"}) {
-        EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), doc, folder.Path() / output,
-                                         converter.Function()),
+    for (const auto& [output, format] : {std::pair{"out.docx", OfficeFormat::Docx},
+                                         {"out.odt", OfficeFormat::Odt},
+                                         {"out.doc", OfficeFormat::Doc}}) {
+        EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), doc, OfficeFormat::Doc,
+                                         folder.Path() / output, format, converter.Function()),
                      Error);
         EXPECT_FALSE(fs::exists(folder.Path() / output)) << output;
     }
@@ -125,10 +116,12 @@ TEST(InPlaceRoute, RefusesBeforeAnyConversion) {
     TempFolder folder;
     const fs::path doc = folder.WriteFile("in.doc", "a Word 97 document");
     Converter converter;
-    EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), doc, doc, converter.Function()),
+    EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), doc, OfficeFormat::Doc, doc,
+                                     OfficeFormat::Doc, converter.Function()),
                  Error);
-    EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), folder.WriteFile("a.rtf", "{\\rtf1}"),
-                                     folder.Path() / "out.docx", converter.Function()),
+    EXPECT_THROW(HyphenateOfficeFile(support::InPlaceWords(), doc, OfficeFormat::Doc,
+                                     folder.Path() / "." / "in.doc", OfficeFormat::Docx,
+                                     converter.Function()),
                  Error);
     EXPECT_TRUE(converter.calls.empty());
 }

@@ -1,0 +1,61 @@
+#include "cli/Route.h"
+
+#include "formats/DocumentFormats.h"
+#include "formats/RtfReader.h"
+
+namespace softhyph::cli {
+
+namespace {
+
+constexpr std::size_t kLead = 64 * 1024;
+
+bool IsOfficeOutput(const Options& options) {
+    return options.output && OfficeFormatOf(*options.output);
+}
+
+}  // namespace
+
+bool HtmlComesOut(const Options& options) {
+    return !options.formatGiven || options.format == OutputFormat::Html;
+}
+
+InputHead HeadOf(std::string_view bytes) {
+    std::string_view rest = bytes;
+    if (rest.starts_with("\xEF\xBB\xBF"))
+        rest.remove_prefix(3);
+    while (!rest.empty() && (rest[0] == ' ' || (rest[0] >= '\t' && rest[0] <= '\r')))
+        rest.remove_prefix(1);
+    InputHead head{std::string(rest.substr(0, kLead))};
+    if (MayBeOfficeDocument(head.lead))
+        head.office = OfficeContentOf(bytes);
+    return head;
+}
+
+CliRoute RouteOf(const Options& options, const InputHead& head) {
+    if (IsOfficeOutput(options))
+        return CliRoute::OfficeInPlace;
+    // Encrypted too: the office route says that it is protected.
+    if (head.office != OfficeContent::None)
+        return CliRoute::OfficeThroughLibreOffice;
+    const bool page = LooksLikeHtml(head.lead);
+    if (page)
+        return HtmlComesOut(options) ? CliRoute::HtmlInPlace : CliRoute::TextStream;
+    // What the content does not tell, the name does.
+    if (OfficeFormatOf(options.input))
+        return CliRoute::OfficeThroughLibreOffice;
+    if (HtmlComesOut(options) && IsHtmlName(options.input))
+        return CliRoute::HtmlInPlace;
+    if (LooksLikeRtf(head.lead))
+        return CliRoute::RtfStream;
+    if (MayBeOfficeDocument(head.lead))
+        return CliRoute::WholeDocument;
+    return CliRoute::TextStream;
+}
+
+std::optional<OfficeFormat> OfficeInputFormat(const Options& options, const InputHead& head) {
+    if (const std::optional<OfficeFormat> content = FormatOfContent(head.office))
+        return content;
+    return OfficeFormatOf(options.input);
+}
+
+}  // namespace softhyph::cli
