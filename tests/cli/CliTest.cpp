@@ -490,6 +490,24 @@ std::string ListOfGroups(int groups) {
     return list + "\r\n";
 }
 
+const std::string kWordContentTypes =
+    "<Types><Override PartName=\"/word/document.xml\" ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+
+std::string WordDocumentPart(const std::string& text) {
+    return "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+           "<w:body><w:p><w:r><w:t>" +
+           text + "</w:t></w:r></w:p></w:body></w:document>";
+}
+
+// A .docx whose main part comes twice, the second time as `second`: one of them would be
+// hyphenated, and LibreOffice would show the other.
+std::string TwoPartsOfOneName(const std::string& second) {
+    return softhyph::support::ZipArchive({{"[Content_Types].xml", kWordContentTypes},
+                                          {"word/document.xml", WordDocumentPart("абажур")},
+                                          {second, WordDocumentPart("книгами")}});
+}
+
 struct HostileCase {
     const char* name;
     // Makes the row's files and gives the arguments; `files` holds them.
@@ -687,6 +705,39 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 1, kPrefix + "\"{}/noise.odt\" is not an OpenDocument text\n", "",
                     NoOffice()},
+        HostileCase{"TwoMainPartsInADocx",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("twice.docx", TwoPartsOfOneName("word/document.xml")), "--output",
+                            (f.folder.Path() / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "{}/twice.docx is a damaged ZIP archive: it holds word/document.xml "
+                              "twice\n",
+                    ""},
+        HostileCase{"MainPartNamedTwiceForLibreOffice",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("twice.docx", TwoPartsOfOneName("./Word/document.xml"))};
+                    },
+                    "", 1,
+                    kPrefix + "\"{}/twice.docx\" is a damaged ZIP archive: the entries "
+                              "word/document.xml and ./Word/document.xml name one part\n",
+                    "", NoOffice()},
+        HostileCase{"APartClaimingAGigabyte",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("claim.docx",
+                                  softhyph::support::ZipArchive(
+                                      {{"[Content_Types].xml", kWordContentTypes},
+                                       {"word/document.xml", WordDocumentPart("абажур")}},
+                                      "word/document.xml", 1'000'000'000)),
+                            "--output", (f.folder.Path() / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "{}/claim.docx: cannot read word/document.xml: Premature end of "
+                              "file\n",
+                    ""},
         HostileCase{
             "EmptyDocx",
             [](const HostileFiles& f) { return std::vector<std::string>{f.Put("empty.docx", "")}; },
