@@ -89,13 +89,13 @@ bool HyphenateInPlace(const Options& options, softhyph::cli::Prepared& prepared,
                 "--to does not apply to an office output: its format comes from "
                 "the extension of --output"};
         const auto convert = [](const std::string& source, softhyph::OfficeFormat format,
-                                const std::string& target) {
+                                const std::string& target, const std::string& document) {
             softhyph::ConvertDocument(
                 source,
                 format == softhyph::OfficeFormat::Docx  ? softhyph::DocumentFormat::Docx
                 : format == softhyph::OfficeFormat::Odt ? softhyph::DocumentFormat::Odt
                                                         : softhyph::DocumentFormat::Doc,
-                target);
+                target, document);
         };
         softhyph::HyphenateOfficeFile(*prepared.dictionary, options.input, *options.output, convert,
                                       UnknownWordsPatterns(options));

@@ -517,6 +517,9 @@ struct HostileCase {
     std::string err;  // the whole of standard error, "{}" standing for the folder
     std::string out;  // the whole of standard output (soft hyphens as ·), when given
     Launch launch = {};
+    // A stand-in for LibreOffice's soffice, first on PATH: this shell script, run once "$out"
+    // holds its --outdir, where LibreOffice writes "document" and the format's extension.
+    const char* office = nullptr;
 };
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
@@ -525,8 +528,18 @@ TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
     const HostileCase& c = GetParam();
     const HostileFiles files;
     const std::vector<std::string> args = c.arguments(files);
+    Launch launch = c.launch;
+    const std::string path = (files.folder.Path() / "bin").string() + ":/usr/bin:/bin";
+    if (c.office != nullptr) {
+        files.folder.WriteFile("bin/soffice",
+                               "#!/bin/sh\n"
+                               "for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n" +
+                                   std::string(c.office) + "\n",
+                               0755);
+        launch.path = path.c_str();
+    }
     const auto before = files.Snapshot();
-    const Result result = RunCli(args, c.input, c.launch);
+    const Result result = RunCli(args, c.input, launch);
     EXPECT_EQ(result.status, c.status) << result.err;
     std::string err = c.err;
     for (std::size_t at; (at = err.find("{}")) != std::string::npos;)
@@ -738,6 +751,43 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "{}/claim.docx: cannot read word/document.xml: Premature end of "
                               "file\n",
                     ""},
+        // What the office program wrote is taken only under its own name and in the format
+        // asked for.
+        HostileCase{"AConversionToADocThatIsNone",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.docx", TwoPartsOfOneName("word/header1.xml")), "--output",
+                            (f.folder.Path() / "out.doc").string()};
+                    },
+                    "", 1,
+                    kPrefix + "What LibreOffice wrote for \"{}/report.docx\" is not a .doc "
+                              "document.\n",
+                    "", {}, "echo garbage > \"$out/document.doc\""},
+        HostileCase{"AConversionToADocxThatIsNone",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.doc", softhyph::support::MinimalOfficeContent(".doc")),
+                            "--output", (f.folder.Path() / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "What LibreOffice wrote for \"{}/report.doc\" is not a .docx "
+                              "document.\n",
+                    "", {}, "echo garbage > \"$out/document.docx\""},
+        HostileCase{"ADocUnderAnotherName",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.docx", TwoPartsOfOneName("word/header1.xml")), "--output",
+                            (f.folder.Path() / "out.doc").string()};
+                    },
+                    "", 1, kPrefix + "LibreOffice wrote nothing for \"{}/report.docx\".\n", "",
+                    {}, "printf '\\320\\317\\021\\340\\241\\261\\032\\341' > \"$out/other.doc\""},
+        HostileCase{"AnRtfUnderAnotherName",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.doc", softhyph::support::MinimalOfficeContent(".doc"))};
+                    },
+                    "", 1, kPrefix + "LibreOffice wrote nothing for \"{}/report.doc\".\n", "",
+                    {}, "printf '%s' '{\\rtf1 x}' > \"$out/other.rtf\""},
         HostileCase{
             "EmptyDocx",
             [](const HostileFiles& f) { return std::vector<std::string>{f.Put("empty.docx", "")}; },
