@@ -45,6 +45,7 @@ struct Launch {
     const char* stdoutPath = nullptr;  // standard output to this file instead of the result
     // Runs while the tool does, given its pid; the tool's output is read after it returns.
     std::function<void(pid_t)> whileRunning;
+    const char* cpus = nullptr;  // run under `taskset -c` with this list of cores, when given
 };
 
 Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch);
@@ -60,6 +61,8 @@ Result RunCli(std::vector<std::string> args, const std::string& input = {},
 
 Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch) {
     args.insert(args.begin(), SOFTHYPH_CLI);
+    if (launch.cpus != nullptr)
+        args.insert(args.begin(), {"taskset", "-c", launch.cpus});
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -86,7 +89,7 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
             setenv("TMPDIR", launch.tmpdir, 1);
         const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(inFd);
@@ -447,6 +450,27 @@ TEST(Cli, SaysHowToInstallAMissingOfficeProgram) {
     EXPECT_EQ(result.err.find("Word.Application"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("soffice was not found"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("apt install"), std::string::npos) << result.err;
+}
+
+// More jobs asked for than the process may run on: the pool is as large as the cores there
+// are, oneTBB says nothing of the workers it was denied, and the output is one job's.
+TEST(Cli, MoreJobsThanCoresRunQuietlyOnTheCoresThereAre) {
+    if (std::system("command -v taskset >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "taskset is not installed";
+    // Some pieces of the streaming pass, so that a pool is wanted.
+    std::string text;
+    while (text.size() < (std::size_t{1} << 20))
+        text += "Иван Петрович долго стоял у окна и смотрел, как над рекой поднимается туман.\n";
+    const Result alone = RunCli({"--jobs", "1"}, text);
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    Launch onCoreZero;
+    onCoreZero.cpus = "0";
+    for (const char* jobs : {"16", "1024"}) {
+        const Result pinned = RunCli({"--jobs", jobs}, text, onCoreZero);
+        EXPECT_EQ(pinned.status, 0) << jobs;
+        EXPECT_EQ(pinned.err, "") << jobs;
+        EXPECT_TRUE(pinned.out == alone.out) << jobs;
+    }
 }
 
 // ---- hostile and unlucky inputs ---------------------------------------------------------
