@@ -157,8 +157,9 @@ void HyphenateOfficeInPlace(const Options& options, softhyph::cli::Prepared& pre
     softhyph::HyphenateOfficeFile(
         *prepared.dictionary, options.input, *from, *options.output,
         *softhyph::OfficeFormatOf(*options.output),
-        [](const std::string& source, softhyph::OfficeFormat format, const std::string& target) {
-            softhyph::ConvertDocument(source, format, target);
+        [](const std::string& source, softhyph::OfficeFormat format, const std::string& target,
+           const std::string& document) {
+            softhyph::ConvertDocument(source, format, target, document);
         },
         UnknownWordsPatterns(options));
 }

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/Cores.h"
 #include "base/Error.h"
 #include "base/Windows1251.h"
 
@@ -128,7 +129,8 @@ KeyIndex::KeyIndex(const StringList& hyphenList, const StringList& keyList,
     // The tables are independent: a few threads fill them, each a share of about the same
     // number of slots; each table's content depends on its run alone, so the result is the same
     // however they are shared out.
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t workers =
+        std::clamp<std::size_t>(static_cast<std::size_t>(UsableCores()), 1, 4);
     std::vector<std::size_t> firstRun(workers + 1, runs.size());
     firstRun[0] = 0;
     for (std::size_t r = 0, w = 1; r < runs.size() && w < workers; ++r)

@@ -68,7 +68,7 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
     std::string source = input;
     if (from != worked) {
         source = folder.File("in." + std::string(ExtensionFor(worked)));
-        convert(input, worked, source);
+        convert(input, worked, source, input);
     }
     if (to != OfficeFormat::Doc) {
         HyphenateOfficeDocument(dictionary, source, output, {}, unknownWords);
@@ -77,7 +77,7 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
     const std::string hyphenated = folder.File("hyphenated.docx");
     HyphenateOfficeDocument(dictionary, source, hyphenated, {}, unknownWords);
     const std::string converted = folder.File("out.doc");
-    convert(hyphenated, OfficeFormat::Doc, converted);
+    convert(hyphenated, OfficeFormat::Doc, converted, input);
     // Replaced whole or not at all.
     std::string bytes;
     {

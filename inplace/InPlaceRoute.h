@@ -24,9 +24,11 @@ class Dictionary;
 struct RussianPatternSets;
 
 // Converts the document `source` to `format`, written as the new file `target`; throws an
-// Error for the user when it cannot.
+// Error for the user when it cannot, which names `document`, the user's file that `source` is
+// (or, in the private folder, was made from).
 using DocumentConverter =
-    std::function<void(const std::string& source, OfficeFormat format, const std::string& target)>;
+    std::function<void(const std::string& source, OfficeFormat format, const std::string& target,
+                       const std::string& document)>;
 
 // `unknownWords`: the patterns for the words the dictionary does not find, or null.
 void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input, OfficeFormat from,

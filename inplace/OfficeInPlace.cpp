@@ -18,6 +18,7 @@
 
 #include "base/Error.h"
 #include "base/Stop.h"
+#include "formats/ArchiveNames.h"
 #include "inplace/XmlInPlace.h"
 
 namespace softhyph {
@@ -78,22 +79,35 @@ std::vector<Entry> CheckedEntries(zip_t* archive, const std::string& input,
         entries.push_back({(stat.valid & ZIP_STAT_NAME) ? stat.name : "", size,
                            (stat.valid & ZIP_STAT_MTIME) ? stat.mtime : 0});
     }
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const Entry& entry : entries)
+        names.push_back(entry.name);
+    if (const std::optional<NameClash> clash = FirstNameClash(names))
+        throw Error(input + " is a damaged ZIP archive: " + ClashReason(*clash));
     return entries;
 }
 
-// An entry's bytes; an entry that unpacks to more than it declares is damaged.
+// An entry's bytes, as many as it unpacks to: the size its headers claim is a limit, never an
+// allocation (a 15 KB archive may claim a gigabyte for a part), so the buffer grows as the data
+// comes, from at most kMostReserved set aside at first. An entry that unpacks to more than it
+// claims is damaged.
+constexpr std::uint64_t kMostReserved = std::uint64_t{64} << 20;
+constexpr std::uint64_t kReadPiece = std::uint64_t{1} << 20;
+
 std::string ReadEntry(zip_t* archive, zip_uint64_t index, const Entry& entry,
                       const std::string& input) {
     zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (file == nullptr)
         throw Error(input + ": cannot read " + entry.name + ": " + ArchiveError(archive));
-    std::string bytes(static_cast<std::size_t>(entry.size), '\0');
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min(entry.size, kMostReserved)));
     std::uint64_t have = 0;
-    char extra;
     for (;;) {
-        char* into = have < entry.size ? bytes.data() + have : &extra;
-        const zip_uint64_t room = have < entry.size ? entry.size - have : 1;
-        const zip_int64_t n = zip_fread(file, into, room);
+        // One byte beyond the claim, to tell an entry that holds more.
+        const std::uint64_t room = std::min(entry.size - have + 1, kReadPiece);
+        bytes.resize(static_cast<std::size_t>(have + room));
+        const zip_int64_t n = zip_fread(file, bytes.data() + have, room);
         if (n < 0) {
             const std::string reason = zip_error_strerror(zip_file_get_error(file));
             zip_fclose(file);

@@ -16,9 +16,10 @@
 // OpenDocument text, an encrypted entry or an OpenDocument with encryption data, an archive of
 // more than `limits.entries` entries or whose entries unpack to more than
 // `limits.uncompressedBytes` together (an entry that unpacks to more than it declares counts as
-// damaged), a text part that is not well-formed XML, and an output that is the input itself.
-// The output is written to a temporary file beside it and renamed over `output` only when
-// complete.
+// damaged; a declared size is a limit, the memory taken is what an entry unpacks to), two
+// entries that name one part (formats/ArchiveNames.h), a text part that is not well-formed XML, and
+// an output that is the input itself. The output is written to a temporary file beside it and
+// renamed over `output` only when complete.
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "base/Error.h"
+#include "formats/ArchiveNames.h"
 
 namespace softhyph {
 
@@ -16,8 +19,9 @@ struct ArchiveCloser {
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
-// The archive in `bytes`, read in place; nothing when they are no ZIP archive.
-Archive OpenArchive(std::string_view bytes) {
+// The archive in `bytes`, read in place; nothing when they are no ZIP archive. `flags` add to
+// ZIP_RDONLY (ZIP_CHECKCONS: nothing either when the archive is inconsistent).
+Archive OpenArchive(std::string_view bytes, int flags) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -25,7 +29,7 @@ Archive OpenArchive(std::string_view bytes) {
         zip_error_fini(&error);
         return nullptr;
     }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | flags, &error);
     if (archive == nullptr)
         zip_source_free(source);
     zip_error_fini(&error);
@@ -86,6 +90,24 @@ bool IsTextLike(std::string_view bytes) {
     throw Error("\"" + name + "\" " + std::string(what));
 }
 
+// Two entries of one name (ArchiveNames.h), found in the central directory as it stands (a
+// consistency check refuses exact repeats but lets names that differ in case through).
+std::optional<NameClash> NameClashIn(std::string_view bytes) {
+    if (!bytes.starts_with("PK"))
+        return std::nullopt;
+    const Archive archive = OpenArchive(bytes, 0);
+    if (!archive)
+        return std::nullopt;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        names.emplace_back(name != nullptr ? name : "");
+    }
+    return FirstNameClash(names);
+}
+
 }  // namespace
 
 OfficeContent OfficeContentOf(std::string_view bytes) {
@@ -94,7 +116,7 @@ OfficeContent OfficeContentOf(std::string_view bytes) {
     if (!bytes.starts_with("PK"))
         return HoldsEncryptedPackage(bytes) ? OfficeContent::Encrypted
                                             : OfficeContent::CompoundFile;
-    const Archive archive = OpenArchive(bytes);
+    const Archive archive = OpenArchive(bytes, ZIP_CHECKCONS);
     return archive ? ArchiveContent(archive.get()) : OfficeContent::None;
 }
 
@@ -127,6 +149,9 @@ std::string_view KindName(OfficeContent content) {
 }
 
 void CheckOfficeDocument(const std::string& name, std::string_view bytes) {
+    // Whatever the name says: a document told by its content comes here too.
+    if (const std::optional<NameClash> clash = NameClashIn(bytes))
+        Refuse(name, "is a damaged ZIP archive: " + ClashReason(*clash));
     const std::optional<OfficeFormat> named = OfficeFormatOf(name);
     if (!named)
         return;

@@ -18,10 +18,12 @@
 //   "/home/anna/noise.odt" is not an OpenDocument text
 //   "/home/anna/random.docx" is not a Word document
 //   "/home/anna/secret.docx" is protected by a password
+//   "/home/anna/twice.docx" is a damaged ZIP archive: it holds word/document.xml twice
 //
 // A .doc may also be RTF, HTML or text, which Word saves under that extension and LibreOffice
 // opens; an .rtf is taken whatever it holds, as Word takes it. Any other extension is not
-// checked.
+// checked, but for one rule that holds whatever the name: a ZIP archive with two entries that
+// name one part (formats/ArchiveNames.h) is refused as damaged.
 
 #include <optional>
 #include <string>

@@ -99,7 +99,9 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
     const std::int64_t lineCount = R2.LineCount();
     jobs = JobsFor(jobs);
 
-    if (jobs > 1 && lineCount > 1) {
+    // A document of one grain of lines (64) is rebuilt here: a pool would give it no second
+    // thread's work, only its start.
+    if (jobs > 1 && lineCount > 64) {
         // The output text of a line depends on its plain line alone, so runs of lines are
         // rebuilt on all cores; the carry-over, the report and the editors then hear each line's
         // words in order on this thread, as the walk below gives them. The editors are touched

@@ -1,5 +1,8 @@
 #include "pass/StreamingPass.h"
 
+#include <algorithm>
+
+#include "base/Cores.h"
 #include "pass/LineRebuilder.h"
 
 namespace softhyph {
@@ -32,7 +35,9 @@ void RebuildLines(const Dictionary& dictionary, StyledDocument& lines,
 }
 
 int JobsFor(int jobs) {
-    return jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // More jobs than cores gain nothing, and oneTBB would warn of the workers it cannot have.
+    const int cores = UsableCores();
+    return jobs > 0 ? std::min(jobs, cores) : cores;
 }
 
 }  // namespace softhyph

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,14 +54,15 @@ class LineRebuilder;
 LineRebuilder& RebuilderFor(const Dictionary& dictionary,
                             const RussianPatternSets* unknownWords = nullptr);
 
-// jobs: 0 or less for one per core.
+// The jobs to run: `jobs`, but no more than the cores this process may run on (UsableCores, in
+// base/Cores.h); 0 or less for all of those.
 int JobsFor(int jobs);
 
 // `read(item)` fills the next item and returns false at the end (the item may hold what an earlier
 // one left: read resets what it needs); `work(item)` runs on any job, several at once;
 // `write(item)` sees the items in the order `read` gave them. `weigh(item)`, once read, is the
-// item's share of `budget`. With one job, all three run in turn on the calling thread, on one
-// item.
+// item's share of `budget`. With one job, or a document of one item, all three run in turn on
+// the calling thread, on one item.
 //
 //   RunInOrder<Piece>(jobs, read, work, write,
 //       [](const Piece& p) { return p.bytes.size(); }, 8 << 20);  // 8 MB of pieces at most
@@ -99,13 +101,34 @@ void RunInOrder(int jobs, Read read, Work work, Write write, Weigh weigh, std::s
     // An item that the budget cannot take yet waits for the next round of the pipeline, which
     // starts once all ahead of it are written: a wait that blocks no thread (a stage that
     // blocked could hold the only thread the arena has).
-    Token waiting;
+    std::deque<Token> waiting;
     bool ended = false;
+    // The first two items are read here: a document of one item (a short text) is worked and
+    // written on the calling thread, and no pool of threads is started for it.
+    for (int k = 0; k < 2; ++k) {
+        Item* item = take();
+        if (!read(*item)) {
+            giveBack(item);
+            ended = true;
+            break;
+        }
+        waiting.push_back({item, weigh(*item)});
+    }
+    if (ended && waiting.size() <= 1) {
+        for (const Token& token : waiting) {
+            work(*token.item);
+            write(*token.item);
+        }
+        return;
+    }
     std::atomic<std::size_t> inFlight{0};  // their weight
     std::atomic<int> itemsInFlight{0};
     const auto first = [&](tbb::flow_control& control) -> Token {
-        Token token = std::exchange(waiting, Token{});
-        if (token.item == nullptr) {
+        Token token;
+        if (!waiting.empty()) {
+            token = waiting.front();
+            waiting.pop_front();
+        } else {
             if (ended) {
                 control.stop();
                 return {};
@@ -121,7 +144,7 @@ void RunInOrder(int jobs, Read read, Work work, Write write, Weigh weigh, std::s
         }
         const std::size_t held = inFlight.load();
         if (itemsInFlight.load() > 0 && (held > budget || token.weight > budget - held)) {
-            waiting = token;
+            waiting.push_front(token);
             control.stop();
             return {};
         }
@@ -141,7 +164,7 @@ void RunInOrder(int jobs, Read read, Work work, Write write, Weigh weigh, std::s
     };
     tbb::task_arena arena(jobs);
     arena.execute([&] {
-        while (!ended || waiting.item != nullptr)
+        while (!ended || !waiting.empty())
             tbb::parallel_pipeline(
                 static_cast<std::size_t>(2 * jobs),
                 tbb::make_filter<void, Token>(tbb::filter_mode::serial_in_order, first) &

@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "base/Error.h"
+#include "intake/FileIntake.h"
+#include "intake/OfficeCheck.h"
 #include "intake/office/OfficeConversion.h"
 #include "intake/office/Process.h"
 
@@ -285,17 +287,40 @@ void ReadConvertedRtf(const std::string& source, const std::function<void(int fd
     read(rtf.Get());
 }
 
+namespace {
+
+// Whether `bytes` are a document of `format`, as LibreOffice writes one: a ZIP archive holding
+// the main part of a .docx (word/document.xml) or of an .odt (content.xml, an OpenDocument
+// text), a compound file for a .doc.
+bool IsDocumentOf(OfficeFormat format, std::string_view bytes) {
+    switch (format) {
+        case OfficeFormat::Docx:
+            return OfficeContentOf(bytes) == OfficeContent::WordXml;
+        case OfficeFormat::Odt:
+            return OfficeContentOf(bytes) == OfficeContent::OpenDocumentText;
+        case OfficeFormat::Doc:
+            return OfficeContentOf(bytes) == OfficeContent::CompoundFile;
+    }
+    return false;
+}
+
+}  // namespace
+
 void ConvertDocument(const std::string& source, OfficeFormat format, const std::string& target,
-                     const LibreOfficeOptions& options) {
-    // In OfficeFormat's order.
+                     const std::string& shownAs, const LibreOfficeOptions& options) {
     static constexpr struct {
         std::string_view filter, extension;
     } kFilters[] = {
         {"docx:MS Word 2007 XML", ".docx"}, {"odt:writer8", ".odt"}, {"doc:MS Word 97", ".doc"}};
     const auto& [filter, extension] = kFilters[static_cast<int>(format)];
-    OfficeConversion conversion(OfficeProgram(options, Quoted(source) + " cannot be converted: "),
+    const std::string& shown = shownAs.empty() ? source : shownAs;
+    OfficeConversion conversion(OfficeProgram(options, Quoted(shown) + " cannot be converted: "),
                                 options.timeLimit);
-    const std::string converted = conversion.Export(source, filter, extension);
+    const std::string converted = conversion.Export(source, filter, extension, shown);
+    // Nothing is written that is not the document asked for.
+    if (!IsDocumentOf(format, ReadWholeFile(converted)))
+        throw Error("What LibreOffice wrote for " + Quoted(shown) + " is not a " +
+                    std::string(extension) + " document.");
     std::error_code error;
     std::filesystem::copy_file(converted, target, std::filesystem::copy_options::overwrite_existing,
                                error);

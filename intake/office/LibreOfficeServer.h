@@ -44,11 +44,16 @@ struct LibreOfficeOptions {
 // A document converted by LibreOffice as "Open" converts one (a private copy and profile,
 // macros off, no shell, the time limit), to one of the office formats, written to `target`:
 //
-//   ConvertDocument("report.doc", OfficeFormat::Docx, "/tmp/x/report.docx")
+//   ConvertDocument("report.doc", OfficeFormat::Docx, "/tmp/x/report.docx", "report.doc")
 //
-// The same failures as "Open", as Errors for the user.
+// What LibreOffice wrote is checked to be that format before `target` is written (a ZIP holding
+// word/document.xml for a .docx, content.xml for an .odt; a compound file for a .doc). The same
+// failures as "Open", and a conversion that is not the format asked for, as Errors for the user
+// that name `shownAs`, the user's document `source` was made from (`source` when it is empty):
+//
+//   What LibreOffice wrote for "report.doc" is not a .docx document.
 void ConvertDocument(const std::string& source, OfficeFormat format, const std::string& target,
-                     const LibreOfficeOptions& options = {});
+                     const std::string& shownAs, const LibreOfficeOptions& options = {});
 
 // A document converted to RTF as "Open" converts one, for a reader that takes the RTF from its
 // file rather than from the clipboard: `read` gets the converted RTF opened for reading (checked

@@ -151,22 +151,19 @@ std::string ReasonGiven(const std::string& output) {
     return {};
 }
 
-// The document LibreOffice converted: the .rtf it wrote into `folder`, document.rtf when there
-// are several. An empty file counts as none.
+// The document LibreOffice converted: the file it names after the private copy, document.rtf
+// for an RTF, in `folder`. A file under any other name is none of its answer (a converter that
+// writes one has not converted this document), nor is an empty file, a link or a folder.
 std::optional<std::string> ConvertedFile(const std::string& folder, std::string_view extension) {
+    const fs::path path = fs::path(folder) / ("document" + std::string(extension));
     std::error_code error;
-    std::optional<std::string> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const fs::path& path = entry.path();
-        if (path.extension() != extension || !entry.is_regular_file(error) ||
-            entry.is_symlink(error))
-            continue;
-        if (entry.file_size(error) == 0 || error)
-            continue;
-        if (!found || path.stem() == "document")
-            found = path.string();
-    }
-    return found;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error || !fs::is_regular_file(status))
+        return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size == 0)
+        return std::nullopt;
+    return path.string();
 }
 
 }  // namespace
@@ -191,7 +188,7 @@ OfficeConversion::~OfficeConversion() {
 const OfficeConversion::Document& OfficeConversion::Open(const std::string& name) {
     Close();
     try {
-        document_ = Document{++lastId_, name, ConvertCopy(name, "rtf", ".rtf")};
+        document_ = Document{++lastId_, name, ConvertCopy(name, "rtf", ".rtf", name)};
         return *document_;
     } catch (...) {
         Close();
@@ -200,10 +197,10 @@ const OfficeConversion::Document& OfficeConversion::Open(const std::string& name
 }
 
 std::string OfficeConversion::Export(const std::string& name, std::string_view filter,
-                                     std::string_view extension) {
+                                     std::string_view extension, const std::string& shownAs) {
     Close();
     try {
-        return ConvertCopy(name, filter, extension);
+        return ConvertCopy(name, filter, extension, shownAs.empty() ? name : shownAs);
     } catch (...) {
         Close();
         throw;
@@ -211,13 +208,13 @@ std::string OfficeConversion::Export(const std::string& name, std::string_view f
 }
 
 std::string OfficeConversion::ConvertCopy(const std::string& name, std::string_view filter,
-                                          std::string_view extension) {
+                                          std::string_view extension, const std::string& shownAs) {
     const std::string source = ReadWholeFile(name);
     MakeFolder(folder_ + "/in");
     MakeFolder(folder_ + "/out");
     const std::string input = folder_ + "/in/document" + CopyExtension(name, source);
     WriteNewFile(input, source);
-    return Convert(name, input, filter, extension);
+    return Convert(shownAs, input, filter, extension);
 }
 
 const OfficeConversion::Document& OfficeConversion::Active() const {

@@ -18,7 +18,9 @@
 //
 // Failures are Errors for the user: a folder or a copy that cannot be made, a document
 // LibreOffice cannot open (its own reason when it gives one), a converter stopped at the time
-// limit, a conversion that wrote nothing or no RTF.
+// limit, a conversion that wrote nothing or no RTF. What LibreOffice wrote is taken only under
+// the name it gives a conversion of the private copy (document.rtf, document.docx …); a file
+// under any other name counts as nothing written.
 
 #include <chrono>
 #include <optional>
@@ -49,9 +51,11 @@ class OfficeConversion {
     const Document& Open(const std::string& name);
     // Converts the file `name` with LibreOffice's export filter `filter` ("docx:MS Word 2007
     // XML") and gives the path of what it wrote, which ends in `extension` (".docx"); the file
-    // lasts until the next Open, Export or Close. Closes the open document first.
-    std::string Export(const std::string& name, std::string_view filter,
-                       std::string_view extension);
+    // lasts until the next Open, Export or Close. Closes the open document first. Messages name
+    // the document `shownAs` (the user's file that `name`, a private copy, was made from), or
+    // `name` when it is empty.
+    std::string Export(const std::string& name, std::string_view filter, std::string_view extension,
+                       const std::string& shownAs = {});
     // The open document; an Error when there is none.
     const Document& Active() const;
     // The open document when `id` names it; an Error that names `name` when it has been closed.
@@ -71,7 +75,7 @@ class OfficeConversion {
   private:
     void MakePrivateFolder();
     std::string ConvertCopy(const std::string& name, std::string_view filter,
-                            std::string_view extension);
+                            std::string_view extension, const std::string& shownAs);
     std::string Convert(const std::string& name, const std::string& input, std::string_view filter,
                         std::string_view extension);
     void RemoveFolder() noexcept;

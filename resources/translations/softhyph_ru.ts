@@ -166,6 +166,18 @@
         <translation>«%1» защищён паролем</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is a damaged ZIP archive: %2</source>
+        <translation>«%1» — повреждённый ZIP-архив: %2</translation>
+    </message>
+    <message>
+        <source>it holds %1 twice</source>
+        <translation>в нём дважды есть %1</translation>
+    </message>
+    <message>
+        <source>the entries %1 and %2 name one part</source>
+        <translation>записи %1 и %2 называют одну и ту же часть</translation>
+    </message>
+    <message>
         <source>Word and OpenDocument files are converted by LibreOffice, and LibreOffice&apos;s soffice was not found. Install LibreOffice Writer (on Debian and Ubuntu: sudo apt install libreoffice-writer-nogui) and try again.</source>
         <translation>Файлы Word и OpenDocument преобразует LibreOffice, а программа soffice из LibreOffice не найдена. Установите LibreOffice Writer (в Debian и Ubuntu: sudo apt install libreoffice-writer-nogui) и попробуйте снова.</translation>
     </message>

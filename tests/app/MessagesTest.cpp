@@ -46,7 +46,7 @@ std::vector<std::string> EnglishLeftIn(QString message, const std::vector<std::s
     }
     static const QRegularExpression kept(
         QStringLiteral("sudo apt install libreoffice-writer-nogui|LibreOffice|OpenDocument|Writer|"
-                       "Word|soffice|Debian|Ubuntu|RTF|HTML|UTF-8|U\\+FFFD|Windows-1251"));
+                       "Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|UTF-8|U\\+FFFD|Windows-1251"));
     message.remove(kept);
     std::vector<std::string> left;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
@@ -235,6 +235,18 @@ const FailureCase kFailures[] = {
                                         {"content.xml", "x"}})));
      },
      "защищён паролем"},
+    {"TwoEntriesOfOnePart",
+     [](RussianMessages& t) {
+         return t.Choose(
+             t.Write("twice.docx", softhyph::support::ZipArchive({{"x", ""}, {"x", ""}})));
+     },
+     "в нём дважды есть x"},
+    {"TwoNamesOfOnePart",
+     [](RussianMessages& t) {
+         return t.Choose(
+             t.Write("twice.odt", softhyph::support::ZipArchive({{"x", ""}, {"./X", ""}})));
+     },
+     "записи x и ./X называют одну"},
     // The conversion.
     {"NoLibreOffice", [](RussianMessages& t) { return t.ConvertWith(t.folder + "/no/soffice"); },
      "не найдена"},

@@ -45,6 +45,7 @@ struct Launch {
     const char* stdoutPath = nullptr;  // standard output to this file instead of the result
     // Runs while the tool does, given its pid; the tool's output is read after it returns.
     std::function<void(pid_t)> whileRunning;
+    const char* cpus = nullptr;  // run under `taskset -c` with this list of cores, when given
 };
 
 Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch);
@@ -60,6 +61,8 @@ Result RunCli(std::vector<std::string> args, const std::string& input = {},
 
 Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch) {
     args.insert(args.begin(), SOFTHYPH_CLI);
+    if (launch.cpus != nullptr)
+        args.insert(args.begin(), {"taskset", "-c", launch.cpus});
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -86,7 +89,7 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
             setenv("TMPDIR", launch.tmpdir, 1);
         const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(inFd);
@@ -449,6 +452,27 @@ TEST(Cli, SaysHowToInstallAMissingOfficeProgram) {
     EXPECT_NE(result.err.find("apt install"), std::string::npos) << result.err;
 }
 
+// More jobs asked for than the process may run on: the pool is as large as the cores there
+// are, oneTBB says nothing of the workers it was denied, and the output is one job's.
+TEST(Cli, MoreJobsThanCoresRunQuietlyOnTheCoresThereAre) {
+    if (std::system("command -v taskset >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "taskset is not installed";
+    // Some pieces of the streaming pass, so that a pool is wanted.
+    std::string text;
+    while (text.size() < (std::size_t{1} << 20))
+        text += "Иван Петрович долго стоял у окна и смотрел, как над рекой поднимается туман.\n";
+    const Result alone = RunCli({"--jobs", "1"}, text);
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    Launch onCoreZero;
+    onCoreZero.cpus = "0";
+    for (const char* jobs : {"16", "1024"}) {
+        const Result pinned = RunCli({"--jobs", jobs}, text, onCoreZero);
+        EXPECT_EQ(pinned.status, 0) << jobs;
+        EXPECT_EQ(pinned.err, "") << jobs;
+        EXPECT_TRUE(pinned.out == alone.out) << jobs;
+    }
+}
+
 // ---- hostile and unlucky inputs ---------------------------------------------------------
 
 // The files a row may name, in a folder of its own; none of them may change.
@@ -490,6 +514,24 @@ std::string ListOfGroups(int groups) {
     return list + "\r\n";
 }
 
+const std::string kWordContentTypes =
+    "<Types><Override PartName=\"/word/document.xml\" ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+
+std::string WordDocumentPart(const std::string& text) {
+    return "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+           "<w:body><w:p><w:r><w:t>" +
+           text + "</w:t></w:r></w:p></w:body></w:document>";
+}
+
+// A .docx whose main part comes twice, the second time as `second`: one of them would be
+// hyphenated, and LibreOffice would show the other.
+std::string TwoPartsOfOneName(const std::string& second) {
+    return softhyph::support::ZipArchive({{"[Content_Types].xml", kWordContentTypes},
+                                          {"word/document.xml", WordDocumentPart("абажур")},
+                                          {second, WordDocumentPart("книгами")}});
+}
+
 struct HostileCase {
     const char* name;
     // Makes the row's files and gives the arguments; `files` holds them.
@@ -499,6 +541,9 @@ struct HostileCase {
     std::string err;  // the whole of standard error, "{}" standing for the folder
     std::string out;  // the whole of standard output (soft hyphens as ·), when given
     Launch launch = {};
+    // A stand-in for LibreOffice's soffice, first on PATH: this shell script, run once "$out"
+    // holds its --outdir, where LibreOffice writes "document" and the format's extension.
+    const char* office = nullptr;
 };
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
@@ -507,8 +552,18 @@ TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
     const HostileCase& c = GetParam();
     const HostileFiles files;
     const std::vector<std::string> args = c.arguments(files);
+    Launch launch = c.launch;
+    const std::string path = (files.folder.Path() / "bin").string() + ":/usr/bin:/bin";
+    if (c.office != nullptr) {
+        files.folder.WriteFile("bin/soffice",
+                               "#!/bin/sh\n"
+                               "for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n" +
+                                   std::string(c.office) + "\n",
+                               0755);
+        launch.path = path.c_str();
+    }
     const auto before = files.Snapshot();
-    const Result result = RunCli(args, c.input, c.launch);
+    const Result result = RunCli(args, c.input, launch);
     EXPECT_EQ(result.status, c.status) << result.err;
     std::string err = c.err;
     for (std::size_t at; (at = err.find("{}")) != std::string::npos;)
@@ -713,6 +768,76 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 1, kPrefix + "\"{}/noise.odt\" is not an OpenDocument text\n", "",
                     NoOffice()},
+        HostileCase{"TwoMainPartsInADocx",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("twice.docx", TwoPartsOfOneName("word/document.xml")), "--output",
+                            (f.folder.Path() / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "{}/twice.docx is a damaged ZIP archive: it holds word/document.xml "
+                              "twice\n",
+                    ""},
+        HostileCase{"MainPartNamedTwiceForLibreOffice",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("twice.docx", TwoPartsOfOneName("./Word/document.xml"))};
+                    },
+                    "", 1,
+                    kPrefix + "\"{}/twice.docx\" is a damaged ZIP archive: the entries "
+                              "word/document.xml and ./Word/document.xml name one part\n",
+                    "", NoOffice()},
+        HostileCase{"APartClaimingAGigabyte",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("claim.docx",
+                                  softhyph::support::ZipArchive(
+                                      {{"[Content_Types].xml", kWordContentTypes},
+                                       {"word/document.xml", WordDocumentPart("абажур")}},
+                                      "word/document.xml", 1'000'000'000)),
+                            "--output", (f.folder.Path() / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "{}/claim.docx: cannot read word/document.xml: Premature end of "
+                              "file\n",
+                    ""},
+        // What the office program wrote is taken only under its own name and in the format
+        // asked for.
+        HostileCase{"AConversionToADocThatIsNone",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.docx", TwoPartsOfOneName("word/header1.xml")), "--output",
+                            (f.folder.Path() / "out.doc").string()};
+                    },
+                    "", 1,
+                    kPrefix + "What LibreOffice wrote for \"{}/report.docx\" is not a .doc "
+                              "document.\n",
+                    "", {}, "echo garbage > \"$out/document.doc\""},
+        HostileCase{"AConversionToADocxThatIsNone",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.doc", softhyph::support::MinimalOfficeContent(".doc")),
+                            "--output", (f.folder.Path() / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "What LibreOffice wrote for \"{}/report.doc\" is not a .docx "
+                              "document.\n",
+                    "", {}, "echo garbage > \"$out/document.docx\""},
+        HostileCase{"ADocUnderAnotherName",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.docx", TwoPartsOfOneName("word/header1.xml")), "--output",
+                            (f.folder.Path() / "out.doc").string()};
+                    },
+                    "", 1, kPrefix + "LibreOffice wrote nothing for \"{}/report.docx\".\n", "",
+                    {}, "printf '\\320\\317\\021\\340\\241\\261\\032\\341' > \"$out/other.doc\""},
+        HostileCase{"AnRtfUnderAnotherName",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("report.doc", softhyph::support::MinimalOfficeContent(".doc"))};
+                    },
+                    "", 1, kPrefix + "LibreOffice wrote nothing for \"{}/report.doc\".\n", "",
+                    {}, "printf '%s' '{\\rtf1 x}' > \"$out/other.rtf\""},
         HostileCase{
             "EmptyDocx",
             [](const HostileFiles& f) { return std::vector<std::string>{f.Put("empty.docx", "")}; },

@@ -44,13 +44,15 @@ struct Converter {
         std::string source;
         OfficeFormat format;
         std::string target;
+        std::string document;  // the user's file, which messages name
     };
     std::vector<Call> calls;
     bool fail = false;
 
     DocumentConverter Function() {
-        return [this](const std::string& source, OfficeFormat format, const std::string& target) {
-            calls.push_back({source, format, target});
+        return [this](const std::string& source, OfficeFormat format, const std::string& target,
+                      const std::string& document) {
+            calls.push_back({source, format, target, document});
             if (fail)
                 throw Error("LibreOffice cannot open \"" + source + "\"");
             if (format == OfficeFormat::Doc)
@@ -82,6 +84,7 @@ TEST(InPlaceRoute, ADocComesInAsADocxAndGoesOutAsADoc) {
     ASSERT_EQ(converter.calls.size(), 1u);
     EXPECT_EQ(converter.calls[0].source, doc.string());
     EXPECT_EQ(converter.calls[0].format, OfficeFormat::Docx);
+    EXPECT_EQ(converter.calls[0].document, doc.string());
     EXPECT_THAT(support::ReadZipEntry(folder.Path() / "out.docx", "word/document.xml"),
                 HasSubstr("<w:softHyphen/>"));
 
@@ -90,6 +93,8 @@ TEST(InPlaceRoute, ADocComesInAsADocxAndGoesOutAsADoc) {
                         folder.Path() / "back.doc", OfficeFormat::Doc, converter.Function());
     ASSERT_EQ(converter.calls.size(), 1u);
     EXPECT_EQ(converter.calls[0].format, OfficeFormat::Doc);
+    // The hyphenated copy is a private file; messages name the document it was made from.
+    EXPECT_EQ(converter.calls[0].document, (folder.Path() / "out.docx").string());
     EXPECT_TRUE(support::ReadFile(folder.Path() / "back.doc").starts_with("DOC:PK"));
     // The conversions' private folders are gone.
     EXPECT_TRUE(support::FolderEntries(folder.Path() / "tmp").empty());

@@ -4,18 +4,22 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
 #include "dictionary/Dictionary.h"
 #include "inplace/OfficeInPlace.h"
 #include "tests/inplace/ZipFixtures.h"
+#include "tests/support/OfficeDocuments.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VisibleText.h"
 
@@ -194,6 +198,18 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A Word document of stored entries, written byte by byte: its main part under `names` (one
+// entry each), and the headers of the first claiming `claimedSize` bytes when it is not 0.
+std::string WordDocumentOfEntries(const std::vector<std::string>& names,
+                                  std::uint32_t claimedSize = 0) {
+    std::vector<std::pair<std::string, std::string>> members = {
+        {"[Content_Types].xml", kContentTypes}};
+    for (const std::string& name : names)
+        members.emplace_back(
+            name, WordPart("document", "<w:body><w:p><w:r><w:t>слово</w:t></w:r></w:p></w:body>"));
+    return support::ZipArchive(members, claimedSize != 0 ? names.front() : "", claimedSize);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OfficeInPlace, Refusals,
     ::testing::Values(
@@ -256,8 +272,86 @@ INSTANTIATE_TEST_SUITE_P(
                         entries.push_back({"word/media/zeros.bin", std::string(3 << 20, '\0')});
                         WriteZip(p, entries);
                     },
-                    "unpacks to more than 2 MB", OfficeLimits{2 << 20, 100000}}),
+                    "unpacks to more than 2 MB", OfficeLimits{2 << 20, 100000}},
+        // Two entries of one part: one would be hyphenated, and a reader might show the other.
+        RefusalCase{
+            "TwoEntriesOfOneName",
+            [](const auto& p) {
+                WriteText(p, WordDocumentOfEntries({"word/document.xml", "word/document.xml"}));
+            },
+            "in.docx is a damaged ZIP archive: it holds word/document.xml twice"},
+        RefusalCase{
+            "NamesThatDifferInCase",
+            [](const auto& p) {
+                WriteText(p, WordDocumentOfEntries({"word/document.xml", "Word/Document.XML"}));
+            },
+            "in.docx is a damaged ZIP archive: the entries word/document.xml and "
+            "Word/Document.XML name one part"},
+        RefusalCase{
+            "NamesThatDifferByALeadingDotSlash",
+            [](const auto& p) {
+                WriteText(p, WordDocumentOfEntries({"./word/document.xml", "word/document.xml"}));
+            },
+            "in.docx is a damaged ZIP archive: the entries ./word/document.xml and "
+            "word/document.xml name one part"},
+        // A stored part whose headers claim a gigabyte in an archive of a kilobyte.
+        RefusalCase{"AStoredPartClaimingAGigabyte",
+                    [](const auto& p) {
+                        WriteText(p, WordDocumentOfEntries({"word/document.xml"}, 1'000'000'000));
+                    },
+                    "in.docx: cannot read word/document.xml"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The archive's bytes with the unpacked size that the local and central headers of the entry
+// `name` claim set to `claimed`.
+std::string ClaimingUnpackedSize(std::string zip, std::string_view name, std::uint32_t claimed) {
+    std::string size;
+    for (int k = 0; k < 4; ++k)
+        size += static_cast<char>((claimed >> (8 * k)) & 0xFF);
+    const auto patch = [&](std::string_view signature, std::size_t sizeAt, std::size_t nameLengthAt,
+                           std::size_t nameAt) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos;
+             at = zip.find(signature, at + 1)) {
+            const auto length = static_cast<unsigned char>(zip[at + nameLengthAt]) |
+                                static_cast<unsigned char>(zip[at + nameLengthAt + 1]) << 8;
+            if (zip.compare(at + nameAt, length, name) == 0)
+                zip.replace(at + sizeAt, 4, size);
+        }
+    };
+    patch("PK\x03\x04", 22, 26, 30);  // local headers
+    patch("PK\x01\x02", 24, 28, 46);  // the central directory
+    return zip;
+}
+
+// The most this process has held in memory so far, in bytes.
+std::int64_t PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::int64_t>(usage.ru_maxrss) * 1024;
+}
+
+// A size the headers claim is a limit, not an allocation: a part of a few hundred bytes that
+// claims a gigabyte, stored or compressed, is refused or taken as what it holds, and the memory
+// held meanwhile stays far below the claim.
+TEST(OfficeInPlace, AClaimedSizeTakesNoMemoryOfItsOwn) {
+    TempFolder folder;
+    const auto compressed = folder.Path() / "compressed.docx";
+    WriteZip(compressed, WordDocument());
+    const std::string claimingCompressed = ClaimingUnpackedSize(
+        support::ReadFile(compressed), "word/document.xml", 1'000'000'000);  // 10^9
+    const std::string claimingStored = WordDocumentOfEntries({"word/document.xml"}, 1'000'000'000);
+    const std::int64_t before = PeakResidentBytes();
+    for (const std::string& bytes : {claimingCompressed, claimingStored}) {
+        const auto input = folder.Path() / "in.docx";
+        WriteText(input, bytes);
+        try {
+            HyphenateOfficeDocument(Words(), input, folder.Path() / "out.docx");
+        } catch (const Error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("word/document.xml")) << e.what();
+        }
+    }
+    EXPECT_LT(PeakResidentBytes() - before, std::int64_t{200} << 20);
+}
 
 // A text part whose headers say it unpacks to a few bytes, while it unpacks to a megabyte: the
 // shape of a zip bomb that slips past the limits on declared sizes.

@@ -316,6 +316,34 @@ TEST(RunInOrder, KeepsWhatIsInFlightWithinItsBudget) {
     }
 }
 
+// A document of no item or of one is done on the calling thread, whatever the jobs: no pool is
+// started for a short text. Two items or more go to the pool, and come out in order all the same.
+TEST(RunInOrder, ADocumentOfOneItemStaysOnTheCallingThread) {
+    for (const int items : {0, 1, 2, 3}) {
+        int read = 0;
+        std::vector<int> written;
+        std::atomic<bool> elsewhere{false};
+        const std::thread::id caller = std::this_thread::get_id();
+        RunInOrder<int>(
+            4,
+            [&](int& item) {
+                item = read;
+                return read++ < items;
+            },
+            [&](int&) {
+                if (std::this_thread::get_id() != caller)
+                    elsewhere = true;
+            },
+            [&](int& item) { written.push_back(item); });
+        std::vector<int> inOrder(static_cast<std::size_t>(items));
+        std::iota(inOrder.begin(), inOrder.end(), 0);
+        EXPECT_EQ(written, inOrder) << items << " items";
+        if (items <= 1) {
+            EXPECT_FALSE(elsewhere) << items << " items";
+        }
+    }
+}
+
 struct Line {
     std::string text;
     ForeignCharacters foreign;

@@ -51,12 +51,15 @@ void Put(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& members) {
+std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& members,
+                       std::string_view claimed, std::uint32_t claimedSize) {
     std::string archive, directory;
     for (const auto& [name, content] : members) {
         const auto offset = static_cast<std::uint32_t>(archive.size());
         const std::uint32_t crc = Crc32(content);
-        const auto size = static_cast<std::uint32_t>(content.size());
+        const auto size = !claimed.empty() && name == claimed
+                              ? claimedSize
+                              : static_cast<std::uint32_t>(content.size());
         const auto nameLength = static_cast<std::uint32_t>(name.size());
         Put(archive, 0x04034B50, 4), Put(archive, 20, 2), Put(archive, 0, 2), Put(archive, 0, 2);
         Put(archive, 0, 4), Put(archive, crc, 4), Put(archive, size, 4), Put(archive, size, 4);

@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "base/Cores.h"
 #include "base/Windows1251.h"
 #include "tests/support/VisibleText.h"
 
@@ -95,7 +96,8 @@ std::vector<std::string> WordsOutsideEveryGroup(const Dictionary& dictionary) {
 
 std::vector<std::string> Disagreements(const Dictionary& dictionary,
                                        const std::vector<std::string>& words) {
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+    const std::size_t workers =
+        std::clamp<std::size_t>(static_cast<std::size_t>(UsableCores()), 1, 16);
     std::vector<std::vector<std::string>> found(workers);
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w)

@@ -341,6 +341,8 @@ TEST_F(LibreOfficeServerTest, SaysWhyAConversionFailed) {
          "LibreOffice wrote nothing for \"NAME\"."},
         {"something other than RTF under another name", "echo x > \"$out/document.txt\"", 60s,
          "LibreOffice wrote nothing for \"NAME\"."},
+        {"an RTF under another name", "printf '%s' '{\\rtf1 x}' > \"$out/other.rtf\"", 60s,
+         "LibreOffice wrote nothing for \"NAME\"."},
         {"a converter that hangs", "sleep 60", 300ms,
          "LibreOffice did not finish converting \"NAME\" within 0.3 seconds and was stopped."},
     };
@@ -361,6 +363,40 @@ TEST_F(LibreOfficeServerTest, SaysWhyAConversionFailed) {
         EXPECT_THAT(FolderEntries(tmp_), IsEmpty()) << c.name;
     }
     EXPECT_THAT(FolderEntries(docs_), ElementsAre("Отчёт.doc"));
+}
+
+// A document converted to an office format is written only when LibreOffice wrote that format:
+// garbage under the right name is refused in the words of the user's document.
+TEST_F(LibreOfficeServerTest, ConvertsToAnOfficeFormatOnlyWhatIsThatFormat) {
+    const fs::path source = folder_.WriteFile("docs/in.bin", "a private copy");
+    struct Case {
+        OfficeFormat format;
+        std::string extension;
+    };
+    for (const Case& c : {Case{OfficeFormat::Docx, ".docx"}, Case{OfficeFormat::Odt, ".odt"},
+                          Case{OfficeFormat::Doc, ".doc"}}) {
+        const fs::path target = docs_ / ("out" + c.extension);
+        for (const std::string& written :
+             {support::MinimalOfficeContent(c.extension), std::string("garbage")}) {
+            const fs::path result = folder_.WriteFile("result", written);
+            const std::string program =
+                Soffice("cp '" + result.string() + "' \"$out/document" + c.extension + "\"");
+            const std::string message = MessageOf([&] {
+                ConvertDocument(source, c.format, target, "/home/anna/report.doc", {program, 60s});
+            });
+            if (written == "garbage") {
+                EXPECT_EQ(message,
+                          "What LibreOffice wrote for \"/home/anna/report.doc\" is not a " +
+                              c.extension + " document.");
+                EXPECT_FALSE(fs::exists(target)) << c.extension;
+            } else {
+                EXPECT_EQ(message, "(no error)") << c.extension;
+                EXPECT_EQ(ReadFile(target), written) << c.extension;
+                fs::remove(target);
+            }
+        }
+    }
+    EXPECT_THAT(FolderEntries(tmp_), IsEmpty());
 }
 
 TEST_F(LibreOfficeServerTest, RefusesSourcesItCannotRead) {
