@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/Ascii.h"
 #include "base/Error.h"
 #include "intake/Routing.h"
 
@@ -85,14 +86,6 @@ bool IsTextLike(std::string_view bytes) {
     return head.find('\0') == std::string_view::npos;
 }
 
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
-
 [[noreturn]] void Refuse(const std::string& name, std::string_view what) {
     throw Error("\"" + name + "\" " + std::string(what));
 }
@@ -128,7 +121,7 @@ std::string_view KindName(OfficeContent content) {
 }
 
 void CheckOfficeDocument(const std::string& name, std::string_view bytes) {
-    const std::string extension = Lowered(ExtensionOf(name));
+    const std::string extension = AsciiLowered(ExtensionOf(name));
     if (extension != ".docx" && extension != ".odt" && extension != ".doc")
         return;
     if (bytes.empty())

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "formats/HtmlWriter.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfWriter.h"
-#include "formats/TextCodec.h"
 #include "formats/TextFile.h"
 #include "formats/qt/HtmlImport.h"
 
