@@ -7,10 +7,12 @@
 
 namespace softhyph::cp1251 {
 
+inline constexpr unsigned char kHyphenMinus = 0x2D;
 inline constexpr unsigned char kEnDash = 0x96;
 inline constexpr unsigned char kNoBreakSpace = 0xA0;
 inline constexpr unsigned char kSoftHyphen = 0xAD;
-inline constexpr unsigned char kSmallYo = 0xB8;  // ё
+inline constexpr unsigned char kCapitalYo = 0xA8;  // Ё
+inline constexpr unsigned char kSmallYo = 0xB8;    // ё
 // The Cyrillic letters А..я, 0xC0..0xFF: the only bytes the hyphenation rules call letters.
 inline constexpr unsigned char kFirstLetter = 0xC0;
 inline constexpr unsigned char kFirstSmallLetter = 0xE0;  // а

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "base/TextCodec.h"
 #include "bench/BenchSupport.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordCache.h"
-#include "formats/TextCodec.h"
 #include "pass/WordSplitting.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "base/Posix.h"
+#include "base/TextCodec.h"
 #include "dictionary/BuiltInWordList.h"
-#include "formats/TextCodec.h"
 #include "formats/TextFile.h"
 #include "intake/TextStream.h"
 #include "pass/LineRebuilder.h"

@@ -9,7 +9,7 @@
 //
 // Lines are Windows-1251 bytes without their line break, whole however long. A character that
 // Windows-1251 has no byte for stands in a line as 0x98; the line's foreign characters give the
-// code points of its 0x98 bytes in order (see formats/TextCodec.h), and the pass hands them on with
+// code points of its 0x98 bytes in order (see base/TextCodec.h), and the pass hands them on with
 // the output line, which keeps its 0x98 bytes in the same order.
 //
 // Positions count characters from 0. They differ between the editors in one respect: R1 counts

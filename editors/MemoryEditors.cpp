@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 

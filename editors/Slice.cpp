@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/CodePages.h"
 #include "base/Error.h"
-#include "formats/CodePages.h"
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 

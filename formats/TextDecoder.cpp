@@ -7,13 +7,14 @@
 #include <memory>
 #include <mutex>
 
-#include "formats/CodePages.h"
+#include "base/Ascii.h"
+#include "base/CodePages.h"
 
 namespace softhyph {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = kReplacementCharacter;
 
 struct Named {
     std::string_view name;  // lowered, without '-' and '_'
@@ -31,6 +32,9 @@ constexpr Named kNames[] = {
     {"cp866", Encoding::Ibm866},
     {"iso88595", Encoding::Iso8859_5},
     {"maccyrillic", Encoding::MacCyrillic},
+    // Two more names that web pages give their encoding by.
+    {"unicode11utf8", Encoding::Utf8},
+    {"xcp1251", Encoding::Windows1251},
 };
 
 // The Windows code page numbers of the single-byte code pages other than Windows-1251.
@@ -77,24 +81,13 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The length a UTF-8 lead byte announces; 1 for ASCII and for a byte that leads nothing.
-std::size_t SequenceLength(unsigned char lead) {
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
-}
-
 // How many bytes at the end of `bytes` begin a sequence that the next piece may complete.
 std::size_t IncompleteTail(std::string_view bytes) {
     for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
         const auto byte = static_cast<unsigned char>(bytes[bytes.size() - k]);
         if (IsContinuation(byte))
             continue;
-        return SequenceLength(byte) > k ? k : 0;
+        return Utf8SequenceLength(byte) > k ? k : 0;
     }
     return 0;
 }
@@ -174,7 +167,7 @@ std::optional<Encoding> EncodingNamed(std::string_view name) {
     for (const char c : name) {
         if (c == '-' || c == '_')
             continue;
-        key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        key += AsciiLower(c);
     }
     for (const Named& named : kNames)
         if (named.name == key)
@@ -276,7 +269,7 @@ void TextDecoder::Decode(std::string_view piece, Cp1251Text& out) {
     if (!pending_.empty()) {
         // Complete the character that the last boundary cut: its continuation bytes come first.
         const std::size_t wanted =
-            SequenceLength(static_cast<unsigned char>(pending_[0])) - pending_.size();
+            Utf8SequenceLength(static_cast<unsigned char>(pending_[0])) - pending_.size();
         std::size_t taken = 0;
         while (taken < wanted && taken < piece.size() &&
                IsContinuation(static_cast<unsigned char>(piece[taken])))

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 
@@ -32,7 +32,8 @@ enum class Encoding { Utf8, Utf16Le, Utf16Be, Windows1251, Koi8R, Ibm866, Iso885
 
 // The encoding a user names, in any case, with or without hyphens and underscores: "utf-8",
 // "utf-16le", "utf-16be", "utf-16" (little-endian unless a mark says otherwise),
-// "windows-1251" or "cp1251", "koi8-r", "ibm866" or "cp866", "iso-8859-5", "maccyrillic".
+// "windows-1251" or "cp1251", "koi8-r", "ibm866" or "cp866", "iso-8859-5", "maccyrillic"; and
+// the web's "x-cp1251" and "unicode-1-1-utf-8". Nothing for an empty or unknown name.
 std::optional<Encoding> EncodingNamed(std::string_view name);
 
 // The encodings EncodingNamed knows, for a message: "utf-8, utf-16le, ...".

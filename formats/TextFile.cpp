@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "base/ByteScan.h"
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 #include "formats/TextDecoder.h"
 
 namespace softhyph {

@@ -26,8 +26,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextCodec.h"
 #include "formats/StyledText.h"
-#include "formats/TextCodec.h"
 #include "formats/TextDecoder.h"
 
 namespace softhyph {

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextCodec.h"
 #include "formats/HtmlWriter.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfWriter.h"
-#include "formats/TextCodec.h"
 
 namespace {
 

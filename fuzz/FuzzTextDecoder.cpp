@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 #include "formats/TextDecoder.h"
 #include "formats/TextFile.h"
 

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "base/CodePages.h"
 #include "base/Error.h"
 #include "base/Lines.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 
@@ -14,9 +16,6 @@ namespace {
 constexpr unsigned char kHyphenMinus = 0x2D;
 constexpr unsigned char kSmallYo = 0xB8;
 constexpr unsigned char kSmallA = 0xE0;
-// Stands for a character that Windows-1251 has not got; no pattern letter is this byte.
-constexpr unsigned char kUnmapped = 0x98;
-
 // The bytes a pattern's letters may be: the edge mark, the hyphen-minus and the small Russian
 // letters. TeX's Russian set has some two thousand patterns with a hyphen-minus, for words that
 // hold one; they match only where a word holding a hyphen-minus is hyphenated whole.
@@ -24,63 +23,10 @@ bool IsPatternLetter(unsigned char byte) {
     return byte == '.' || byte == kHyphenMinus || byte >= kSmallA || byte == kSmallYo;
 }
 
-// Cyrillic U+0410..U+044F, U+0401 and U+0451 in Windows-1251; ASCII as it is.
-unsigned char FromUnicode(char32_t c) {
-    if (c < 0x80)
-        return static_cast<unsigned char>(c);
-    if (c >= 0x410 && c <= 0x44F)
-        return static_cast<unsigned char>(c - 0x410 + 0xC0);
-    if (c == 0x401)
-        return 0xA8;
-    if (c == 0x451)
-        return 0xB8;
-    return kUnmapped;
-}
-
-// а..я in KOI8-R order: KOI8-R 0xC0..0xDF are ю а б ц д е ф г х и й к л м н о п я р с т у ж в ь
-// ы з ш э щ ч ъ, and 0xE0..0xFF their capitals; ё is 0xA3 and Ё 0xB3.
-constexpr char16_t kKoi8Letters[] =
-    u"юабцдефгхийклмнопярстужвьызшэщчъЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧЪ";
-
-std::string FromKoi8R(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            out.push_back(c);
-        else if (byte >= 0xC0)
-            out.push_back(static_cast<char>(FromUnicode(kKoi8Letters[byte - 0xC0])));
-        else if (byte == 0xA3 || byte == 0xB3)
-            out.push_back(static_cast<char>(byte == 0xA3 ? 0xB8 : 0xA8));
-        else
-            out.push_back(static_cast<char>(kUnmapped));
-    }
-    return out;
-}
-
-// Malformed UTF-8 and characters outside ASCII and the Russian letters become kUnmapped.
+// A UTF-8 pattern file's text in Windows-1251: a character outside the code page (and a byte of
+// malformed UTF-8) becomes 0x98, which is no pattern letter, so a pattern holding one is refused.
 std::string FromUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80    ? 1
-                             : lead >= 0xF0 ? 4
-                             : lead >= 0xE0 ? 3
-                             : lead >= 0xC0 ? 2
-                                            : 0;
-        char32_t c = lead & (0x7F >> length);
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out.push_back(static_cast<char>(valid ? FromUnicode(c) : kUnmapped));
-        i += valid ? length : 1;
-    }
-    return out;
+    return EncodeCp1251(text).bytes;
 }
 
 std::string_view Trim(std::string_view line) {
@@ -210,7 +156,7 @@ HyphenDicPatterns ReadHyphenDic(const std::string& name, std::string_view bytes)
     const std::string_view rest = bytes.substr(first_end + 1);
     std::string text;
     if (encoding == "KOI8-R")
-        text = FromKoi8R(rest);
+        text = RecodedToCp1251(rest, kKoi8RCodePage);
     else if (encoding == "UTF-8")
         text = FromUtf8(rest);
     else if (encoding == "CP1251" || encoding == "microsoft-cp1251")

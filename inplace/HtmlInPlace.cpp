@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Ascii.h"
 #include "base/Error.h"
 #include "base/Stop.h"
-#include "formats/TextCodec.h"
-#include "inplace/Utf8.h"
+#include "base/TextCodec.h"
+#include "formats/TextDecoder.h"
 #include "inplace/WordBreaks.h"
 #include "pass/StreamingPass.h"
 
@@ -28,26 +29,17 @@ constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
 
 // ---- Encoding ---------------------------------------------------------------------------------
 
-enum class Encoding { Utf8, Utf16LE, Utf16BE, Cp1251, AsciiOther };
-
 struct PageEncoding {
-    Encoding encoding;
+    Encoding encoding;  // UTF-8, UTF-16LE, UTF-16BE or Windows-1251
     std::size_t bomLength;
     std::string name;  // as the page names it, for a message
+    // An all-ASCII page that names an encoding not kept: read as UTF-8, but with no byte sure to
+    // be U+00AD in it.
+    bool asciiUnderAnother = false;
 };
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
-}
-
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(s[i]) != prefix[i])
-            return false;
-    }
-    return true;
+    return AsciiStartsWithNoCase(s, prefix);
 }
 
 std::size_t FindNoCase(std::string_view s, std::string_view needle, std::size_t from = 0) {
@@ -70,7 +62,7 @@ std::string ValueAfter(std::string_view s, std::size_t at) {
         if (c == '"' || c == '\'' || c == ';' || c == ' ' || c == '>' || c == '/' || c == '\t' ||
             c == '\n' || c == '\r')
             break;
-        value.push_back(Lower(c));
+        value.push_back(AsciiLower(c));
     }
     return value;
 }
@@ -113,25 +105,24 @@ PageEncoding EncodingOf(std::string_view page) {
     if (page.substr(0, 3) == "\xEF\xBB\xBF")
         return {Encoding::Utf8, 3, "UTF-8"};
     if (page.substr(0, 2) == "\xFF\xFE")
-        return {Encoding::Utf16LE, 2, "UTF-16LE"};
+        return {Encoding::Utf16Le, 2, "UTF-16LE"};
     if (page.substr(0, 2) == "\xFE\xFF")
-        return {Encoding::Utf16BE, 2, "UTF-16BE"};
+        return {Encoding::Utf16Be, 2, "UTF-16BE"};
     const std::string declared = DeclaredEncoding(page);
+    if (declared.empty())
+        return IsValidUtf8(page) ? PageEncoding{Encoding::Utf8, 0, "UTF-8"}
+                                 : PageEncoding{Encoding::Windows1251, 0, "windows-1251"};
+    const std::optional<Encoding> named = EncodingNamed(declared);
     // A page cannot declare UTF-16 in its own ASCII bytes; browsers read it as UTF-8.
-    if (declared == "utf-8" || declared == "utf8" || declared == "unicode-1-1-utf-8" ||
-        declared.starts_with("utf-16"))
+    if (named == Encoding::Utf8 || named == Encoding::Utf16Le || named == Encoding::Utf16Be)
         return {Encoding::Utf8, 0, declared};
-    if (declared == "windows-1251" || declared == "cp1251" || declared == "x-cp1251")
-        return {Encoding::Cp1251, 0, declared};
-    if (!declared.empty()) {
-        if (IsAscii(page))
-            return {Encoding::AsciiOther, 0, declared};
-        throw Error("the page is in the encoding \"" + declared +
-                    "\", which cannot be kept: only UTF-8, UTF-16 and Windows-1251 pages are "
-                    "hyphenated in place");
-    }
-    return IsValidUtf8(page) ? PageEncoding{Encoding::Utf8, 0, "UTF-8"}
-                             : PageEncoding{Encoding::Cp1251, 0, "windows-1251"};
+    if (named == Encoding::Windows1251)
+        return {Encoding::Windows1251, 0, declared};
+    if (IsAscii(page))
+        return {Encoding::Utf8, 0, declared, true};
+    throw Error("the page is in the encoding \"" + declared +
+                "\", which cannot be kept: only UTF-8, UTF-16 and Windows-1251 pages are "
+                "hyphenated in place");
 }
 
 // One UTF-16 code unit at `i` of `units`.
@@ -172,44 +163,44 @@ std::size_t Utf8Length(char32_t c) {
 std::string_view ParserText(std::string_view body, Encoding encoding, std::string& converted) {
     switch (encoding) {
         case Encoding::Utf8:
-        case Encoding::AsciiOther:
             return body;
-        case Encoding::Cp1251:
-            converted.reserve(body.size() * 2);
-            for (const char c : body)
-                AppendUtf8(converted, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+        case Encoding::Windows1251:
+            // 0x98, which the code page leaves unassigned, is U+FFFD.
+            AppendDecodedCp1251(converted, body, {});
             return converted;
-        case Encoding::Utf16LE:
-        case Encoding::Utf16BE:
+        case Encoding::Utf16Le:
+        case Encoding::Utf16Be:
             converted.reserve(body.size() * 3 / 2);
-            WalkUtf16(body, encoding == Encoding::Utf16BE,
+            WalkUtf16(body, encoding == Encoding::Utf16Be,
                       [&](std::size_t, char32_t c) { AppendUtf8(converted, c); });
             return converted;
+        default:
+            return body;
     }
-    return converted;
 }
 
 // The soft hyphen as the page's bytes.
-std::string SoftHyphenBytes(Encoding encoding, SoftHyphenForm form, bool xml) {
+std::string SoftHyphenBytes(const PageEncoding& page, SoftHyphenForm form, bool xml) {
+    const Encoding encoding = page.encoding;
     std::string ascii = xml ? "&#173;" : "&shy;";
-    if (form == SoftHyphenForm::Character) {
+    if (form == SoftHyphenForm::Character && !page.asciiUnderAnother) {
         switch (encoding) {
             case Encoding::Utf8:
                 return "\xC2\xAD";
-            case Encoding::Cp1251:
+            case Encoding::Windows1251:
                 return "\xAD";
-            case Encoding::Utf16LE:
+            case Encoding::Utf16Le:
                 return std::string("\xAD\x00", 2);
-            case Encoding::Utf16BE:
+            case Encoding::Utf16Be:
                 return std::string("\x00\xAD", 2);
-            case Encoding::AsciiOther:
+            default:
                 break;
         }
     }
-    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
+    if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
         std::string units;
         for (const char c : ascii) {
-            if (encoding == Encoding::Utf16LE)
+            if (encoding == Encoding::Utf16Le)
                 units.append({c, '\0'});
             else
                 units.append({'\0', c});
@@ -228,7 +219,7 @@ std::string WithInsertions(std::string_view page, const PageEncoding& encoding,
     out.append(page.substr(0, encoding.bomLength));
     const std::string_view body = page.substr(encoding.bomLength);
     auto next = points.begin();
-    if (encoding.encoding == Encoding::Utf8 || encoding.encoding == Encoding::AsciiOther) {
+    if (encoding.encoding == Encoding::Utf8) {
         std::size_t at = 0;
         for (const std::uint32_t point : points) {
             out.append(body.substr(at, point - at)).append(insert);
@@ -248,20 +239,16 @@ std::string WithInsertions(std::string_view page, const PageEncoding& encoding,
         sourceOffset += sourceLength;
         utf8Offset += Utf8Length(c);
     };
-    if (encoding.encoding == Encoding::Cp1251) {
+    if (encoding.encoding == Encoding::Windows1251) {
         for (const char c : body)
             step(1, Cp1251ToUnicode(static_cast<unsigned char>(c)));
     } else {
-        WalkUtf16(body, encoding.encoding == Encoding::Utf16BE, step);
+        WalkUtf16(body, encoding.encoding == Encoding::Utf16Be, step);
     }
     return out;
 }
 
 // ---- Lining the source up with the parsed text -------------------------------------------------
-
-bool IsAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 struct Candidate {
     std::size_t rawLength;  // of the reference, from its '&'
@@ -294,10 +281,6 @@ std::vector<Candidate> ReadingsOfAmpersand(std::string_view raw) {
     }
     readings.push_back({1, 0});
     return readings;
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Whether a '<' in text opens markup, as the tokenizer decides it: a tag, an end tag, a comment
@@ -386,8 +369,8 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
         }
         if (raw[r] != '&') {
             const std::size_t rawStart = r, parsedStart = p;
-            const char32_t c = utf8::Next(raw, r);
-            const char32_t d = utf8::Next(parsed, p);
+            const char32_t c = DecodeUtf8At(raw, r);
+            const char32_t d = DecodeUtf8At(parsed, p);
             if (c != d || (c == 0xFFFD && r - rawStart != p - parsedStart))
                 return fail();
             add(c, static_cast<std::uint32_t>(rawOffset + r));
@@ -406,7 +389,7 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
                 ++q;
             } else {
                 for (int k = 0; k < reading.produced && q < parsed.size(); ++k)
-                    chars.push_back(utf8::Next(parsed, q));
+                    chars.push_back(DecodeUtf8At(parsed, q));
                 if (static_cast<int>(chars.size()) < reading.produced)
                     continue;
             }
@@ -801,7 +784,7 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page, S
     const std::vector<std::uint32_t> points =
         Points(dictionary, walk, text.size(), unknownWords, jobs);
     tree.reset();
-    return WithInsertions(page, encoding, points, SoftHyphenBytes(encoding.encoding, form, xml));
+    return WithInsertions(page, encoding, points, SoftHyphenBytes(encoding, form, xml));
 }
 
 }  // namespace softhyph

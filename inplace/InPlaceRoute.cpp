@@ -1,17 +1,15 @@
 #include "inplace/InPlaceRoute.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "base/AtomicFile.h"
 #include "base/Error.h"
 #include "base/Posix.h"
+#include "base/PrivateFolder.h"
 #include "base/Stop.h"
 #include "inplace/OfficeInPlace.h"
 
@@ -20,30 +18,6 @@ namespace softhyph {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A private folder (mode 0700) under $TMPDIR or /tmp, removed with all it holds.
-class PrivateFolder {
-  public:
-    PrivateFolder() {
-        const char* tmpdir = ::getenv("TMPDIR");
-        std::string name = (tmpdir && *tmpdir ? std::string(tmpdir) : std::string("/tmp")) +
-                           "/softhyph-inplace-XXXXXX";
-        if (::mkdtemp(name.data()) == nullptr)
-            throw Error("cannot make a temporary folder: " + std::string(std::strerror(errno)));
-        ::chmod(name.c_str(), 0700);
-        path_ = name;
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    ~PrivateFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string File(std::string_view name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
@@ -64,7 +38,7 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
         HyphenateOfficeDocument(dictionary, input, output, {}, unknownWords);
         return;
     }
-    PrivateFolder folder;
+    const PrivateFolder folder("inplace");
     std::string source = input;
     if (from != worked) {
         source = folder.File("in." + std::string(ExtensionFor(worked)));

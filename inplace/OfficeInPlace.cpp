@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Ascii.h"
 #include "base/Error.h"
 #include "base/Stop.h"
 #include "formats/ArchiveNames.h"
@@ -29,13 +30,6 @@ namespace fs = std::filesystem;
 
 std::string Reason() {
     return std::strerror(errno);
-}
-
-std::string Lowered(std::string_view s) {
-    std::string lowered(s);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
 }
 
 struct ArchiveCloser {
@@ -128,9 +122,9 @@ std::string ReadEntry(zip_t* archive, zip_uint64_t index, const Entry& entry,
 }
 
 std::optional<zip_uint64_t> IndexOf(const std::vector<Entry>& entries, std::string_view name) {
-    const std::string wanted = Lowered(name);
+    const std::string wanted = AsciiLowered(name);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (Lowered(entries[i].name) == wanted)
+        if (AsciiLowered(entries[i].name) == wanted)
             return i;
     }
     return std::nullopt;
@@ -164,7 +158,7 @@ std::vector<TextPart> WordTextParts(zip_t* archive, const std::vector<Entry>& en
     for (const pugi::xml_node& override : document.document_element().children()) {
         if (std::string_view(override.name()).ends_with("Override") == false)
             continue;
-        const std::string type = Lowered(override.attribute("ContentType").value());
+        const std::string type = AsciiLowered(override.attribute("ContentType").value());
         const auto known = std::find(std::begin(kTextTypes), std::end(kTextTypes), type);
         if (known == std::end(kTextTypes))
             continue;

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "base/Error.h"
-#include "formats/TextCodec.h"
-#include "inplace/Utf8.h"
+#include "base/TextCodec.h"
 #include "inplace/WordBreaks.h"
 
 namespace softhyph {
@@ -316,7 +315,7 @@ class XmlHyphenator {
                 c = '\n';
                 r += r + 1 < raw.size() && raw[r + 1] == '\n' ? 2 : 1;
             } else {
-                c = utf8::Next(raw, r);
+                c = DecodeUtf8At(raw, r);
             }
             flow_.push_back({static_cast<char>(UnicodeToCp1251(c)),
                              static_cast<std::uint32_t>(start + r), currentElement_});

@@ -9,7 +9,7 @@
 #include "base/Error.h"
 #include "base/Posix.h"
 #include "base/Stop.h"
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "dictionary/WordListCheck.h"
-#include "formats/TextCodec.h"
 #include "intake/FileIntake.h"
 
 namespace softhyph {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/Stop.h"
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 #include "pass/LineRebuilder.h"
 #include "pass/StreamingPass.h"
 

@@ -8,8 +8,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "base/TextCodec.h"
 #include "editors/Slice.h"
-#include "formats/TextCodec.h"
 #include "formats/qt/HtmlImport.h"
 
 namespace softhyph {

@@ -6,7 +6,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 

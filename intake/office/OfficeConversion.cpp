@@ -1,7 +1,6 @@
 #include "intake/office/OfficeConversion.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/Ascii.h"
 #include "base/Error.h"
 #include "base/Posix.h"
+#include "base/PrivateFolder.h"
 #include "formats/RtfReader.h"
 #include "formats/TextFile.h"
 #include "intake/FileIntake.h"
@@ -76,7 +77,7 @@ std::string NameExtension(const std::string& name) {
         const bool lower = c >= 'a' && c <= 'z';
         if (!digit && !upper && !lower)
             return {};
-        lowered += upper ? static_cast<char>(c - 'A' + 'a') : c;
+        lowered += AsciiLower(c);
     }
     return lowered;
 }
@@ -170,19 +171,18 @@ std::optional<std::string> ConvertedFile(const std::string& folder, std::string_
 
 OfficeConversion::OfficeConversion(std::string program, std::chrono::milliseconds timeLimit)
     : program_(std::move(program)), timeLimit_(timeLimit) {
-    MakePrivateFolder();
-    try {
-        MakeFolder(folder_ + "/profile");
-        MakeFolder(folder_ + "/profile/user");
-        WriteNewFile(folder_ + "/profile/user/registrymodifications.xcu", kProfileSettings);
-    } catch (...) {
-        RemoveFolder();
-        throw;
-    }
+    folder_.emplace("office");
+    MakeFolder(folder_->File("profile"));
+    MakeFolder(folder_->File("profile/user"));
+    WriteNewFile(folder_->File("profile/user/registrymodifications.xcu"), kProfileSettings);
 }
 
-OfficeConversion::~OfficeConversion() {
-    RemoveFolder();
+OfficeConversion::~OfficeConversion() = default;
+
+const PrivateFolder& OfficeConversion::Folder() const {
+    if (!folder_)
+        throw Error("The office program has quit; its objects take no more calls.");
+    return *folder_;
 }
 
 const OfficeConversion::Document& OfficeConversion::Open(const std::string& name) {
@@ -210,9 +210,9 @@ std::string OfficeConversion::Export(const std::string& name, std::string_view f
 std::string OfficeConversion::ConvertCopy(const std::string& name, std::string_view filter,
                                           std::string_view extension, const std::string& shownAs) {
     const std::string source = ReadWholeFile(name);
-    MakeFolder(folder_ + "/in");
-    MakeFolder(folder_ + "/out");
-    const std::string input = folder_ + "/in/document" + CopyExtension(name, source);
+    MakeFolder(Folder().File("in"));
+    MakeFolder(Folder().File("out"));
+    const std::string input = Folder().File("in/document" + CopyExtension(name, source));
     WriteNewFile(input, source);
     return Convert(shownAs, input, filter, extension);
 }
@@ -278,31 +278,17 @@ UniqueFd OfficeConversion::OpenRtf(const Document& document) const {
 
 void OfficeConversion::Close() {
     document_.reset();
+    if (!folder_)
+        return;
     std::error_code ignored;
-    fs::remove_all(folder_ + "/in", ignored);
-    fs::remove_all(folder_ + "/out", ignored);
+    fs::remove_all(folder_->File("in"), ignored);
+    fs::remove_all(folder_->File("out"), ignored);
 }
 
 void OfficeConversion::Quit() {
     document_.reset();
     quit_ = true;
-    RemoveFolder();
-}
-
-void OfficeConversion::MakePrivateFolder() {
-    const char* tmpdir = ::getenv("TMPDIR");
-    std::string base = tmpdir && *tmpdir ? tmpdir : "/tmp";
-    std::error_code error;
-    base = fs::absolute(base, error).string();
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    std::string name = base + "/softhyph-office-XXXXXX";
-    if (::mkdtemp(name.data()) == nullptr)
-        throw Error("Cannot make a temporary folder in " + Quoted(base) + ". " +
-                    ErrnoReason(errno) + ".");
-    folder_ = name;
-    // mkdtemp's 0700 is narrowed by the umask; the folder must be usable, and private.
-    ::chmod(folder_.c_str(), 0700);
+    folder_.reset();
 }
 
 // Runs LibreOffice on the private copy `input`; returns the file it wrote.
@@ -315,11 +301,11 @@ void OfficeConversion::MakePrivateFolder() {
 // second time. Every other outcome is final.
 std::string OfficeConversion::Convert(const std::string& name, const std::string& input,
                                       std::string_view filter, std::string_view extension) {
-    const std::string out = folder_ + "/out";
+    const std::string out = Folder().File("out");
     for (int attempt = 1;; ++attempt) {
         const ProcessResult result =
             RunProcess(program_,
-                       {"-env:UserInstallation=" + FileUrl(folder_ + "/profile"), "--headless",
+                       {"-env:UserInstallation=" + FileUrl(Folder().File("profile")), "--headless",
                         "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
                         "--convert-to", std::string(filter), "--outdir", out, input},
                        timeLimit_);
@@ -345,15 +331,6 @@ std::string OfficeConversion::Convert(const std::string& name, const std::string
         for (const fs::directory_entry& entry : fs::directory_iterator(out, ignored))
             fs::remove_all(entry.path(), ignored);
     }
-}
-
-void OfficeConversion::RemoveFolder() noexcept {
-    if (folder_.empty())
-        return;
-    // remove_all removes symbolic links themselves, never what they point to.
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-    folder_.clear();
 }
 
 }  // namespace softhyph

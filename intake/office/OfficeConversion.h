@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "base/Posix.h"
+#include "base/PrivateFolder.h"
 #include "intake/Clipboard.h"
 
 namespace softhyph {
@@ -73,16 +74,16 @@ class OfficeConversion {
     bool HasQuit() const { return quit_; }
 
   private:
-    void MakePrivateFolder();
     std::string ConvertCopy(const std::string& name, std::string_view filter,
                             std::string_view extension, const std::string& shownAs);
     std::string Convert(const std::string& name, const std::string& input, std::string_view filter,
                         std::string_view extension);
-    void RemoveFolder() noexcept;
+    // The private folder; an Error once the conversation has ended.
+    const PrivateFolder& Folder() const;
 
     std::string program_;
     std::chrono::milliseconds timeLimit_;
-    std::string folder_;  // empty once removed
+    std::optional<PrivateFolder> folder_;  // none once the conversation has ended
     std::optional<Document> document_;
     int lastId_ = 0;
     bool quit_ = false;

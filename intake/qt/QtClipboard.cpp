@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "formats/RtfReader.h"
-#include "formats/TextCodec.h"
 #include "formats/TextFile.h"
 #include "formats/qt/HtmlImport.h"
 

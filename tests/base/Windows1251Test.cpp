@@ -2,8 +2,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "base/TextCodec.h"
 #include "base/Windows1251.h"
-#include "formats/TextCodec.h"
 
 namespace softhyph {
 namespace {

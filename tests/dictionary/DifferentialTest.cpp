@@ -11,10 +11,10 @@
 #include <stdexcept>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordCache.h"
-#include "formats/TextCodec.h"
 #include "pass/WordSplitting.h"
 #include "tests/support/VisibleText.h"
 #include "tests/support/WordVariants.h"

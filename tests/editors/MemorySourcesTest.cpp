@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TextCodec.h"
 #include "editors/MemoryEditors.h"
-#include "formats/TextCodec.h"
 #include "tests/support/Documents.h"
 
 namespace softhyph {

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "editors/Slice.h"
 #include "editors/qt/QtOutputEditor.h"
-#include "formats/TextCodec.h"
 #include "pass/HyphenationPass.h"
 #include "tests/support/Documents.h"
 #include "tests/support/VisibleText.h"

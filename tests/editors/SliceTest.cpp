@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/TextCodec.h"
 #include "editors/Slice.h"
 #include "formats/StyledText.h"
-#include "formats/TextCodec.h"
 #include "tests/support/Documents.h"
 
 namespace softhyph {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/TextCodec.h"
 #include "formats/HtmlWriter.h"
-#include "formats/TextCodec.h"
 
 namespace softhyph {
 namespace {

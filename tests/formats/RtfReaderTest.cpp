@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfWriter.h"
-#include "formats/TextCodec.h"
 
 namespace softhyph {
 namespace {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/TextCodec.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfWriter.h"
-#include "formats/TextCodec.h"
 
 namespace softhyph {
 namespace {

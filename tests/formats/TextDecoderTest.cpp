@@ -83,6 +83,10 @@ TEST(EncodingNamed, TakesTheUsualSpellings) {
     EXPECT_EQ(EncodingNamed("CP866"), Encoding::Ibm866);
     EXPECT_EQ(EncodingNamed("iso-8859-5"), Encoding::Iso8859_5);
     EXPECT_EQ(EncodingNamed("latin1"), std::nullopt);
+    EXPECT_EQ(EncodingNamed(""), std::nullopt);
+    // The names a web page may also give.
+    EXPECT_EQ(EncodingNamed("x-cp1251"), Encoding::Windows1251);
+    EXPECT_EQ(EncodingNamed("unicode-1-1-utf-8"), Encoding::Utf8);
 }
 
 // Decoded in pieces cut anywhere, a text gives what it gives whole: a character cut by a boundary

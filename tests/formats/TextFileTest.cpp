@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 #include "formats/TextFile.h"
 #include "tests/support/Documents.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
-#include "formats/TextCodec.h"
 #include "inplace/HtmlInPlace.h"
 #include "tests/inplace/InPlaceFixtures.h"
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "base/TextCodec.h"
 #include "base/Windows1251.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
-#include "formats/TextCodec.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/OfficeInPlace.h"
 #include "intake/office/Process.h"

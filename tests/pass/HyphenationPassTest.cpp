@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
-#include "formats/TextCodec.h"
 #include "pass/HyphenationPass.h"
 #include "pass/StyleCarryOver.h"
 #include "tests/support/Documents.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/TextCodec.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
-#include "formats/TextCodec.h"
 #include "pass/HyphenationPass.h"
 
 namespace softhyph {

@@ -1,6 +1,6 @@
 #include "tests/support/Documents.h"
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph::support {

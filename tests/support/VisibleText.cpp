@@ -1,6 +1,6 @@
 #include "tests/support/VisibleText.h"
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph::support {
 

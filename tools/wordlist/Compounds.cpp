@@ -9,8 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Cp1251.h"
+#include "Forms.h"
 #include "Recoder.h"
+#include "base/Windows1251.h"
 
 namespace softhyph::wordlist {
 
@@ -131,7 +132,7 @@ Strings MakeCompounds(const Expansion& expansion, CompoundFigures& figures) {
     const Forms forms(expansion);
     Cp1251Text cp;
     Strings compounds;
-    const std::string hyphen(1, static_cast<char>(kHyphenMinus));
+    const std::string hyphen(1, static_cast<char>(cp1251::kHyphenMinus));
     const auto add = [&](std::string_view first, std::string_view second, std::size_t& count) {
         std::string compound(first);
         compound.append(hyphen).append(second);

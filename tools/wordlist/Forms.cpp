@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "Cp1251.h"
-
 namespace softhyph::wordlist {
 
 namespace {
+
+constexpr unsigned char kHyphenMinus = cp1251::kHyphenMinus;
 
 unsigned char At(std::string_view text, std::size_t i) {
     return static_cast<unsigned char>(text[i]);
@@ -37,6 +37,16 @@ bool HasCapitalInsidePart(std::string_view form) {
 
 }  // namespace
 
+int AlphabetRank(unsigned char byte) {
+    constexpr unsigned char kSmallIe = 0xE5;  // е, after which ё comes
+    const unsigned char lower = cp1251::ToLower(byte);
+    if (lower == cp1251::kSmallYo)
+        return kSmallIe - cp1251::kFirstSmallLetter + 1;
+    if (lower >= cp1251::kFirstSmallLetter)
+        return lower - cp1251::kFirstSmallLetter + (lower > kSmallIe ? 1 : 0);
+    return 64 + lower;
+}
+
 Verdict Classify(std::string_view form) {
     if (!IsCyrillicWithInnerHyphens(form))
         return Verdict::kNotCyrillic;
@@ -50,7 +60,8 @@ Verdict Classify(std::string_view form) {
 }
 
 std::uint16_t GroupOf(std::string_view form) {
-    return static_cast<std::uint16_t>(ToLower(At(form, 0)) << 8 | ToLower(At(form, 1)));
+    return static_cast<std::uint16_t>(cp1251::ToLower(At(form, 0)) << 8 |
+                                      cp1251::ToLower(At(form, 1)));
 }
 
 std::string GroupName(std::uint16_t group) {

@@ -10,8 +10,33 @@
 #include <vector>
 
 #include "Strings.h"
+#include "base/Windows1251.h"
 
 namespace softhyph::wordlist {
+
+// The letters of the forms, in Windows-1251 (base/Windows1251.h): only the Russian alphabet is a
+// letter here, every other byte counts as "not a letter". The rules of hyphenation are the core's
+// (dictionary/RussianHyphenation.h).
+
+// А..я without Ё and ё: the letters that may open or close a form.
+constexpr bool IsPlainLetter(unsigned char byte) {
+    return byte >= cp1251::kFirstLetter;
+}
+
+// The letters a form may be made of: А..я and ё. A capital Ё is not among them.
+constexpr bool IsFormLetter(unsigned char byte) {
+    return IsPlainLetter(byte) || byte == cp1251::kSmallYo;
+}
+
+// А..Я and Ё.
+constexpr bool IsCapital(unsigned char byte) {
+    return (byte >= cp1251::kFirstLetter && byte < cp1251::kFirstSmallLetter) ||
+           byte == cp1251::kCapitalYo;
+}
+
+// The place of a byte in the alphabetical order, case ignored: а..е, then ё as a letter of its
+// own, then ж..я; any other byte after all letters, in the order of its small form.
+int AlphabetRank(unsigned char byte);
 
 // The filters, tried in this order; the first that fails names the verdict.
 enum class Verdict {

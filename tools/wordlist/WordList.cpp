@@ -7,12 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "Cp1251.h"
 #include "Forms.h"
+#include "base/Windows1251.h"
 
 namespace softhyph::wordlist {
 
 namespace {
+
+using cp1251::kHyphenMinus;
+using cp1251::kSoftHyphen;
+using cp1251::ToLower;
 
 unsigned char At(std::string_view text, std::size_t i) {
     return static_cast<unsigned char>(text[i]);
@@ -49,9 +53,10 @@ bool LineBefore(std::string_view a, std::string_view b) {
 // The heading byte for entries that begin with `first`, or 0 for an initial that gets none.
 unsigned char HeadingFor(unsigned char first) {
     const unsigned char lower = ToLower(first);
-    if (lower < kSmallA || lower == 0xFA || lower == 0xFB || lower == 0xFC)
+    if (lower < cp1251::kFirstSmallLetter || lower == 0xFA || lower == 0xFB || lower == 0xFC)
         return 0;
-    return ToUpper(lower);
+    // А..Я lie 0x20 below а..я.
+    return static_cast<unsigned char>(lower - (cp1251::kFirstSmallLetter - cp1251::kFirstLetter));
 }
 
 // A line's first two bytes as the lookup keys it: soft hyphens left out, padded with spaces,

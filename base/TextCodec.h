@@ -19,6 +19,9 @@
 //   DecodeCp1251(those)       ->  "Кот \xFF"
 //
 // A 0x98 with no code point left beside it leaves as U+FFFD.
+//
+// The UTF-8 reading underneath, one character at a time, is here too (DecodeUtf8At), for the
+// code that lines source bytes up with a parser's text and must know where each character ends.
 
 #include <cstddef>
 #include <string>
@@ -28,6 +31,7 @@
 namespace softhyph {
 
 inline constexpr unsigned char kForeignByte = 0x98;
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // The foreign code point of an input byte that belongs to no character.
 constexpr char32_t EscapedByte(unsigned char byte) {
@@ -71,6 +75,64 @@ std::string DecodeCp1251(std::string_view bytes, const std::vector<char32_t>& fo
 // The same, appended to `out`.
 void AppendDecodedCp1251(std::string& out, std::string_view bytes,
                          const std::vector<char32_t>& foreign);
+
+// The length a UTF-8 lead byte announces: 2, 3 or 4; 1 for ASCII and for a byte that leads
+// nothing (a continuation byte, 0xF8..0xFF).
+constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 1;
+}
+
+// Decodes the character at `s[i]` (i < s.size()) and moves `i` past it. A sequence that is not
+// well formed (a stray or missing continuation byte, one cut by the end of `s`, an overlong
+// form, a surrogate, a code point beyond U+10FFFF) is U+FFFD and moves `i` one byte only, so
+// that a caller tells it from a real U+FFFD, which takes three:
+//   "\xD0\xBA" -> U+043A, i += 2;   "\xD0" alone -> U+FFFD, i += 1;
+//   "\xC0\xAF" (an overlong '/') -> U+FFFD, i += 1;   "\xEF\xBF\xBD" -> U+FFFD, i += 3
+inline char32_t DecodeUtf8At(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t shortest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, c = lead & 0x1F, shortest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, c = lead & 0x0F, shortest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, c = lead & 0x07, shortest = 0x10000;
+    } else {
+        ++i;
+        return kReplacementCharacter;
+    }
+    if (length > s.size() - i) {
+        ++i;
+        return kReplacementCharacter;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = byte(i + k);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kReplacementCharacter;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < shortest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return kReplacementCharacter;
+    }
+    i += length;
+    return c;
+}
 
 // Whether `bytes` is well-formed UTF-8 throughout.
 bool IsValidUtf8(std::string_view bytes);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace softhyph {
 namespace {
@@ -89,6 +89,43 @@ TEST(TextCodec, ValidUtf8IsWhatEncodingFindsNoInvalidByteIn) {
         EXPECT_EQ(invalid.count == 0, c.valid) << c.name;
         EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.name;
     }
+}
+
+// One character at a time, as the in-place engines line source bytes up with a parser's text: a
+// sequence that is not well formed is U+FFFD one byte long, a real U+FFFD three bytes long.
+TEST(TextCodec, DecodesOneCharacterAtAPosition) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t at;
+        char32_t character;
+        std::size_t next;
+    };
+    const Case cases[] = {
+        {"ascii", "ab", 1, U'b', 2},
+        {"two bytes", "x\xD0\xBA", 1, U'к', 3},
+        {"three bytes", "\xE2\x80\x94", 0, U'—', 3},
+        {"four bytes", "\xF0\x9F\x98\x80", 0, 0x1F600, 4},
+        {"a real replacement character", "\xEF\xBF\xBD", 0, 0xFFFD, 3},
+        {"cut by the end", "a\xD0", 1, 0xFFFD, 2},
+        {"lone continuation", "\x80\x80", 0, 0xFFFD, 1},
+        {"continuation missing", "\xD0z", 0, 0xFFFD, 1},
+        {"overlong", "\xC0\xAF", 0, 0xFFFD, 1},
+        {"surrogate", "\xED\xA0\x80", 0, 0xFFFD, 1},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", 0, 0xFFFD, 1},
+        {"no lead at all", "\xFF", 0, 0xFFFD, 1},
+    };
+    for (const Case& c : cases) {
+        std::size_t i = c.at;
+        EXPECT_EQ(DecodeUtf8At(c.bytes, i), c.character) << c.name;
+        EXPECT_EQ(i, c.next) << c.name;
+    }
+    EXPECT_EQ(Utf8SequenceLength('a'), 1u);
+    EXPECT_EQ(Utf8SequenceLength(0xD0), 2u);
+    EXPECT_EQ(Utf8SequenceLength(0xE2), 3u);
+    EXPECT_EQ(Utf8SequenceLength(0xF0), 4u);
+    EXPECT_EQ(Utf8SequenceLength(0x80), 1u);
+    EXPECT_EQ(Utf8SequenceLength(0xF8), 1u);
 }
 
 }  // namespace

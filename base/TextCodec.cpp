@@ -1,4 +1,4 @@
-#include "formats/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@ namespace softhyph {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = kReplacementCharacter;
 
 // Bytes 0x80..0xFF; below 0x80 the code page is ASCII.
 constexpr std::array<char32_t, 128> kHighHalf = {
@@ -34,48 +34,6 @@ constexpr std::array<char32_t, 128> MakeHighHalf() {
     return table;
 }
 constexpr std::array<char32_t, 128> kHigh = MakeHighHalf();
-
-// Decodes one UTF-8 sequence at `s[i]`, advancing `i`; a malformed or overlong sequence, a
-// surrogate or a truncated tail gives U+FFFD and consumes one byte.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int length = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + length > s.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += length;
-    return c;
-}
 
 // The byte of every character of the code page above U+007F, looked up directly: the
 // characters lie in U+00A0..U+04FF and U+2000..U+212F; 0 stands for none.
@@ -157,7 +115,7 @@ bool IsValidUtf8(std::string_view bytes) {
             continue;
         }
         const std::size_t at = i;
-        (void)NextCodePoint(bytes, i);
+        (void)DecodeUtf8At(bytes, i);
         if (i - at == 1)
             return false;
     }
@@ -205,7 +163,7 @@ void AppendEncodedCp1251(Cp1251Text& text, std::string_view utf8, InvalidBytes* 
             }
         }
         const std::size_t at = i;
-        char32_t c = NextCodePoint(utf8, i);
+        char32_t c = DecodeUtf8At(utf8, i);
         // A well-formed sequence above 0x7F takes two bytes or more; one byte taken is a byte
         // that belongs to no character.
         if (i - at == 1) {
