@@ -7,14 +7,12 @@
 // thousand words make up half of any text, and stay in the caches), and uniformly over the whole
 // list, the worst case, where nearly every lookup waits for main memory. Real prose is the third
 // stream: the cores of Debian's Russian documentation in their order (bench/make-prose-corpus).
-// Each is looked up one word at a time, with words ahead prefetched or not, and through a
-// WordCache, the answers of the last words that each thread of the pass keeps; and a batch at a
-// time (HyphenateWords), by the dictionary and through a WordCache.
+// Each is looked up one word at a time, by the dictionary and through a WordCache, the answers
+// of the last words that each thread of the pass keeps.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
@@ -104,10 +102,6 @@ const Dictionary& BuiltAtRunTime() {
     return dictionary;
 }
 
-// How far ahead of the word being answered the stream's words are prefetched: not at all, or
-// the next word (as the pass did before it kept the answers of its last words).
-enum class Ahead { Nothing, NextWord };
-
 // The cores of real prose as the pass cuts them (bench/make-prose-corpus, the file that
 // bench/whole-process makes: build/release/bench-data/prose-40mb.txt, or the one $SOFTHYPH_PROSE
 // names), the first 8 MB of it; empty without the corpus.
@@ -155,8 +149,7 @@ const std::vector<std::string>& StreamOf(Stream which) {
 // Looks the stream's words up one after the other with `lookup` (a Dictionary or a WordCache),
 // `streamSize` of them at most, starting over at the end.
 template <typename Lookup>
-void RunLookup(benchmark::State& state, Stream which, std::size_t streamSize, Lookup& lookup,
-               Ahead ahead) {
+void RunLookup(benchmark::State& state, Stream which, std::size_t streamSize, Lookup& lookup) {
     const std::vector<std::string>& stream = StreamOf(which);
     if (stream.empty()) {
         state.SkipWithError("no prose corpus (bench/whole-process makes it)");
@@ -166,56 +159,21 @@ void RunLookup(benchmark::State& state, Stream which, std::size_t streamSize, Lo
     std::size_t i = 0;
     std::string word;
     for (auto _ : state) {
-        const std::size_t next = i + 1 == streamSize ? 0 : i + 1;
-        if (ahead == Ahead::NextWord)
-            lookup.Prefetch(stream[next]);
         word = stream[i];
         benchmark::DoNotOptimize(lookup.HyphenateWord(word).data());
-        i = next;
+        i = i + 1 == streamSize ? 0 : i + 1;
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void RunDictionary(benchmark::State& state, Stream which, Ahead ahead,
+void RunDictionary(benchmark::State& state, Stream which,
                    const Dictionary& dictionary = BuiltIn()) {
-    RunLookup(state, which, 1'000'000, dictionary, ahead);
-}
-
-// In two steps ahead, word after word: the index's slots asked for 8 words before the answer,
-// the stored forms they point to 4 words before (Dictionary::PrefetchForms).
-void RunPipelined(benchmark::State& state, Stream which) {
-    const std::vector<std::string>& stream = StreamOf(which);
-    if (stream.empty()) {
-        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
-        return;
-    }
-    const Dictionary& dictionary = BuiltIn();
-    constexpr std::size_t kSlotsAhead = 8, kFormsAhead = 4, kRing = 16;
-    std::array<Dictionary::Lookahead, kRing> ahead;
-    const std::size_t size = std::min<std::size_t>(stream.size(), 1'000'000);
-    const auto at = [&](std::size_t i) -> const std::string& { return stream[i % size]; };
-    for (std::size_t j = 0; j < kSlotsAhead; ++j)
-        ahead[j] = dictionary.Prefetch(at(j));
-    for (std::size_t j = 0; j < kFormsAhead; ++j)
-        dictionary.PrefetchForms(ahead[j]);
-    std::size_t i = 0;
-    std::string word;
-    bool found;
-    for (auto _ : state) {
-        ahead[(i + kSlotsAhead) % kRing] = dictionary.Prefetch(at(i + kSlotsAhead));
-        dictionary.PrefetchForms(ahead[(i + kFormsAhead) % kRing]);
-        word = at(i);
-        benchmark::DoNotOptimize(dictionary.HyphenateWord(word, found, ahead[i % kRing]).data());
-        ++i;
-    }
-    state.SetItemsProcessed(state.iterations());
+    RunLookup(state, which, 1'000'000, dictionary);
 }
 
 // As the pass looks words up: through the answers of the last words that each of its threads
-// keeps (WordCache). With `ahead`, the next word is prefetched unless the cache holds it, and
-// what its prefetch learnt is handed to its lookup; the pass does not, since in real prose that
-// costs more than it saves.
-void RunCached(benchmark::State& state, Stream which, Ahead ahead) {
+// keeps (WordCache).
+void RunCached(benchmark::State& state, Stream which) {
     const std::vector<std::string>& stream = StreamOf(which);
     if (stream.empty()) {
         state.SkipWithError("no prose corpus (bench/whole-process makes it)");
@@ -225,87 +183,18 @@ void RunCached(benchmark::State& state, Stream which, Ahead ahead) {
     softhyph::WordCache cache(BuiltIn());
     std::size_t i = 0;
     std::string word;
-    bool found;
-    Dictionary::Lookahead learnt;
-    if (ahead == Ahead::NextWord)
-        learnt = cache.Prefetch(stream[0]);
     for (auto _ : state) {
-        const std::size_t next = i + 1 == size ? 0 : i + 1;
-        const Dictionary::Lookahead nextLearnt =
-            ahead == Ahead::NextWord ? cache.Prefetch(stream[next]) : Dictionary::Lookahead{};
         word = stream[i];
-        benchmark::DoNotOptimize(cache.HyphenateWord(word, found, learnt).data());
-        learnt = nextLearnt;
-        i = next;
+        benchmark::DoNotOptimize(cache.HyphenateWord(word).data());
+        i = i + 1 == size ? 0 : i + 1;
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-// The stream answered a batch at a time (HyphenateWords), by the dictionary or through a
-// WordCache: each batch's memory reads are started together. A benchmark iteration is a chunk of
-// the stream, copied into the words the call answers in place, as the single lookups copy each.
-template <typename Lookup>
-void RunBatched(benchmark::State& state, Stream which, Lookup& lookup) {
-    const std::vector<std::string>& stream = StreamOf(which);
-    if (stream.empty()) {
-        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
-        return;
-    }
-    constexpr std::size_t kChunk = 256;
-    const std::size_t size = std::min<std::size_t>(stream.size(), 1'000'000) / kChunk * kChunk;
-    std::vector<std::string> words(kChunk);
-    bool found[kChunk];
-    std::size_t i = 0;
-    for (auto _ : state) {
-        for (std::size_t j = 0; j < kChunk; ++j)
-            words[j] = stream[i + j];
-        lookup.HyphenateWords(words, found);
-        benchmark::DoNotOptimize(words.data());
-        i = i + kChunk == size ? 0 : i + kChunk;
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kChunk));
-}
-
-void RunBatchedDictionary(benchmark::State& state, Stream which) {
-    RunBatched(state, which, BuiltIn());
-}
-
-void RunBatchedCache(benchmark::State& state, Stream which) {
-    softhyph::WordCache cache(BuiltIn());
-    RunBatched(state, which, cache);
-}
-
-void BM_HyphenateWords_RunningText(benchmark::State& state) {
-    RunBatchedDictionary(state, Stream::Zipf);
-}
-BENCHMARK(BM_HyphenateWords_RunningText)->MinTime(2.0);
-
-void BM_HyphenateWords_RunningText_Cached(benchmark::State& state) {
-    RunBatchedCache(state, Stream::Zipf);
-}
-BENCHMARK(BM_HyphenateWords_RunningText_Cached)->MinTime(2.0);
-
-void BM_HyphenateWords_Prose(benchmark::State& state) {
-    RunBatchedDictionary(state, Stream::Prose);
-}
-BENCHMARK(BM_HyphenateWords_Prose)->MinTime(2.0);
-
-void BM_HyphenateWords_Prose_Cached(benchmark::State& state) {
-    RunBatchedCache(state, Stream::Prose);
-}
-BENCHMARK(BM_HyphenateWords_Prose_Cached)->MinTime(2.0);
-
-void BM_HyphenateWords_UniformOverTheList(benchmark::State& state) {
-    RunBatchedDictionary(state, Stream::Uniform);
-}
-BENCHMARK(BM_HyphenateWords_UniformOverTheList)->MinTime(2.0);
-
 // The first words of the running-text stream over and over, so that all the memory their lookups
-// read stays in the core's caches: what a lookup costs with no wait for main memory, the bound
-// that prefetching can at best approach.
+// read stays in the core's caches: what a lookup costs with no wait for main memory.
 void BM_HyphenateWord_RunningText_InCache(benchmark::State& state) {
-    RunLookup(state, Stream::Zipf, static_cast<std::size_t>(state.range(0)), BuiltIn(),
-              Ahead::Nothing);
+    RunLookup(state, Stream::Zipf, static_cast<std::size_t>(state.range(0)), BuiltIn());
 }
 BENCHMARK(BM_HyphenateWord_RunningText_InCache)
     ->Arg(16)
@@ -315,70 +204,39 @@ BENCHMARK(BM_HyphenateWord_RunningText_InCache)
     ->MinTime(2.0);
 
 void BM_HyphenateWord_RunningText(benchmark::State& state) {
-    RunDictionary(state, Stream::Zipf, Ahead::Nothing);
+    RunDictionary(state, Stream::Zipf);
 }
 BENCHMARK(BM_HyphenateWord_RunningText)->MinTime(2.0);
 
-void BM_HyphenateWord_RunningText_NextWordPrefetched(benchmark::State& state) {
-    RunDictionary(state, Stream::Zipf, Ahead::NextWord);
-}
-BENCHMARK(BM_HyphenateWord_RunningText_NextWordPrefetched)->MinTime(2.0);
-
-void BM_HyphenateWord_RunningText_Pipelined(benchmark::State& state) {
-    RunPipelined(state, Stream::Zipf);
-}
-BENCHMARK(BM_HyphenateWord_RunningText_Pipelined)->MinTime(2.0);
-
 void BM_HyphenateWord_RunningText_Cached(benchmark::State& state) {
-    RunCached(state, Stream::Zipf, Ahead::Nothing);
+    RunCached(state, Stream::Zipf);
 }
 BENCHMARK(BM_HyphenateWord_RunningText_Cached)->MinTime(2.0);
 
-void BM_HyphenateWord_RunningText_Cached_NextWordPrefetched(benchmark::State& state) {
-    RunCached(state, Stream::Zipf, Ahead::NextWord);
-}
-BENCHMARK(BM_HyphenateWord_RunningText_Cached_NextWordPrefetched)->MinTime(2.0);
-
 void BM_HyphenateWord_RunningText_BuiltAtRunTime(benchmark::State& state) {
-    RunDictionary(state, Stream::Zipf, Ahead::Nothing, BuiltAtRunTime());
+    RunDictionary(state, Stream::Zipf, BuiltAtRunTime());
 }
 BENCHMARK(BM_HyphenateWord_RunningText_BuiltAtRunTime)->MinTime(2.0);
 
 // Real prose: the same ways.
 void BM_HyphenateWord_Prose(benchmark::State& state) {
-    RunDictionary(state, Stream::Prose, Ahead::Nothing);
+    RunDictionary(state, Stream::Prose);
 }
 BENCHMARK(BM_HyphenateWord_Prose)->MinTime(2.0);
 
-void BM_HyphenateWord_Prose_NextWordPrefetched(benchmark::State& state) {
-    RunDictionary(state, Stream::Prose, Ahead::NextWord);
-}
-BENCHMARK(BM_HyphenateWord_Prose_NextWordPrefetched)->MinTime(2.0);
-
-void BM_HyphenateWord_Prose_Pipelined(benchmark::State& state) {
-    RunPipelined(state, Stream::Prose);
-}
-BENCHMARK(BM_HyphenateWord_Prose_Pipelined)->MinTime(2.0);
-
 void BM_HyphenateWord_Prose_Cached(benchmark::State& state) {
-    RunCached(state, Stream::Prose, Ahead::Nothing);
+    RunCached(state, Stream::Prose);
 }
 BENCHMARK(BM_HyphenateWord_Prose_Cached)->MinTime(2.0);
 
-void BM_HyphenateWord_Prose_Cached_NextWordPrefetched(benchmark::State& state) {
-    RunCached(state, Stream::Prose, Ahead::NextWord);
-}
-BENCHMARK(BM_HyphenateWord_Prose_Cached_NextWordPrefetched)->MinTime(2.0);
-
 void BM_HyphenateWord_UniformOverTheList(benchmark::State& state) {
-    RunDictionary(state, Stream::Uniform, Ahead::Nothing);
+    RunDictionary(state, Stream::Uniform);
 }
 BENCHMARK(BM_HyphenateWord_UniformOverTheList)->MinTime(2.0);
 
 // The literal scan, on the first words of the same streams.
 struct ByScan {
     const Dictionary& dictionary;
-    void Prefetch(std::string_view) const {}
     std::string& HyphenateWord(std::string& word) const {
         return dictionary.HyphenateWordByScan(word);
     }
@@ -386,13 +244,13 @@ struct ByScan {
 
 void BM_HyphenateWordByScan_RunningText(benchmark::State& state) {
     const ByScan scan{BuiltIn()};
-    RunLookup(state, Stream::Zipf, 5'000, scan, Ahead::Nothing);
+    RunLookup(state, Stream::Zipf, 5'000, scan);
 }
 BENCHMARK(BM_HyphenateWordByScan_RunningText)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_HyphenateWordByScan_UniformOverTheList(benchmark::State& state) {
     const ByScan scan{BuiltIn()};
-    RunLookup(state, Stream::Uniform, 5'000, scan, Ahead::Nothing);
+    RunLookup(state, Stream::Uniform, 5'000, scan);
 }
 BENCHMARK(BM_HyphenateWordByScan_UniformOverTheList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -261,8 +261,8 @@ int Dictionary::SlotOf(std::string_view word) const {
 // All three strings are hashed first and their slots fetched together: a word that is not in the
 // list then waits for memory once, not three times. A word whose prefix no slot holds is compared
 // with line 0 alone, and needs no hashes.
-Dictionary::Lookahead Dictionary::StartProbe(std::string_view folded) const {
-    Lookahead probe;
+Dictionary::Probe Dictionary::StartProbe(std::string_view folded) const {
+    Probe probe;
     probe.slot = SlotOf(folded);
     if (probe.slot == 0)
         return probe;
@@ -274,26 +274,6 @@ Dictionary::Lookahead Dictionary::StartProbe(std::string_view folded) const {
     index_->keys.Prefetch(probe.slot, probe.hashOfLess1);
     index_->keys.Prefetch(probe.slot, probe.hashOfLess2);
     return probe;
-}
-
-Dictionary::Lookahead Dictionary::Prefetch(std::string_view word) const {
-    char folded[64];
-    if (word.empty() || word.size() > sizeof folded || index_ == nullptr)
-        return {};
-    std::copy(word.begin(), word.end(), folded);
-    const auto b = static_cast<unsigned char>(folded[0]);
-    if (b < cp1251::kFirstSmallLetter)
-        folded[0] = static_cast<char>(b + 0x20);
-    return StartProbe(std::string_view(folded, word.size()));
-}
-
-void Dictionary::PrefetchForms(const Lookahead& ahead) const {
-    if (ahead.slot <= 0)
-        return;
-    const KeyIndex& keys = index_->keys;
-    keys.PrefetchForms(static_cast<std::size_t>(ahead.slot), ahead.hashOfWord, wordList_);
-    keys.PrefetchForms(static_cast<std::size_t>(ahead.slot), ahead.hashOfLess1, wordList_);
-    keys.PrefetchForms(static_cast<std::size_t>(ahead.slot), ahead.hashOfLess2, wordList_);
 }
 
 std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
@@ -354,38 +334,7 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
     return Answer(word, first, found, StartProbe(word));
 }
 
-std::string& Dictionary::HyphenateWord(std::string& word, bool& found,
-                                       const Lookahead& ahead) const {
-    if (ahead.slot < 0)
-        return HyphenateWord(word, found);
-    found = false;
-    if (lineCount_ == 0)
-        throw Error(ListIndexOutOfBounds(0));
-    const char first = word[0];
-    FoldFirstLetter(word);
-    return Answer(word, first, found, ahead);
-}
-
-void Dictionary::HyphenateWords(std::span<std::string> words, std::span<bool> found) const {
-    if (found.size() != words.size())
-        throw std::invalid_argument("HyphenateWords: as many answers as words");
-    std::array<Lookahead, kBatch> ahead;
-    for (std::size_t begin = 0; begin < words.size(); begin += kBatch) {
-        const std::size_t count = std::min(kBatch, words.size() - begin);
-        for (std::size_t i = 0; i < count; ++i)
-            ahead[i] = Prefetch(words[begin + i]);
-        for (std::size_t i = 0; i < count; ++i)
-            PrefetchForms(ahead[i]);
-        for (std::size_t i = 0; i < count; ++i) {
-            bool wordFound;
-            HyphenateWord(words[begin + i], wordFound, ahead[i]);
-            found[begin + i] = wordFound;
-        }
-    }
-}
-
-std::string& Dictionary::Answer(std::string& w, char first, bool& found,
-                                const Lookahead& probe) const {
+std::string& Dictionary::Answer(std::string& w, char first, bool& found, const Probe& probe) const {
     const int k = probe.slot;
     const Range range = k == 0 ? Range{0, 0} : Range{prefixStart_[k], prefixStart_[k + 1]};
     if (range.last < range.first) {

@@ -85,50 +85,6 @@ class Dictionary {
     // one. A known word may have no break: жизнь is found, and comes back as it went in.
     std::string& HyphenateWord(std::string& word, bool& found) const;
 
-    // What Prefetch learnt of a word: the slot of its prefix and the hashes its lookup compares.
-    // Given back to HyphenateWord with the same word, it spares the lookup computing them again.
-    struct Lookahead {
-        int slot = -1;  // -1: nothing learnt; 0: the word's prefix is in no searched slot
-        std::uint64_t hashOfWord = 0;
-        std::uint64_t hashOfLess1 = 0;
-        std::uint64_t hashOfLess2 = 0;
-    };
-
-    // Starts the memory reads that HyphenateWord(word) will need, and returns at once: a caller
-    // that knows the words ahead can look them up while it finishes with this one. Only a hint.
-    Lookahead Prefetch(std::string_view word) const;
-    // The second step, a few words later, when the index's slots that Prefetch fetched have
-    // come: starts the reads of the stored forms the lookup will check. A caller that knows
-    // words far enough ahead takes both steps, the first for a word some words ahead of the
-    // second:
-    //
-    //   for each word i:  ahead[i + 8] = Prefetch(word[i + 8]);  PrefetchForms(ahead[i + 4]);
-    //                     HyphenateWord(word[i], found, ahead[i]);
-    void PrefetchForms(const Lookahead& ahead) const;
-    // HyphenateWord(word, found), going on from what Prefetch(word) gave: `ahead` must come
-    // from this dictionary for this very word (as it stood before the call).
-    std::string& HyphenateWord(std::string& word, bool& found, const Lookahead& ahead) const;
-
-    // A stream of words at once: each of `words` gets exactly HyphenateWord(words[i], found[i])'s
-    // answer, in place, and `found` (as many as the words) is set. The words are taken a batch
-    // at a time, and each batch's memory reads (the index's slots, then the stored forms) are
-    // all started before the first of its words is answered, so that they wait for memory
-    // together rather than one after another.
-    //
-    //   std::string words[] = {"Книгами", "абажуры", "ыыы"};
-    //   bool found[3];
-    //   dictionary.HyphenateWords(words, found);  // "Кни·га·ми", "аба·жу·ры", "ыыы"; true, true,
-    //   false
-    //
-    // Degenerate input: no words, nothing done; empty words come back empty and not found; a
-    // dictionary without lines throws at the first non-empty word, as HyphenateWord does, with
-    // the words before it answered.
-    void HyphenateWords(std::span<std::string> words, std::span<bool> found) const;
-    // How many words a batch of HyphenateWords holds: enough reads in flight to hide the wait
-    // for memory, few enough that the first batch's slots are still in the cache when its
-    // forms are asked for.
-    static constexpr std::size_t kBatch = 16;
-
     // ---- Inspection, for the tests, the benchmarks and the fuzzers; the program uses none.
 
     // The same lookup as a literal scan of the search range: the reference that defines the
@@ -178,12 +134,19 @@ class Dictionary {
     void BuildPrefixIndex(Tables& tables);
     void BuildLookupIndex();
     int SlotOf(std::string_view word) const;  // 0: no searched slot holds its prefix
-    // The slot of a word whose first letter is folded, and the hashes its lookup compares, with
-    // their memory reads started.
-    Lookahead StartProbe(std::string_view folded) const;
+    // What a lookup needs of its word: the slot of its prefix and the hashes it compares.
+    struct Probe {
+        int slot = 0;  // 0: the word's prefix is in no searched slot
+        std::uint64_t hashOfWord = 0;
+        std::uint64_t hashOfLess1 = 0;
+        std::uint64_t hashOfLess2 = 0;
+    };
+    // The probe of a word whose first letter is folded, with the memory reads of its hashes'
+    // slots started.
+    Probe StartProbe(std::string_view folded) const;
     // The lookup of a word whose first letter is folded, from what StartProbe gave; `first` is
     // the word's own first byte.
-    std::string& Answer(std::string& w, char first, bool& found, const Lookahead& probe) const;
+    std::string& Answer(std::string& w, char first, bool& found, const Probe& probe) const;
     Range SearchRangeByScan(std::string_view word) const;
 
     std::shared_ptr<Lines> lines_;  // null for a default dictionary

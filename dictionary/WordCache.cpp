@@ -1,11 +1,9 @@
 #include "dictionary/WordCache.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 
 #include "base/Windows1251.h"
 #include "dictionary/KeyIndex.h"
@@ -60,14 +58,9 @@ bool WordCache::Holds(const Entry& entry, std::string_view folded) {
 }
 
 std::string& WordCache::HyphenateWord(std::string& word, bool& found) {
-    return HyphenateWord(word, found, Dictionary::Lookahead{});
-}
-
-std::string& WordCache::HyphenateWord(std::string& word, bool& found,
-                                      const Dictionary::Lookahead& ahead) {
     ForgetAnotherDictionary();
     if (word.empty() || word.size() >= kLongest)
-        return dictionary_.HyphenateWord(word, found, ahead);
+        return dictionary_.HyphenateWord(word, found);
     char buffer[kLongest];
     const std::string_view folded = Folded(word, buffer);
     Entry& entry = EntryOf(folded);
@@ -78,7 +71,7 @@ std::string& WordCache::HyphenateWord(std::string& word, bool& found,
         found = entry.found != 0;
         return word;
     }
-    dictionary_.HyphenateWord(word, found, ahead);
+    dictionary_.HyphenateWord(word, found);
     // The answer always begins with the word's own first byte; the rest depends on the folded
     // word alone.
     if (folded.size() + word.size() <= kLongest) {
@@ -89,66 +82,6 @@ std::string& WordCache::HyphenateWord(std::string& word, bool& found,
         std::memcpy(entry.bytes + folded.size(), word.data(), word.size());
     }
     return word;
-}
-
-bool WordCache::AnswerKept(std::string& word, bool& found) const {
-    if (word.empty() || word.size() >= kLongest)
-        return false;
-    char buffer[kLongest];
-    const std::string_view folded = Folded(word, buffer);
-    const Entry& entry = EntryOf(folded);
-    if (!Holds(entry, folded))
-        return false;
-    const char first = word[0];
-    word.assign(entry.bytes + entry.wordLength, entry.answerLength);
-    word[0] = first;
-    found = entry.found != 0;
-    return true;
-}
-
-void WordCache::HyphenateWords(std::span<std::string> words, std::span<bool> found) {
-    if (found.size() != words.size())
-        throw std::invalid_argument("HyphenateWords: as many answers as words");
-    ForgetAnotherDictionary();
-    std::array<std::size_t, Dictionary::kBatch> missed;
-    std::array<Dictionary::Lookahead, Dictionary::kBatch> ahead;
-    std::size_t misses = 0;
-    // The misses of a batch, answered in order; a word missed twice in one batch is answered
-    // the second time from what the first kept.
-    const auto answerMisses = [&] {
-        for (std::size_t m = 0; m < misses; ++m)
-            ahead[m] = dictionary_.Prefetch(words[missed[m]]);
-        for (std::size_t m = 0; m < misses; ++m)
-            dictionary_.PrefetchForms(ahead[m]);
-        for (std::size_t m = 0; m < misses; ++m) {
-            bool wordFound;
-            HyphenateWord(words[missed[m]], wordFound, ahead[m]);
-            found[missed[m]] = wordFound;
-        }
-        misses = 0;
-    };
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        bool wordFound = false;
-        if (words[i].empty() || AnswerKept(words[i], wordFound)) {
-            found[i] = wordFound;
-            continue;
-        }
-        missed[misses++] = i;
-        if (misses == Dictionary::kBatch)
-            answerMisses();
-    }
-    answerMisses();
-}
-
-Dictionary::Lookahead WordCache::Prefetch(std::string_view word) const {
-    ForgetAnotherDictionary();
-    if (word.empty() || word.size() >= kLongest)
-        return dictionary_.Prefetch(word);
-    char buffer[kLongest];
-    const std::string_view folded = Folded(word, buffer);
-    if (Holds(EntryOf(folded), folded))
-        return {};
-    return dictionary_.Prefetch(word);
 }
 
 bool WordCache::Holds(std::string_view word, std::string* answer, bool* found) const {

@@ -31,7 +31,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,18 +56,6 @@ class WordCache {
         return HyphenateWord(word, found);
     }
 
-    // Starts the memory reads that HyphenateWord(word) will need: the dictionary's, unless the
-    // word's entry already holds it. Only a hint; what it gives may go back to HyphenateWord
-    // with the same word, which then need not compute it again (Dictionary::Lookahead).
-    Dictionary::Lookahead Prefetch(std::string_view word) const;
-    std::string& HyphenateWord(std::string& word, bool& found, const Dictionary::Lookahead& ahead);
-
-    // A stream of words at once, as Dictionary::HyphenateWords takes them: each gets exactly
-    // HyphenateWord(words[i], found[i])'s answer. The cache answers what it holds without
-    // touching the index; the words it misses are gathered into batches whose memory reads are
-    // started together, then answered and kept.
-    void HyphenateWords(std::span<std::string> words, std::span<bool> found);
-
     // What the cache holds for `word`, for the tests: whether it has an entry, and its answer
     // and `found` there; the cache itself does not change.
     bool Holds(std::string_view word, std::string* answer = nullptr, bool* found = nullptr) const;
@@ -85,8 +72,6 @@ class WordCache {
         void operator()(void* memory) const { std::free(memory); }
     };
 
-    // The cache's own answer, when its entry holds the word.
-    bool AnswerKept(std::string& word, bool& found) const;
     // The entry for `folded`, the word with its first letter folded.
     Entry& EntryOf(std::string_view folded) const;
     // Every entry free, when the dictionary is not the one the entries were kept for.

@@ -85,6 +85,23 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
         });
 }
 
+// The end of every line of the pass: the output line appended to Rx2 where OutPos stands, with
+// the styles the carry-over gathered for its words, and OutPos moved past it and its line break.
+// An empty plain line gives an empty output line, which the carry-over never saw and which takes
+// no style.
+void AppendOutLine(OutputEditor& Rx2, const StyleCarryOver& carryOver, std::int64_t& OutPos,
+                   bool plainLineEmpty, std::string_view OutLine,
+                   const ForeignCharacters& foreign) {
+    if (plainLineEmpty) {
+        Rx2.AppendLine({}, {});
+        OutPos += 1;
+        return;
+    }
+    Rx2.AppendLine(OutLine, foreign);
+    carryOver.ApplyRuns(Rx2, OutPos, static_cast<std::int64_t>(OutLine.size()));
+    OutPos += static_cast<std::int64_t>(OutLine.size()) + 1;
+}
+
 }  // namespace
 
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
@@ -125,8 +142,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
             });
             for (const RebuiltLine& line : run) {
                 if (line.plain.empty()) {
-                    Rx2.AppendLine({}, {});
-                    OutPos += 1;
+                    AppendOutLine(Rx2, carryOver, OutPos, true, {}, {});
                     continue;
                 }
                 carryOver.StartLine();
@@ -139,9 +155,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                                        cores.substr(word.hyphenatedAt, word.hyphenatedLength),
                                        word.found);
                 }
-                Rx2.AppendLine(line.out, line.foreign);
-                carryOver.ApplyRuns(Rx2, OutPos, static_cast<std::int64_t>(line.out.size()));
-                OutPos += static_cast<std::int64_t>(line.out.size()) + 1;
+                AppendOutLine(Rx2, carryOver, OutPos, false, line.out, line.foreign);
             }
             first += static_cast<std::int64_t>(count);
         }
@@ -153,8 +167,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
     for (std::int64_t i = 0; i < lineCount; ++i) {
         const std::string PlainLine = R2.Line(i);
         if (PlainLine.empty()) {
-            Rx2.AppendLine({}, {});
-            OutPos += 1;
+            AppendOutLine(Rx2, carryOver, OutPos, true, {}, {});
             continue;
         }
         const std::string& OutLine = rebuild(
@@ -166,9 +179,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                 if (observer != nullptr)
                     observer->Word(OutPos + static_cast<std::int64_t>(outLength), core, found);
             });
-        Rx2.AppendLine(OutLine, R2.Foreign(i));
-        carryOver.ApplyRuns(Rx2, OutPos, static_cast<std::int64_t>(OutLine.size()));
-        OutPos += static_cast<std::int64_t>(OutLine.size()) + 1;
+        AppendOutLine(Rx2, carryOver, OutPos, false, OutLine, R2.Foreign(i));
     }
     Rx2.SetVisible(true);
 }

@@ -74,9 +74,10 @@ class LineRebuilder {
                 core_.assign(word.core);
                 wordStep(std::string_view(core_), OutLine_.size());
                 // Text repeats its words: most are answered from the cache of the last ones, and
-                // the rest by the dictionary. (Prefetching the next word's reads costs more in
-                // real prose than it saves, since the cache answers most words from memory close
-                // by.)
+                // the rest by the dictionary, one at a time. (Starting the dictionary's reads
+                // ahead, for the next word or for a line's or a piece's misses together, gains
+                // nothing measurable in real prose: the cache answers most words from memory
+                // close by.)
                 cache_.HyphenateWord(core_, found);
                 if (!found && unknownWords_)
                     unknownWords_->Hyphenate(word.lead, core_);

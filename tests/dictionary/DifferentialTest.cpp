@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <set>
-#include <span>
-#include <stdexcept>
 
 #include "base/Error.h"
 #include "base/TextCodec.h"
@@ -134,97 +131,6 @@ TEST(IndexAgreesWithScan, BuiltInWordsOutsideEveryGroup) {
     ExpectAgreement(BuiltIn(), WordsOutsideEveryGroup(BuiltIn()));
 }
 
-// A lookup that goes on from what Prefetch learnt of the word, after both prefetch steps, gives
-// the answer of one that starts afresh.
-void ExpectLookaheadAgrees(const Dictionary& dictionary, const std::vector<std::string>& words) {
-    int differ = 0;
-    for (const std::string& original : words) {
-        std::string fresh = original, ahead = original;
-        bool foundFresh, foundAhead;
-        dictionary.HyphenateWord(fresh, foundFresh);
-        const Dictionary::Lookahead learnt = dictionary.Prefetch(ahead);
-        dictionary.PrefetchForms(learnt);
-        dictionary.HyphenateWord(ahead, foundAhead, learnt);
-        if ((fresh != ahead || foundFresh != foundAhead) && ++differ < 5)
-            ADD_FAILURE() << support::Show(original) << ": ahead " << support::Show(ahead)
-                          << ", fresh " << support::Show(fresh);
-    }
-    EXPECT_EQ(differ, 0);
-}
-
-TEST(IndexAgreesWithScan, ALookupFromItsLookaheadAgreesWithOneWithout) {
-    ExpectLookaheadAgrees(Fixture(), EntryVariants(Fixture()));
-    ExpectLookaheadAgrees(Fixture(), RandomLetterStrings(50'000, 4));
-    ExpectLookaheadAgrees(BuiltIn(), EntryVariants(BuiltIn(), 64));
-    ExpectLookaheadAgrees(BuiltIn(), RandomLetterStrings(50'000, 6));
-    ExpectLookaheadAgrees(BuiltIn(), WordsOutsideEveryGroup(BuiltIn()));
-}
-
-// A stream answered in batches gives each word the answer of its own lookup: words and their
-// variants in their order, so that a batch holds words of one group and of many, with empty words
-// among them, over lengths that end a batch short of full, one at a time and whole.
-void ExpectBatchesAgree(const Dictionary& dictionary, const std::vector<std::string>& words) {
-    std::vector<std::string> stream;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        stream.push_back(words[i]);
-        if (i % 37 == 0)
-            stream.emplace_back();
-    }
-    int differ = 0;
-    for (const std::size_t chunk :
-         {std::size_t{1}, Dictionary::kBatch - 1, Dictionary::kBatch + 1, stream.size()}) {
-        for (std::size_t begin = 0; begin < stream.size(); begin += chunk) {
-            const std::size_t count = std::min(chunk, stream.size() - begin);
-            std::vector<std::string> batch(
-                stream.begin() + static_cast<std::ptrdiff_t>(begin),
-                stream.begin() + static_cast<std::ptrdiff_t>(begin + count));
-            const std::unique_ptr<bool[]> found(new bool[count]);
-            dictionary.HyphenateWords(batch, std::span<bool>(found.get(), count));
-            for (std::size_t i = 0; i < count; ++i) {
-                std::string alone = stream[begin + i];
-                bool foundAlone;
-                dictionary.HyphenateWord(alone, foundAlone);
-                if ((batch[i] != alone || found[i] != foundAlone) && ++differ < 5)
-                    ADD_FAILURE() << support::Show(stream[begin + i]) << ": batch "
-                                  << support::Show(batch[i]) << ", alone " << support::Show(alone);
-            }
-        }
-    }
-    EXPECT_EQ(differ, 0);
-}
-
-TEST(IndexAgreesWithScan, ABatchOfLookupsAgreesWithEachAlone) {
-    ExpectBatchesAgree(Fixture(), EntryVariants(Fixture()));
-    ExpectBatchesAgree(Fixture(), RandomLetterStrings(20'000, 7));
-    ExpectBatchesAgree(BuiltIn(), EntryVariants(BuiltIn(), 256));
-    ExpectBatchesAgree(BuiltIn(), RandomLetterStrings(20'000, 8));
-    ExpectBatchesAgree(BuiltIn(), WordsOutsideEveryGroup(BuiltIn()));
-}
-
-// No words, nothing done; answers not as many as the words, refused; a dictionary without lines
-// fails at the first non-empty word, as one lookup does.
-TEST(IndexAgreesWithScan, ABatchOfLookupsAtItsEdges) {
-    Fixture().HyphenateWords({}, {});
-    std::vector<std::string> words{"", support::Cp("абажур")};
-    bool found[2] = {true, false};
-    EXPECT_THROW(Fixture().HyphenateWords(words, std::span<bool>(found, 1)), std::invalid_argument);
-    Fixture().HyphenateWords(words, found);
-    EXPECT_EQ(words[0], "");
-    EXPECT_FALSE(found[0]);
-    EXPECT_EQ(support::Show(words[1]), "аба·жур");
-    EXPECT_TRUE(found[1]);
-    std::vector<std::string> empty{"", ""};
-    const Dictionary noLines;
-    noLines.HyphenateWords(empty, found);
-    EXPECT_FALSE(found[0] || found[1]);
-    words = {"", support::Cp("абажур")};
-    EXPECT_THROW(noLines.HyphenateWords(words, found), Error);
-    WordCache cache(noLines);
-    words = {"", support::Cp("абажур")};
-    EXPECT_THROW(cache.HyphenateWords(words, found), Error);
-    EXPECT_FALSE(cache.Holds(support::Cp("абажур")));
-}
-
 // The cores of Debian's Russian documentation (debian-faq-ru, maint-guide-ru), in their order.
 std::vector<std::string> DocumentationCores() {
     namespace fs = std::filesystem;
@@ -284,26 +190,6 @@ TEST(WordCacheAgreesWithIndex, EveryWordOfTheRussianDocumentation) {
     EXPECT_EQ(differ, 0);
     EXPECT_GT(cores.size(), 20'000u);
     EXPECT_GT(fromCache, cores.size() / 2) << "the cache answered too few words to be tried";
-    // Through another small cache a batch at a time, batches of a line's length: the same.
-    WordCache batched(BuiltIn(), 512);
-    differ = 0;
-    for (std::size_t begin = 0, chunk = 1; begin < cores.size();
-         begin += chunk, chunk = chunk % 40 + 1) {
-        const std::size_t count = std::min(chunk, cores.size() - begin);
-        std::vector<std::string> batch(cores.begin() + static_cast<std::ptrdiff_t>(begin),
-                                       cores.begin() + static_cast<std::ptrdiff_t>(begin + count));
-        bool found[40];
-        batched.HyphenateWords(batch, std::span<bool>(found, count));
-        for (std::size_t i = 0; i < count; ++i) {
-            std::string indexed = cores[begin + i];
-            bool foundIndexed;
-            BuiltIn().HyphenateWord(indexed, foundIndexed);
-            if ((batch[i] != indexed || found[i] != foundIndexed) && ++differ < 5)
-                ADD_FAILURE() << support::Show(cores[begin + i]) << ": batch through the cache "
-                              << support::Show(batch[i]) << ", index " << support::Show(indexed);
-        }
-    }
-    EXPECT_EQ(differ, 0);
     const std::set<std::string> distinct(cores.begin(), cores.end());
     ExpectAgreement(BuiltIn(), std::vector<std::string>(distinct.begin(), distinct.end()));
 }

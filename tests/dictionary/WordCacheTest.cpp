@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -159,8 +158,7 @@ TEST(WordCache, ForgetsTheAnswersOfADictionaryThatAnotherReplaced) {
 }
 
 // Every variant of every entry, and random strings, asked twice through a small cache (so that
-// words push each other out), with what Prefetch learnt handed on or not: always the dictionary's
-// answer.
+// words push each other out): always the dictionary's answer.
 TEST(WordCache, AgreesWithTheDictionaryOnEveryVariant) {
     std::vector<std::string> words = support::EntryVariants(Fixture());
     const std::vector<std::string> random = support::RandomLetterStrings(20'000, 5);
@@ -171,12 +169,7 @@ TEST(WordCache, AgreesWithTheDictionaryOnEveryVariant) {
         for (const std::string& original : words) {
             std::string word = original;
             bool found, foundDirect;
-            if (round == 0) {
-                cache.HyphenateWord(word, found);
-            } else {
-                const Dictionary::Lookahead ahead = cache.Prefetch(word);
-                cache.HyphenateWord(word, found, ahead);
-            }
+            cache.HyphenateWord(word, found);
             const std::string direct = Direct(original, &foundDirect);
             if (word != direct || found != foundDirect) {
                 if (++differ < 5)
@@ -186,39 +179,6 @@ TEST(WordCache, AgreesWithTheDictionaryOnEveryVariant) {
         }
     }
     EXPECT_EQ(differ, 0);
-}
-
-// The same words a batch at a time, each batch holding words the cache keeps and words it misses,
-// a word twice in one batch among them, and words too long for an entry: each gets the
-// dictionary's answer, and the cache keeps what it looked up.
-TEST(WordCache, AnswersABatchAsTheDictionaryAnswersEachWord) {
-    std::vector<std::string> words = support::EntryVariants(Fixture());
-    const std::vector<std::string> random = support::RandomLetterStrings(20'000, 9);
-    words.insert(words.end(), random.begin(), random.end());
-    words.push_back(std::string(70, '\xE0'));
-    words.push_back(Cp("Абажур"));
-    words.push_back(Cp("абажур"));
-    WordCache cache(Fixture(), 64);
-    int differ = 0;
-    for (std::size_t begin = 0, chunk = 1; begin < words.size();
-         begin += chunk, chunk = chunk % 50 + 1) {
-        const std::size_t count = std::min(chunk, words.size() - begin);
-        std::vector<std::string> batch(words.begin() + static_cast<std::ptrdiff_t>(begin),
-                                       words.begin() + static_cast<std::ptrdiff_t>(begin + count));
-        batch.push_back(batch.front());
-        bool found[51];
-        cache.HyphenateWords(batch, std::span<bool>(found, batch.size()));
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const std::string& original = i < count ? words[begin + i] : words[begin];
-            bool foundDirect;
-            const std::string direct = Direct(original, &foundDirect);
-            if ((batch[i] != direct || found[i] != foundDirect) && ++differ < 5)
-                ADD_FAILURE() << Show(original) << ": batch " << Show(batch[i]) << ", dictionary "
-                              << Show(direct);
-        }
-    }
-    EXPECT_EQ(differ, 0);
-    EXPECT_TRUE(cache.Holds(Cp("абажур")));
 }
 
 }  // namespace
