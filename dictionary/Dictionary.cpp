@@ -14,6 +14,7 @@
 #include "base/Windows1251.h"
 #include "dictionary/IndexImage.h"
 #include "dictionary/KeyIndex.h"
+#include "hyphenation/RussianHyphenation.h"
 
 namespace softhyph {
 
@@ -73,11 +74,44 @@ struct Ending {
     std::string_view less1, last1, less2, last2;
 };
 
-std::string Concat(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
+// The answer for a word from a list form that differs from it in its last one or two letters:
+// `formPart`, the form's letters that the word shares, with their soft hyphens, then the word's
+// own `ending`, and the word's own first byte. The form's breaks were made for the form, so only
+// those that the list's own rules allow in the word as written stay (RulesAllowBreakInWord):
+// рас·ту·ше·ва·на gives растушевать рас·ту·ше·вать, not рас·ту·ше·ва·ть. A break at the seam
+// that would leave the new letters a syllable without a vowel (со·фо·ра: Со·фо·кл) fails the
+// vowel rule. The soft hyphens of the word's own ending are its own and stay.
+void AssignFromForm(std::string& w, std::string_view formPart, std::string_view ending,
+                    char first) {
+    w.assign(formPart).append(ending);
+    w[0] = first;
+    const std::size_t formBytes = formPart.size();
+    if (formPart.find(static_cast<char>(kSoftHyphen)) == std::string_view::npos)
+        return;
+    // The word as written: the answer without the form's soft hyphens.
+    char small[64];
+    std::string large;
+    char* letters = small;
+    if (w.size() > sizeof small) {
+        large.resize(w.size());
+        letters = large.data();
+    }
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (i >= formBytes || static_cast<unsigned char>(w[i]) != kSoftHyphen)
+            letters[count++] = w[i];
+    }
+    const std::string_view word(letters, count);
+    std::size_t out = 0;
+    std::size_t at = 0;  // letters before w[i]
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const bool formBreak = i < formBytes && static_cast<unsigned char>(w[i]) == kSoftHyphen;
+        if (formBreak && !RulesAllowBreakInWord(word, at))
+            continue;
+        at += !formBreak;
+        w[out++] = w[i];
+    }
+    w.resize(out);
 }
 
 // The keys of a list's lines: soft hyphens out, lowered, a space added when shorter than two.
@@ -302,16 +336,17 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
         for (std::int64_t j = range.first; j <= range.last; ++j) {
             const std::string_view key = keyList.Line(j);
             if (e.less1 == key) {
-                w = Concat(hyphenList.Line(j), e.last1);
+                AssignFromForm(w, hyphenList.Line(j), e.last1, first);
                 break;
             }
             if (e.less2 == key) {
-                w = Concat(hyphenList.Line(j), e.last2);
+                AssignFromForm(w, hyphenList.Line(j), e.last2, first);
                 break;
             }
             if (n > 5 && e.less2 == FirstChars(key, static_cast<std::int64_t>(key.size()) - 2)) {
                 const std::string_view form = hyphenList.Line(j);
-                w = Concat(FirstChars(form, static_cast<std::int64_t>(form.size()) - 2), e.last2);
+                AssignFromForm(w, FirstChars(form, static_cast<std::int64_t>(form.size()) - 2),
+                               e.last2, first);
                 break;
             }
         }
@@ -401,7 +436,7 @@ std::string& Dictionary::Answer(std::string& w, char first, bool& found, const P
             std::string_view form = byTest[best].form;
             if (best == 2)
                 form = FirstChars(form, static_cast<std::int64_t>(form.size()) - 2);
-            w.assign(form).append(ending);
+            AssignFromForm(w, form, ending, first);
         }
     }
 

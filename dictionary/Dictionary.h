@@ -27,6 +27,11 @@
 // passes any of the three wins. Only the first letter is lowered for matching, and the result
 // keeps the word's own first byte. An unknown word comes back unchanged, an empty word empty.
 //
+// A word found by an ending test takes the form's breaks only where the list's own rules allow
+// them in the word as written (RulesAllowBreakInWord, RussianHyphenation.h): растушевать, by
+// рас·ту·ше·ва·на, is рас·ту·ше·вать, since ть has no vowel. A word found as it stands gets its
+// line's breaks as stored.
+//
 // Degenerate input: a default-constructed dictionary (the word list could not be had) or one made
 // from an empty text has no lines, and every lookup of a non-empty word throws
 // Error("List index out of bounds (0)"). A list that would open more than 2000 prefix groups is

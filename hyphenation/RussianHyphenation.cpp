@@ -59,6 +59,15 @@ bool RulesAllowBreak(std::string_view part, std::size_t i) {
     return HasVowel(part.substr(0, i)) && HasVowel(part.substr(i));
 }
 
+bool RulesAllowBreakInWord(std::string_view word, std::size_t i) {
+    if (i == 0 || i >= word.size())
+        return false;
+    const std::size_t hyphenBefore = word.rfind(static_cast<char>(kHyphenMinus), i - 1);
+    const std::size_t begin = hyphenBefore == std::string_view::npos ? 0 : hyphenBefore + 1;
+    const std::size_t end = std::min(word.find(static_cast<char>(kHyphenMinus), i), word.size());
+    return RulesAllowBreak(word.substr(begin, end - begin), i - begin);
+}
+
 void RussianHyphenator::MarkByPatterns(std::string_view part, std::uint8_t* breaks) {
     SpellYoAsIe(part, yo_as_ie_);
     hyphen_ru_.Levels(yo_as_ie_, hyphen_ru_levels_);

@@ -34,6 +34,18 @@ namespace softhyph {
 // beside a hyphen-minus.
 bool RulesAllowBreak(std::string_view part, std::size_t i);
 
+// The same for a whole word, which may hold hyphen-minuses: the break before word[i] is judged
+// within the hyphen-free part that holds it, as the list's own breaks were, so none stands
+// beside a hyphen-minus. The lookup asks it of the breaks a word takes from a list form that
+// differs from it (Dictionary.h), since the form's breaks were made for the form:
+//
+//   RulesAllowBreakInWord("растушевать", 9)   // false: ть has no vowel
+//   RulesAllowBreakInWord("по-русски", 6)     // true:  рус·ски
+//   RulesAllowBreakInWord("по-русски", 3)     // false: beside the hyphen
+//
+// Degenerate input: i at or past the end of the word, or at 0, is never allowed.
+bool RulesAllowBreakInWord(std::string_view word, std::size_t i);
+
 class RussianHyphenator {
   public:
     struct Counts {

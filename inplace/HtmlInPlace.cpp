@@ -319,16 +319,21 @@ std::size_t MarkupLength(std::string_view s) {
 
 // The text of the page's words, as the pass sees it, one byte a character, the runs of words
 // apart from each other by line feeds; and for each character, where in the parser's text a
-// soft hyphen after it would go (kNoPosition: nowhere, inside a reference).
+// soft hyphen after it would go (kNoPosition: nowhere, inside a reference); and the code point
+// of each 0x98, in order.
 struct Flow {
     std::string bytes;
     std::vector<std::uint32_t> ends;
+    std::vector<char32_t> foreign;
 
-    void Add(char byte, std::uint32_t end) {
+    void Add(char byte, std::uint32_t end, char32_t c = 0) {
         bytes.push_back(byte);
         ends.push_back(end);
+        if (byte == static_cast<char>(kForeignByte))
+            foreign.push_back(c);
     }
     void CutTo(std::size_t size) {
+        foreign.resize(foreign.size() - ForeignBytesIn(std::string_view(bytes).substr(size)));
         bytes.resize(size);
         ends.resize(size);
     }
@@ -344,7 +349,7 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
         return false;
     };
     const auto add = [&](char32_t c, std::uint32_t end) {
-        out.Add(static_cast<char>(UnicodeToCp1251(c)), end);
+        out.Add(static_cast<char>(UnicodeToCp1251(c)), end, c);
     };
     std::size_t r = 0, p = 0;
     while (r < raw.size()) {
@@ -740,7 +745,7 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
             if (!piece.finder)
                 piece.finder.emplace(dictionary, unknownWords);
             piece.found.clear();
-            piece.finder->FindBreaks(piece.flow.bytes, piece.found);
+            piece.finder->FindBreaks(piece.flow.bytes, piece.found, piece.flow.foreign);
             piece.points.clear();
             for (const std::uint32_t at : piece.found) {
                 // The soft hyphen goes right after the character before the break.

@@ -56,9 +56,15 @@ void BreakFinder::PointsFromAnswer(std::string_view core, std::string_view answe
         points.resize(before);
 }
 
-void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points) {
+void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points,
+                             std::span<const char32_t> foreign) {
     // Asked on each call, not kept: a finder may be made on one thread and used on another.
     WordCache& cache = CacheFor(dictionary_);
+    // When a combining mark is among the flow's foreign characters: the 0x98 bytes before
+    // `counted`, which the words have reached.
+    const bool marks = HoldsCombiningMark(foreign);
+    std::size_t foreignBefore = 0;
+    std::size_t counted = 0;
     std::size_t lineStart = 0;
     while (lineStart <= flow.size()) {
         std::size_t lineEnd = flow.find('\n', lineStart);
@@ -78,13 +84,24 @@ void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& 
             const std::size_t before = rest.size();
             SplitWord(rest, core_, lead_, trail_);
             if (!core_.empty()) {
-                answer_ = core_;
+                std::string_view lead = lead_;
+                bool marked = false;
+                if (marks) {
+                    foreignBefore += ForeignBytesIn(flow.substr(counted, offset - counted));
+                    counted = offset;
+                    marked = coreMarks_.TakeOutOfWord(
+                        lead, core_, ForeignOf(lead_, foreign, foreignBefore, core_), answer_);
+                }
+                if (!marked)
+                    answer_ = core_;
                 bool found = false;
                 // Most words are answered from the cache of this thread's last ones (as in the
                 // pass, prefetching the next word's reads costs more than it saves then).
                 cache.HyphenateWord(answer_, found);
                 if (!found && unknownWords_)
-                    unknownWords_->Hyphenate(lead_, answer_);
+                    unknownWords_->Hyphenate(lead, answer_);
+                if (marked)
+                    coreMarks_.PutBack(answer_);
                 if (answer_.size() > core_.size())
                     PointsFromAnswer(core_, answer_, points,
                                      static_cast<std::uint32_t>(offset + lead_.size()));

@@ -15,15 +15,20 @@
 //   flow "Абажур и книгами."  ->  points {3, 12, 14}   (Аба·жур и кни·га·ми.)
 //
 // Text is Windows-1251, one byte a character, as the pass holds it; a character the code page
-// lacks stands as 0x98, a non-letter, as it does in the pass. A soft hyphen already in the text
-// stays a part of its word, as in the pass, and no point is given beside one.
+// lacks stands as 0x98, a non-letter, as it does in the pass, with its code point beside the
+// flow. A combining mark (a stress mark: абажу́р) goes with the letter before it, as in the pass:
+// the core is looked up without it, and no point falls between a letter and its mark
+// (pass/CombiningMarks.h). A soft hyphen already in the text stays a part of its word, as in the
+// pass, and no point is given beside one.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pass/CombiningMarks.h"
 #include "pass/UnknownWords.h"
 
 namespace softhyph {
@@ -43,21 +48,27 @@ class BreakFinder {
     }
 
     // Appends to `points`, in increasing order, each offset in `flow` before which a soft hyphen
-    // goes. Throws what HyphenateWord throws (an empty dictionary). The words are asked through
-    // the calling thread's cache of answers (dictionary/WordCache.h), which the finders of one
-    // thread share, so a finder may be used on any thread, one at a time.
-    void FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points);
+    // goes; `foreign` holds the code points of the flow's 0x98 bytes, in order (none: no 0x98 is
+    // a combining mark). Throws what HyphenateWord throws (an empty dictionary). The words are
+    // asked through the calling thread's cache of answers (dictionary/WordCache.h), which the
+    // finders of one thread share, so a finder may be used on any thread, one at a time.
+    void FindBreaks(std::string_view flow, std::vector<std::uint32_t>& points,
+                    std::span<const char32_t> foreign = {});
 
     // The same for a flow of characters held with where each stands in its document, as
-    // records with a `byte` member: `found` gets the indexes in `flow` before which a soft
-    // hyphen goes (cleared first).
+    // records with a `byte` member and a `foreign` one (the code point a 0x98 stands for):
+    // `found` gets the indexes in `flow` before which a soft hyphen goes (cleared first).
     template <typename Character>
     void FindBreaksIn(const std::vector<Character>& flow, std::vector<std::uint32_t>& found) {
         flowBytes_.resize(flow.size());
-        for (std::size_t i = 0; i < flow.size(); ++i)
+        flowForeign_.clear();
+        for (std::size_t i = 0; i < flow.size(); ++i) {
             flowBytes_[i] = flow[i].byte;
+            if (flow[i].byte == '\x98')
+                flowForeign_.push_back(flow[i].foreign);
+        }
         found.clear();
-        FindBreaks(flowBytes_, found);
+        FindBreaks(flowBytes_, found, flowForeign_);
     }
 
     // The points of one core, offsets within it, from the lookup's answer for it; empty when the
@@ -69,6 +80,8 @@ class BreakFinder {
     const Dictionary& dictionary_;
     std::optional<UnknownWords> unknownWords_;
     std::string line_, core_, lead_, trail_, answer_, flowBytes_;
+    std::vector<char32_t> flowForeign_;
+    CoreMarks coreMarks_;
 };
 
 }  // namespace softhyph

@@ -119,6 +119,7 @@ struct FlowChar {
     char byte;
     std::uint32_t end;
     std::uint32_t element;
+    char32_t foreign;  // the character a 0x98 stands for
 };
 
 struct Insertion {
@@ -288,7 +289,8 @@ class XmlHyphenator {
         return static_cast<std::uint32_t>(elements_.size() - 1);
     }
 
-    void Add(char byte) { flow_.push_back({byte, kNoPosition, kNoPosition}); }
+    // A byte of the structure's own: its 0x98 is a field's mark, an object, no combining mark.
+    void Add(char byte) { flow_.push_back({byte, kNoPosition, kNoPosition, 0xFFFC}); }
 
     // The characters of a text node, from its source: character references and the five
     // predefined entities decoded, CR LF read as one line feed.
@@ -318,7 +320,7 @@ class XmlHyphenator {
                 c = DecodeUtf8At(raw, r);
             }
             flow_.push_back({static_cast<char>(UnicodeToCp1251(c)),
-                             static_cast<std::uint32_t>(start + r), currentElement_});
+                             static_cast<std::uint32_t>(start + r), currentElement_, c});
         }
     }
 

@@ -33,9 +33,10 @@ void At(OutputEditor& Rx2, std::int64_t start, std::int64_t length, TFontStyles 
     Rx2.SetSelectionStyle(style);
 }
 
-const std::string& LineRebuilder::operator()(std::string_view line) {
+const std::string& LineRebuilder::operator()(std::string_view line,
+                                             std::span<const char32_t> foreign) {
     return (*this)(
-        line, [] {}, [](std::string_view, std::size_t) {},
+        line, foreign, [] {}, [](std::string_view, std::size_t) {},
         [](std::size_t, std::string_view, bool) {});
 }
 
@@ -70,7 +71,7 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
     }
     RebuiltLine::Word* pending = nullptr;
     line.out = RebuilderFor(dictionary, unknownWords)(
-        line.plain, [] {},
+        line.plain, line.foreign, [] {},
         [&](std::string_view core, std::size_t outLength) {
             line.words.push_back({line.cores.size(), core.size(), 0, 0, outLength, 0, false});
             line.cores.append(core);
@@ -170,8 +171,9 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
             AppendOutLine(Rx2, carryOver, OutPos, true, {}, {});
             continue;
         }
+        const ForeignCharacters foreign = R2.Foreign(i);
         const std::string& OutLine = rebuild(
-            PlainLine, [&] { carryOver.StartLine(); },
+            PlainLine, foreign, [&] { carryOver.StartLine(); },
             [&](std::string_view core, std::size_t outLength) {
                 carryOver.WordStep(core, static_cast<std::int64_t>(outLength));
             },
@@ -179,7 +181,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                 if (observer != nullptr)
                     observer->Word(OutPos + static_cast<std::int64_t>(outLength), core, found);
             });
-        AppendOutLine(Rx2, carryOver, OutPos, false, OutLine, R2.Foreign(i));
+        AppendOutLine(Rx2, carryOver, OutPos, false, OutLine, foreign);
     }
     Rx2.SetVisible(true);
 }

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordCache.h"
+#include "pass/CombiningMarks.h"
 #include "pass/SourceSpacing.h"
 #include "pass/UnknownWords.h"
 #include "pass/WordSplitting.h"
@@ -19,7 +21,9 @@ namespace softhyph {
 // line depends on its plain line alone, so lines can be rebuilt in any order, on any thread (one
 // rebuilder each, which keeps the answers of its last words: WordCache.h). The result stays valid
 // until the next call. Given the patterns for unknown words, a core the dictionary does not find
-// gets its breaks from them (UnknownWords.h).
+// gets its breaks from them (UnknownWords.h). Given the line's foreign characters (the code
+// points of its 0x98 bytes), a combining mark goes with the letter before it: a core is looked
+// up without its marks, and its breaks stand after them (CombiningMarks.h).
 //
 //   LineRebuilder rebuild(dictionary);
 //   rebuild("Абажур и книгами.")  ->  "Аба·жур и кни·га·ми. "
@@ -32,15 +36,16 @@ class LineRebuilder {
             unknownWords_.emplace(dictionary, *unknownWords);
     }
 
-    const std::string& operator()(std::string_view line);
+    const std::string& operator()(std::string_view line, std::span<const char32_t> foreign = {});
 
     // The same, with the pass's points for the style carry-over and the word report:
     // `startLine()` once the line is prepared; `wordStep(core, outLength)` for each non-empty
-    // core before its lookup, with the length of the output line before the word's lead; and
-    // `looked(outLength, core, found)` after it, with the length before the core.
+    // core before its lookup, as the line has it, with the length of the output line before the
+    // word's lead; and `looked(outLength, core, found)` after it, with the length before the
+    // core, which reaches over the marks of its last letter.
     template <typename StartLine, typename WordStep, typename Looked>
-    const std::string& operator()(std::string_view line, StartLine startLine, WordStep wordStep,
-                                  Looked looked) {
+    const std::string& operator()(std::string_view line, std::span<const char32_t> foreign,
+                                  StartLine startLine, WordStep wordStep, Looked looked) {
         // Most lines hold neither a tab nor a no-break space: one look tells, and spares them
         // the preparing and the restoring.
         const bool plain = !HoldsTabOrNoBreakSpace(line);
@@ -61,18 +66,28 @@ class LineRebuilder {
         std::string_view rest = PlainLine_;
         if (rest.size() < 2)
             return OutLine_;
+        // Nearly every line holds no combining mark, and is cut and looked up as it stands.
+        const bool marks = HoldsCombiningMark(foreign);
+        std::size_t foreignBefore = 0;  // the line's 0x98 bytes before the current word
         WordParts word = CutWordParts(rest);
         for (;;) {
             const auto wordStart = static_cast<std::size_t>(word.lead.data() - PlainLine_.data());
-            const std::size_t trailStart = wordStart + word.lead.size() + word.core.size();
+            std::size_t trailStart = wordStart + word.lead.size() + word.core.size();
             const bool more = rest.size() >= 2;
             WordParts next;
             if (more)
                 next = CutWordParts(rest);
             bool found = false;
+            std::string_view lead = word.lead;
+            std::string_view trail = word.trail;
             if (!word.core.empty()) {
-                core_.assign(word.core);
-                wordStep(std::string_view(core_), OutLine_.size());
+                wordStep(word.core, OutLine_.size());
+                const bool marked =
+                    marks && coreMarks_.TakeOutOfWord(
+                                 lead, word.core,
+                                 ForeignOf(word.lead, foreign, foreignBefore, word.core), core_);
+                if (!marked)
+                    core_.assign(word.core);
                 // Text repeats its words: most are answered from the cache of the last ones, and
                 // the rest by the dictionary, one at a time. (Starting the dictionary's reads
                 // ahead, for the next word or for a line's or a piece's misses together, gains
@@ -80,17 +95,32 @@ class LineRebuilder {
                 // close by.)
                 cache_.HyphenateWord(core_, found);
                 if (!found && unknownWords_)
-                    unknownWords_->Hyphenate(word.lead, core_);
+                    unknownWords_->Hyphenate(lead, core_);
+                if (marked)
+                    coreMarks_.PutBack(core_);
+                if (marks) {
+                    // The marks of the core's last letter are the word's, not its trail's.
+                    const std::size_t ownMarks =
+                        LeadingMarks(trail, ForeignOf(trail, foreign,
+                                                      foreignBefore + ForeignBytesIn(word.lead) +
+                                                          ForeignBytesIn(word.core)));
+                    core_.append(trail.substr(0, ownMarks));
+                    trail.remove_prefix(ownMarks);
+                    trailStart += ownMarks;
+                }
             } else {
                 core_.clear();
             }
+            if (marks)
+                foreignBefore += ForeignBytesIn(word.lead) + ForeignBytesIn(word.core) +
+                                 ForeignBytesIn(word.trail);
             // Words split at the prepared spaces; the output keeps the source's tabs and
             // no-break spaces.
             spacing_.Restore(OutLine_, word.lead, wordStart);
             if (!core_.empty())
                 looked(OutLine_.size(), std::string_view(core_), found);
             OutLine_.append(core_);
-            spacing_.Restore(OutLine_, word.trail, trailStart);
+            spacing_.Restore(OutLine_, trail, trailStart);
             if (!more)
                 break;
             word = next;
@@ -104,6 +134,7 @@ class LineRebuilder {
     std::string PlainLine_;
     std::string OutLine_;
     std::string core_;
+    CoreMarks coreMarks_;
     SourceSpacing spacing_;
 };
 

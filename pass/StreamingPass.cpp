@@ -27,7 +27,7 @@ void RebuildLines(const Dictionary& dictionary, StyledDocument& lines,
     for (StyledLine& line : lines) {
         if (line.text.empty())
             continue;  // an empty line stays empty, with no space added
-        const std::string& out = rebuild(line.text);
+        const std::string& out = rebuild(line.text, line.foreign);
         line.text.assign(out);
         line.styles.assign(out.size(), TFontStyles{});
         line.breakStyle = TFontStyles{};

@@ -278,7 +278,7 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
         }
         wordAt.clear();
         line.text.assign(rebuild(
-            walked.text, [] {},
+            walked.text, walked.foreign, [] {},
             [&](std::string_view, std::size_t outLength) { wordAt.push_back(outLength); },
             [](std::size_t, std::string_view, bool) {}));
         const std::size_t length = line.text.size();

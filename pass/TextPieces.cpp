@@ -97,12 +97,12 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
     GiveBackIfLarge(piece.bytes);
     LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
     // A long line's rebuilder, made for it and gone after it.
-    const auto rebuilt = [&](std::string_view text,
+    const auto rebuilt = [&](std::string_view text, const ForeignCharacters& foreign,
                              std::optional<LineRebuilder>& own) -> const std::string& {
         if (text.size() <= kOwnRebuilder)
-            return rebuild(text);
+            return rebuild(text, foreign);
         own.emplace(dictionary, unknownWords);
-        return (*own)(text);
+        return (*own)(text, foreign);
     };
     if (format == OutputFormat::Text) {
         // Text is each line's characters and a LF (AppendText), written here straight from the
@@ -111,7 +111,7 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
         ForEachLine(piece.text, [&](std::string_view text, const ForeignCharacters& foreign) {
             if (!text.empty()) {
                 std::optional<LineRebuilder> own;
-                AppendTextLine(piece.out, rebuilt(text, own), foreign, part);
+                AppendTextLine(piece.out, rebuilt(text, foreign, own), foreign, part);
             }
             piece.out += '\n';
         });
@@ -129,7 +129,7 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
             line.text.clear();
         } else {
             std::optional<LineRebuilder> own;
-            line.text.assign(rebuilt(text, own));
+            line.text.assign(rebuilt(text, foreign, own));
         }
         line.styles.assign(line.text.size(), TFontStyles{});
         line.foreign.assign(foreign.begin(), foreign.end());

@@ -203,6 +203,68 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"ShortWordsSkipTheThirdTest", "стопа", "стопа"}),
     [](const auto& info) { return info.param.name; });
 
+// A word found by an ending test takes its form's breaks only where the list's rules allow them
+// in the word as written. Each form is the built-in list's line that gave a word of real prose
+// a wrong break before the rules were asked.
+const Dictionary& FormsFixture() {
+    static const Dictionary dictionary(WordListText({
+        "А",         "Б",
+        "бе·ше·ная", "Д",
+        "дво·и·ми",  "К",
+        "кни·га",    "Л",
+        "лок·аут",   "М",
+        "ма·ма·ша",  "Мос·квой",
+        "Н",         "но·во·ис·пе·чён·на",
+        "П",         "плин·фа",
+        "Р",         "рас·ту·ше·ва·на",
+        "С",         "со·фо·ра",
+        "",
+    }));
+    return dictionary;
+}
+
+class EndingAnswer : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(EndingAnswer, KeepsOnlyTheFormsBreaksTheRulesAllow) {
+    const LookupCase& c = GetParam();
+    std::string indexed = Cp(c.word);
+    std::string scanned = indexed;
+    bool found = false;
+    EXPECT_EQ(Show(FormsFixture().HyphenateWord(indexed, found)), c.result);
+    EXPECT_TRUE(found) << "a word whose breaks are dropped is still found";
+    EXPECT_EQ(Show(FormsFixture().HyphenateWordByScan(scanned)), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DroppedBreaks, EndingAnswer,
+    ::testing::Values(
+        // рас·ту·ше·ва·на: the break before ть stands before ь and before the last letter.
+        LookupCase{"BeforeSoftSignAndLastLetter", "Растушевать", "Рас·ту·ше·вать"},
+        // со·фо·ра: кл, the new ending, would be a syllable without a vowel.
+        LookupCase{"NewEndingWithoutAVowel", "Софокл", "Со·фокл"},
+        // дво·и·ми: the break before чн goes, the one before ичн stays.
+        LookupCase{"OnlyTheOffendingBreakGoes", "двоичн", "дво·ичн"},
+        // ма·ма·ша: no break beside a hyphen-minus of the new ending.
+        LookupCase{"BesideAHyphenOfTheNewEnding", "мама-я", "ма·ма-я"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptBreaks, EndingAnswer,
+    ::testing::Values(
+        LookupCase{"KeyPlusOneLetter", "книгах", "кни·гах"},
+        LookupCase{"KeyPlusTwoLetters", "книгами", "кни·гами"},
+        // Мос·квой: кв has no vowel of its own, the word's ending gives it one.
+        LookupCase{"TheEndingGivesTheVowel", "Москвою", "Мос·квою"},
+        // ё is a vowel: чё·ная keeps the break before ч.
+        LookupCase{"YoIsAVowel", "Новоиспечёная", "Но·во·ис·пе·чён·ая"},
+        // These breaks pass every rule, though a reader would break лока·ли, Пли·ний,
+        // бе·шен·но and -чё·ная: a consonant left before a vowel, or a double consonant kept
+        // together, is allowed by the rules the list is made by, and the lookup keeps it.
+        LookupCase{"ConsonantBeforeAVowelOfTheForm", "локали", "лок·али"},
+        LookupCase{"SeamBeforeAVowel", "Плиний", "Плин·ий"},
+        LookupCase{"DoubleConsonantTogether", "бешенно", "бе·ше·нно"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(Lookup, WithoutTheEmptyLastLineTheLastGroupIsNeverFound) {
     std::string text = FixtureText();
     text.resize(text.size() - 2);  // CR LF CR LF becomes CR LF

@@ -93,6 +93,28 @@ INSTANTIATE_TEST_SUITE_P(RussianHyphenation, Rules,
                                            RuleCase{"PastTheEnd", "книга", 9, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class RulesInAWord : public ::testing::TestWithParam<RuleCase> {};
+
+// The rules over a whole word, as the lookup asks them of the breaks it takes from another form:
+// each break judged within its hyphen-free part.
+TEST_P(RulesInAWord, JudgeEachBreakWithinItsPart) {
+    EXPECT_EQ(RulesAllowBreakInWord(Cp(GetParam().part), GetParam().at), GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RussianHyphenation, RulesInAWord,
+    ::testing::Values(RuleCase{"WithoutAHyphen", "растушевать", 7, true},
+                      RuleCase{"BeforeSoftSignAtTheEnd", "растушевать", 9, false},
+                      RuleCase{"InTheSecondPart", "по-русски", 6, true},
+                      RuleCase{"BeforeTheHyphen", "по-русски", 2, false},
+                      RuleCase{"AfterTheHyphen", "по-русски", 3, false},
+                      RuleCase{"OneLetterAfterTheHyphen", "по-русски", 4, false},
+                      RuleCase{"VowelOnlyInAnotherPart", "то-вздох", 5, false},
+                      RuleCase{"YoIsAVowel", "пчёлы", 3, true},
+                      RuleCase{"AtTheStart", "книга", 0, false},
+                      RuleCase{"AtTheEnd", "книга", 5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RussianHyphenator, BreaksOnlyWhereBothSetsAgreeAndExceptionsComeFirst) {
     // hyphen-ru breaks кни-га and книг-а; TeX only кни-га.
     const LiangPatterns hyphenRu({Pattern::Parse(Cp("и1г")), Pattern::Parse(Cp("г1а"))});

@@ -269,7 +269,7 @@ TEST(StyledStream, ForEachCoreGivesTheCoresTheRebuilderLooksUp) {
                              "\xAB\xA0\xE0\xA0\xBB", "abc 1990"}) {
         std::vector<std::string> looked, cut;
         rebuild(
-            line, [] {}, [&](std::string_view core, std::size_t) { looked.emplace_back(core); },
+            line, {}, [] {}, [&](std::string_view core, std::size_t) { looked.emplace_back(core); },
             [](std::size_t, std::string_view, bool) {});
         ForEachCore(line, prepared, [&](std::string_view core) { cut.emplace_back(core); });
         EXPECT_EQ(cut, looked) << line;
