@@ -1,5 +1,6 @@
 #include "formats/DocumentFormats.h"
 
+#include "base/Ascii.h"
 #include "formats/HtmlWriter.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfWriter.h"
@@ -11,28 +12,10 @@ namespace {
 
 constexpr std::string_view kCompoundFileMagic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Whether `text` begins with `lower` (written in small letters), in any case.
-bool StartsWithNoCase(std::string_view text, std::string_view lower) {
-    if (text.size() < lower.size())
-        return false;
-    for (std::size_t i = 0; i < lower.size(); ++i)
-        if (LowerAscii(text[i]) != lower[i])
-            return false;
-    return true;
-}
-
 // Whether the name's extension, lowered, is `lower` (".docx").
 bool HasExtension(std::string_view name, std::string_view lower) {
     const std::string_view extension = ExtensionOf(name);
-    return extension.size() == lower.size() && StartsWithNoCase(extension, lower);
+    return extension.size() == lower.size() && AsciiStartsWithNoCase(extension, lower);
 }
 
 }  // namespace
@@ -81,7 +64,7 @@ bool LooksLikeHtml(std::string_view bytes) {
             s.remove_prefix(1);
     };
     skipSpace();
-    if (StartsWithNoCase(s, "<?xml")) {
+    if (AsciiStartsWithNoCase(s, "<?xml")) {
         const std::size_t end = s.find("?>");
         if (end == std::string_view::npos)
             return false;
@@ -97,7 +80,7 @@ bool LooksLikeHtml(std::string_view bytes) {
         s.remove_prefix(end + 3);
     }
     for (const std::string_view opening : {"<!doctype html", "<html", "<head", "<body"}) {
-        if (StartsWithNoCase(s, opening) &&
+        if (AsciiStartsWithNoCase(s, opening) &&
             (s.size() == opening.size() || !IsAsciiAlnum(s[opening.size()])))
             return true;
     }

@@ -33,6 +33,10 @@
 // (SoftHyphenForm::Character; a page that is all ASCII under another encoding keeps "&shy;").
 // An XML document (one that begins with "<?xml") gets "&#173;" instead of "&shy;", since XML
 // knows no "&shy;".
+//
+// The pieces: the page's encoding (PageEncoding.h), the source lined up with the parsed text
+// (SourceLineUp.h), what each element does to the words (HtmlElements.h), the walk of the tree
+// (HtmlWalk.h) and the tree's memory (TreeMemory.h).
 
 #include <string>
 #include <string_view>

@@ -134,6 +134,28 @@ TEST(HtmlInPlace, KeepsTheEncodingOfThePage) {
               Utf16LE("<p>ком\u00ADпью\u00ADтер"));
 }
 
+// The names a page declares its encoding by, in any case: UTF-16 declared in a page's own ASCII
+// bytes is read as UTF-8, as browsers read it.
+TEST(HtmlInPlace, TakesTheNamesAPageGivesItsEncoding) {
+    struct Case {
+        const char* name;
+        bool cp1251;
+    };
+    const Case cases[] = {
+        {"utf-8", false},  {"UTF8", false},     {"unicode-1-1-utf-8", false},
+        {"utf-16", false}, {"utf-16le", false}, {"windows-1251", true},
+        {"CP1251", true},  {"x-cp1251", true},
+    };
+    for (const Case& c : cases) {
+        const std::string page = std::string("<meta charset=\"") + c.name + "\"><p>компьютер</p>";
+        const std::string hyphenated =
+            std::string("<meta charset=\"") + c.name + "\"><p>ком&shy;пью&shy;тер</p>";
+        EXPECT_EQ(HyphenateHtml(Words(), c.cp1251 ? Cp1251(page) : page),
+                  c.cp1251 ? Cp1251(hyphenated) : hyphenated)
+            << c.name;
+    }
+}
+
 TEST(HtmlInPlace, RefusesAnEncodingItCannotKeep) {
     const std::string koi8 = "<meta charset=\"koi8-r\"><p>\xCB\xCF\xCD</p>";
     try {

@@ -1,0 +1,84 @@
+#include "inplace/TreeMemory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace softhyph::html {
+
+namespace {
+
+[[noreturn]] void OutOfMemory() {
+    std::fputs("softhyph: out of memory while parsing a page\n", stderr);
+    std::abort();
+}
+
+}  // namespace
+
+TreeMemory::~TreeMemory() {
+    for (void* chunk : chunks_)
+        std::free(chunk);
+    for (Large* large = large_.next; large != &large_;) {
+        Large* next = large->next;
+        std::free(large);
+        large = next;
+    }
+}
+
+void* TreeMemory::Allocate(void* self, std::size_t size) {
+    return static_cast<TreeMemory*>(self)->Allocate(size);
+}
+
+void TreeMemory::Deallocate(void* self, void* block) {
+    static_cast<TreeMemory*>(self)->Deallocate(block);
+}
+
+void* TreeMemory::Allocate(std::size_t size) {
+    const std::size_t sizeClass = std::max<std::size_t>(1, (size + kGrain - 1) / kGrain);
+    if (sizeClass > kClasses) {
+        auto* large = static_cast<Large*>(std::malloc(sizeof(Large) + size));
+        if (large == nullptr)
+            OutOfMemory();
+        large->sizeClass = kLargeClass;
+        large->previous = &large_;
+        large->next = large_.next;
+        large_.next->previous = large;
+        large_.next = large;
+        return large + 1;
+    }
+    if (void* block = free_[sizeClass - 1]) {
+        free_[sizeClass - 1] = *static_cast<void**>(block);
+        return block;
+    }
+    const std::size_t length = sizeof(std::size_t) + sizeClass * kGrain;
+    if (left_ < length) {
+        void* chunk = std::malloc(kChunk);
+        if (chunk == nullptr)
+            OutOfMemory();
+        chunks_.push_back(chunk);
+        next_ = static_cast<char*>(chunk);
+        left_ = kChunk;
+    }
+    auto* header = reinterpret_cast<std::size_t*>(next_);
+    *header = sizeClass;
+    next_ += length;
+    left_ -= length;
+    return header + 1;
+}
+
+void TreeMemory::Deallocate(void* block) {
+    if (block == nullptr)
+        return;
+    const std::size_t sizeClass = static_cast<std::size_t*>(block)[-1];
+    if (sizeClass == kLargeClass) {
+        Large* large = static_cast<Large*>(block) - 1;
+        large->previous->next = large->next;
+        large->next->previous = large->previous;
+        std::free(large);
+        return;
+    }
+    *static_cast<void**>(block) = free_[sizeClass - 1];
+    free_[sizeClass - 1] = block;
+}
+
+}  // namespace softhyph::html

@@ -1,0 +1,60 @@
+#pragma once
+
+// The memory of one parse tree, handed to gumbo through GumboOptions (allocator, deallocator,
+// userdata = the TreeMemory). gumbo makes a node, a vector or a string at a time, some ten
+// million for a page of 10 MB, and frees as many; from the system's allocator that was a fifth of
+// the parse, and freeing the tree took longer than hyphenating the page's words. Here a block of
+// up to 512 bytes comes from 1 MB chunks by its size class (16 bytes apart), a freed one is kept
+// for the next of its class, and a larger one is malloc'ed alone; the tree goes all at once with
+// its memory, not node by node.
+//
+//   TreeMemory memory;
+//   void* node = TreeMemory::Allocate(&memory, 40);   // 8-aligned, 48 bytes of a chunk
+//   TreeMemory::Deallocate(&memory, node);             // kept for the next of 33..48 bytes
+//   void* again = TreeMemory::Allocate(&memory, 33);   // the same block
+//   // ~TreeMemory frees the chunks and every large block not yet given back
+//
+// Allocate(…, 0) gives a block of the smallest class; Deallocate(…, nullptr) does nothing. A
+// block is given back to the TreeMemory it came from, at most once. Out of memory, the process
+// ends with a message, since gumbo cannot fail an allocation nor can an exception pass through it.
+// Not thread-safe: one tree, one parse.
+
+#include <cstddef>
+#include <vector>
+
+namespace softhyph::html {
+
+class TreeMemory {
+  public:
+    TreeMemory() = default;
+    TreeMemory(const TreeMemory&) = delete;
+    TreeMemory& operator=(const TreeMemory&) = delete;
+    ~TreeMemory();
+
+    // For GumboOptions: `self` is the TreeMemory.
+    static void* Allocate(void* self, std::size_t size);
+    static void Deallocate(void* self, void* block);
+
+  private:
+    // Each block is preceded by its size class, kLargeClass for one of its own from malloc.
+    static constexpr std::size_t kGrain = 16, kClasses = 32, kLargeClass = 0;
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    struct Large {
+        Large* previous;
+        Large* next;
+        std::size_t sizeClass;  // kLargeClass, just before the block
+    };
+    // A block is aligned to 8 bytes, as gumbo's structures (pointers and integers) need.
+    static_assert(sizeof(Large) % 8 == 0);
+
+    void* Allocate(std::size_t size);
+    void Deallocate(void* block);
+
+    std::vector<void*> chunks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+    void* free_[kClasses] = {};
+    Large large_{&large_, &large_, kLargeClass};  // the ring of large blocks
+};
+
+}  // namespace softhyph::html
