@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "app/ConversionProgress.h"
@@ -81,6 +82,8 @@ constexpr const char* kShowSoftHyphensKey = "view/show-soft-hyphens";
 // The settings key of "Переносить незнакомые слова", with the values of softhyph-cli's
 // --unknown-words.
 constexpr const char* kUnknownWordsKey = "hyphenation/unknown-words";
+// How long a notice stands in the strip.
+constexpr std::chrono::milliseconds kNoticeShown{4000};
 // From this many lines of a document on, the pass rebuilds them on all cores (a paste of a page
 // or two is done sooner on one).
 constexpr std::int64_t kParallelPassFrom = 2000;
@@ -164,6 +167,14 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     Status->setObjectName("Status");
     Status->setTextFormat(Qt::PlainText);
     Panel1->installEventFilter(this);
+    // A notice (what a copy took) stands in the strip for a few seconds, then the figures again.
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    noticeTimer_->setInterval(kNoticeShown);
+    connect(noticeTimer_, &QTimer::timeout, this, [this] {
+        notice_.clear();
+        ShowStatus();
+    });
     PlaceStatus();
     // The menu opens on the right button's release and from the keyboard, never on the press
     // as well: one right click, one menu.
@@ -249,7 +260,14 @@ void TForm1::PlaceStatus() {
 
 void TForm1::ShowMessage(const QString& message) {
     message_ = message;
+    notice_.clear();
     ShowStatus();
+}
+
+void TForm1::ShowNotice(const QString& notice) {
+    notice_ = notice;
+    ShowStatus();
+    noticeTimer_->start();
 }
 
 void TForm1::ShowStatus() {
@@ -258,7 +276,9 @@ void TForm1::ShowStatus() {
                                                ? Panel1->palette().color(QPalette::WindowText)
                                                : QColor(Qt::red));
     Status->setPalette(palette);
-    const QString text = message_.isEmpty() ? figuresText_ : message_;
+    const QString text = !message_.isEmpty()  ? message_
+                         : !notice_.isEmpty() ? notice_
+                                              : figuresText_;
     Status->setText(Status->fontMetrics().elidedText(text, Qt::ElideRight, Status->width()));
     Status->setToolTip(text);
 }
@@ -392,9 +412,23 @@ std::optional<softhyph::StyledDocument> TForm1::SelectedLines() const {
     return rx2Editor_->SliceOf({start, length});
 }
 
-void TForm1::N2Click() {
-    if (const std::optional<softhyph::StyledDocument> selection = SelectedLines())
+bool TForm1::CopySelection() {
+    const std::optional<softhyph::StyledDocument> selection = SelectedLines();
+    if (selection)
         clipboard_->Copy(*selection);
+    return selection.has_value();
+}
+
+void TForm1::N2Click() {
+    if (CopySelection())
+        return;
+    // Nothing selected, as after every pass: the whole result, which is what a user who has just
+    // pasted means to take back. An empty view copies nothing, and the clipboard keeps what it had.
+    const std::int64_t length = rx2Editor_->TextLength();
+    if (length == 0)
+        return;
+    clipboard_->Copy(rx2Editor_->SliceOf({0, length}));
+    ShowNotice(tr("Copied: the whole text"));
 }
 
 void TForm1::N3Click() {
@@ -436,11 +470,16 @@ void TForm1::Button5Click() {
     for (const auto& word : figures.unknownWords)
         unknown.push_back({word.start, word.length});
     rx2Editor_->SetUnknownWords(std::move(unknown));
+    // The pass selects each stretch it styles; nothing stays selected after it, and the cursor
+    // stands at the start, so that a copy right after the paste takes the whole result.
+    rx2Editor_->SetSelStart(0);
+    rx2Editor_->SetSelLength(0);
     // The view keeps where the unknown words stand; the window keeps the counts.
     figures.unknownWords = {};
     figures_ = std::move(figures);
     figuresText_ = FiguresText(figures_);
     message_.clear();
+    notice_.clear();
     ShowStatus();
 }
 
@@ -522,7 +561,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // takes the selection away; read-only, the view ignores it.
         if (key->matches(QKeySequence::Cut) && !Rx2->isReadOnly()) {
             Guarded([this] {
-                N2Click();
+                if (!CopySelection())
+                    return;
                 QTextCursor cursor = Rx2->textCursor();
                 cursor.removeSelectedText();
                 Rx2->setTextCursor(cursor);

@@ -5,8 +5,10 @@
 //
 // Paste-and-run (Ctrl+V in the view, with or without Shift and Alt, or "Вставить"): Rx2 made
 // writable; Rx2, R1 and R2 emptied; the clipboard's rich text into R1 and its plain text into
-// R2; the pass; Rx2 read-only again. "Копировать" puts the selection of Rx2 on the clipboard as
-// RTF, HTML and plain text; "Выделить всё" selects all of it. The menu opens once per right
+// R2; the pass; Rx2 read-only again. After every pass nothing is selected and the cursor stands
+// at the start. "Копировать" puts the selection of Rx2 on the clipboard as RTF, HTML and plain
+// text, and with nothing selected the whole result, which the strip says for a few seconds
+// ("Copied: the whole text"); "Выделить всё" selects all of it. The menu opens once per right
 // click, on the button's release at the pointer, and from the keyboard (the menu key,
 // Shift+F10) at the view's top-left corner; only the left button chooses an item.
 //
@@ -38,8 +40,9 @@
 // the document shown. Both are kept in the settings.
 //
 // The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
-// it copy as "Копировать" does, and so do Ctrl+X (where the view is writable, before the
-// selection goes), the X selection that a middle click pastes, and a drag out of the view. The
+// it copy as "Копировать" does, the whole result when nothing is selected; Ctrl+X (where the view
+// is writable, before the selection goes), the X selection that a middle click pastes, and a
+// drag out of the view copy the selection the same way, and nothing without one. The
 // window opens at its designed place, or, where that is off the screen (a small screen, a large
 // scale factor), moved just enough to stand wholly on it.
 //
@@ -66,6 +69,7 @@ class QMenu;
 class QMimeData;
 class QSettings;
 class QTextEdit;
+class QTimer;
 
 namespace Ui {
 class TForm1;
@@ -121,7 +125,8 @@ class TForm1 : public QWidget {
     void FormCreate();
 
     void N1Click();  // paste-and-run
-    void N2Click();  // copy the selection
+    // Copies the selection; with nothing selected, the whole result, and the strip says so.
+    void N2Click();
     void N3Click();  // select all
     // "Показывать переносы" was checked or cleared.
     void ShowSoftHyphensClick();
@@ -174,11 +179,17 @@ class TForm1 : public QWidget {
     void PlaceStatus();
     // A failure's message in the strip, in place of the figures; empty: the figures again.
     void ShowMessage(const QString& message);
+    // What the window has done, in the strip's own colour in place of the figures for a few
+    // seconds: "Copied: the whole text".
+    void ShowNotice(const QString& notice);
     void ShowStatus();
     static QString FiguresText(const softhyph::WordFigures& figures);
     softhyph::IntakeContext Intake();
     // The selection of Rx2, as "Копировать" copies it; nothing when nothing is selected.
     std::optional<softhyph::StyledDocument> SelectedLines() const;
+    // Puts the selection on the clipboard, as "Копировать" does; false, copying nothing, when
+    // nothing is selected.
+    bool CopySelection();
     // The file `name` comes in by TakeInFile, with the conversion's progress shown.
     std::optional<std::string> TakeIn(const QString& name, softhyph::Origin origin);
 
@@ -193,6 +204,8 @@ class TForm1 : public QWidget {
     softhyph::WordFigures figures_;
     QString figuresText_;
     QString message_;
+    QString notice_;
+    QTimer* noticeTimer_ = nullptr;
     bool shownOnce_ = false;
     bool intakeRunning_ = false;
 };

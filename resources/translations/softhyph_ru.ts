@@ -324,5 +324,9 @@
             <numerusform>%Ln незнакомых</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Copied: the whole text</source>
+        <translation>Скопировано: весь текст</translation>
+    </message>
 </context>
 </TS>

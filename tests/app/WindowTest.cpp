@@ -648,6 +648,74 @@ TEST_F(WindowOnItsOwnClipboard, SeesEveryCopyOfTheSelectionInTheThreeFormats) {
     }
 }
 
+// The pass selects each stretch it styles; none of that stays. A copy right after a pass, with
+// nothing selected, takes the whole result (never the last styled stretch), and the strip says so.
+TEST_F(WindowOnItsOwnClipboard, ACopyWithNothingSelectedTakesTheWholeResult) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> pass;
+        std::function<void(TForm1&)> copy;
+    };
+    const auto paste = [](TForm1& window) { window.N1Click(); };
+    const auto keys = [](Qt::Key key) {
+        return [key](TForm1& window) { QTest::keyClick(window.Rx2, key, Qt::ControlModifier); };
+    };
+    const auto menu = [](TForm1& window) { window.N2->trigger(); };
+    for (const Case& c : {
+             Case{"PasteThenTheMenusCopy", paste, menu},
+             Case{"PasteThenCtrlC", paste, keys(Qt::Key_C)},
+             Case{"PasteThenCtrlInsert", paste, keys(Qt::Key_Insert)},
+             Case{"ThePassRunAgainForUnknownWords",
+                  [](TForm1& window) {
+                      window.N1Click();
+                      window.HyphenateUnknownWords->trigger();
+                      window.HyphenateUnknownWords->trigger();
+                  },
+                  keys(Qt::Key_C)},
+         }) {
+        SCOPED_TRACE(c.name);
+        // The last word bold: the pass's last styled stretch.
+        clipboard->SetContent(
+            {R"({\rtf1\ansi\ansicpg1251 \'ec\'e8\'f0 \'ea\'ed\'e8\'e3\'e0\'ec\'e8 {\b \'ec\'e8\'f0}\par})",
+             ""});
+        c.pass(window);
+        EXPECT_EQ(window.Rx2Editor().Selection(), (softhyph::QtOutputEditor::Range{0, 0}));
+        EXPECT_FALSE(window.Rx2->textCursor().hasSelection());
+        EXPECT_EQ(window.Rx2->textCursor().position(), 0);
+        clipboard->Empty();
+
+        c.copy(window);
+        ASSERT_FALSE(clipboard->IsEmpty());
+        const softhyph::ClipboardContent whole = *clipboard->Content();
+        EXPECT_EQ(whole.text, "мир кни\u00ADга\u00ADми мир ");
+        EXPECT_EQ(window.Status->text().toStdString(), "Copied: the whole text");
+        // As "Выделить всё" and "Копировать" copy it.
+        window.N3Click();
+        window.N2Click();
+        EXPECT_EQ(clipboard->Content()->rtf, whole.rtf);
+        EXPECT_EQ(clipboard->Content()->text, whole.text);
+        EXPECT_EQ(clipboard->Content()->html, whole.html);
+        EXPECT_EQ(window.Status->text().toStdString(), "Copied: the whole text");
+    }
+}
+
+TEST_F(WindowOnItsOwnClipboard, CopiesNothingFromAnEmptyViewAndCutsNothingWithoutASelection) {
+    clipboard->SetContent({"", ""});
+    window.N1Click();
+    clipboard->SetContent({"", "what the user had copied"});
+    window.N2Click();
+    EXPECT_EQ(clipboard->Content()->text, "what the user had copied");
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "0 word(s) · 0 hyphenated · 0 unknown");
+
+    clipboard->SetContent({"", "мир"});
+    window.N1Click();
+    window.Rx2Editor().SetReadOnly(false);
+    clipboard->SetContent({"", "what the user had copied"});
+    QTest::keyClick(window.Rx2, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->Content()->text, "what the user had copied");
+    EXPECT_THAT(softhyph::support::TextOf(window.Rx2Editor().Snapshot()), ElementsAre("мир "));
+}
+
 TEST_F(WindowOnItsOwnClipboard, TheXSelectionCarriesWhatTheClipboardIsGiven) {
     clipboard->SetContent({"", "Абажур и книгами"});
     window.N1Click();
