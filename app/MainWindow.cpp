@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
@@ -144,14 +146,36 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // Files dropped on the view or on the chooser go to the window.
     Rx2->setAcceptDrops(false);
     Rx2->viewport()->setAcceptDrops(false);
-    // While a name is typed, one that does not open is said in the strip, not in a box that
-    // would take the next keystrokes; Enter, a paste and the dialog give the box.
-    connect(FilenameEdit1, &FilenameEdit::changed, this, [this] {
-        Guarded([this] { FilenameEdit1Change(); },
-                FilenameEdit1->Typing() ? ErrorShown::InStrip : ErrorShown::InBox);
+    // A typed name is taken in once the user pauses, never half typed (report.doc on the way to
+    // report.docx), and one that does not open is said in the strip, not in a box that would take
+    // the next keystrokes; Enter, a paste and the dialog take the name in at once, with the box.
+    typingTimer_ = new QTimer(this);
+    typingTimer_->setSingleShot(true);
+    typingTimer_->setInterval(services.typingPause);
+    connect(typingTimer_, &QTimer::timeout, this, [this] {
+        if (intakeRunning_)
+            NoteNameChange(true);
+        else
+            TakeInName(ErrorShown::InStrip);
     });
-    connect(FilenameEdit1, &FilenameEdit::entered, this,
-            [this] { Guarded([this] { FilenameEdit1Change(); }); });
+    connect(FilenameEdit1, &FilenameEdit::changed, this, [this] {
+        const bool typing = FilenameEdit1->Typing();
+        if (intakeRunning_) {
+            NoteNameChange(typing);
+        } else if (typing) {
+            typingTimer_->start();
+        } else {
+            typingTimer_->stop();
+            TakeInName(ErrorShown::InBox);
+        }
+    });
+    connect(FilenameEdit1, &FilenameEdit::entered, this, [this] {
+        typingTimer_->stop();
+        if (!intakeRunning_)
+            TakeInName(ErrorShown::InBox);
+        else if (!chooserIntake_ || FilenameEdit1->Text() != takingIn_)
+            NoteNameChange(false);
+    });
     // The four entries of the layout, then one for every kind of document taken in.
     FilenameEdit1->SetFilter(FilenameEdit1->Filter() +
                              QString::fromUtf8("|Документы (*.doc *.docx *.odt *.rtf *.txt)|"
@@ -318,6 +342,12 @@ softhyph::IntakeContext TForm1::Intake() {
 }
 
 void TForm1::FilenameEdit1Change() {
+    typingTimer_->stop();
+    // A name given while another comes in waits for that one's end.
+    if (intakeRunning_) {
+        NoteNameChange(false);
+        return;
+    }
     // An empty box names nothing: nothing comes in, and that is no failure.
     if (FilenameEdit1->FileName().isEmpty()) {
         ShowMessage({});
@@ -325,16 +355,66 @@ void TForm1::FilenameEdit1Change() {
     }
     const BusyCursor busy;
     const QString shown = FilenameEdit1->FileName();
-    // A conversion writes the name back as the office program left it.
-    if (const auto opened = TakeIn(shown, softhyph::Origin::Chooser))
+    const QString text = FilenameEdit1->Text();
+    takingIn_ = text;
+    chooserIntake_ = true;
+    nameChanged_ = false;
+    struct Done {
+        bool& chooser;
+        ~Done() { chooser = false; }
+    } done{chooserIntake_};
+    // A conversion writes the name back as the office program left it, unless the user has
+    // changed the name since.
+    const auto opened = TakeIn(shown, softhyph::Origin::Chooser);
+    if (opened && FilenameEdit1->Text() == text)
         FilenameEdit1->SetFileName(QFile::decodeName(QByteArray::fromStdString(*opened)));
+}
+
+void TForm1::TakeInName(ErrorShown shown) {
+    Guarded([this] { FilenameEdit1Change(); }, shown);
+    if (intakeRunning_)
+        return;
+    // What the user did to the box while the name came in: typing waits for its pause again, and a
+    // name given comes in at once, once this handler is done.
+    switch (std::exchange(pendingName_, PendingName::None)) {
+        case PendingName::None:
+            break;
+        case PendingName::Typed:
+            typingTimer_->start();
+            break;
+        case PendingName::Given:
+            QMetaObject::invokeMethod(
+                this, [this] { TakeInName(ErrorShown::InBox); }, Qt::QueuedConnection);
+            break;
+    }
+}
+
+void TForm1::NoteNameChange(bool typed) {
+    // The conversion under way is for a name no longer in the box: it is called off.
+    if (chooserIntake_ && FilenameEdit1->Text() != takingIn_)
+        nameChanged_ = true;
+    if (!typed)
+        pendingName_ = PendingName::Given;
+    else if (pendingName_ == PendingName::None)
+        pendingName_ = PendingName::Typed;
+}
+
+bool TForm1::TypedNamePending() const {
+    return typingTimer_->isActive() || pendingName_ != PendingName::None;
 }
 
 std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin origin) {
     // The window goes on painting while the office program converts, and after a moment shows
-    // how long it takes, with a way out.
-    ConversionProgress progress(this, name);
-    const softhyph::WaitHook hook([&] { progress.Tick(); });
+    // how long it takes, with a way out. A name from the box keeps the box open to typing, and
+    // a change of the name there calls the conversion off.
+    const bool fromTheBox = origin == softhyph::Origin::Chooser;
+    ConversionProgress progress(this, name, std::chrono::milliseconds(500),
+                                fromTheBox ? FilenameEdit1->LineEdit() : nullptr);
+    const softhyph::WaitHook hook([&] {
+        progress.Tick();
+        if (fromTheBox && nameChanged_)
+            throw softhyph::Cancelled();
+    });
     intakeRunning_ = true;
     struct Done {
         bool& running;

@@ -24,13 +24,17 @@
 // Cancel stops LibreOffice with everything it started and removes its private folder, leaving
 // the editors as a failed conversion does, with no error box (ConversionProgress.h).
 //
-// While a name is typed into the box, each change still runs the intake and a name that opens
-// comes in at once, but one that does not is said in red in the strip Status, right of the box
-// (the whole message as its tip), not in an error box; an empty name is no failure and brings
-// nothing in. Enter in the box, a paste into it, the browse dialog and a drop give the error
-// box. After each pass the strip shows its figures: the words looked up, those that got soft
-// hyphens, those the dictionary did not know. The browse dialog offers the layout's four
-// entries, then "Документы (...)", and opens in the folder last used, kept in the settings.
+// A name typed into the box is taken in once the user has paused for half a second
+// (kTypingPause), never at each keystroke, and one that does not open is said in red in the strip
+// Status, right of the box (the whole message as its tip), not in an error box; an empty name is
+// no failure and brings nothing in. Enter in the box, a paste into it and the browse dialog take
+// the name in at once, and they and a drop give the error box. While a name of the box is
+// converted, the box still takes the keys typed (ConversionProgress.h) and nothing else in the
+// window takes input; a change of the name calls that conversion off, and the new name is taken
+// in after it as it was given (after a pause when typed). After each pass the strip shows its
+// figures: the words looked up, those that got soft hyphens, those the dictionary did not know. The
+// browse dialog offers the layout's four entries, then "Документы (...)", and opens in the folder
+// last used, kept in the settings.
 //
 // After a separator at the end of the menu, the checkable "Показывать переносы" (Ctrl+H as well)
 // shows each soft hyphen as a muted "·" and puts a wavy underline under the words the dictionary
@@ -51,6 +55,7 @@
 // working; the editors stay as the failed step left them.
 
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +88,9 @@ struct IntakeContext;
 class QtOutputEditor;
 }  // namespace softhyph
 
+// How long a pause in typing a file name lasts before the name is taken in.
+inline constexpr std::chrono::milliseconds kTypingPause{500};
+
 // What the window works with. Each one left empty is the production one: the built-in word
 // list, the system clipboard, LibreOffice behind "Word.Application", an error box. A test gives
 // its own:
@@ -111,6 +119,8 @@ struct WindowServices {
     std::function<void(const QString&)> reportError;
     // Where the window keeps its options; null: the user's settings of the program.
     std::unique_ptr<QSettings> settings;
+    // How long the user pauses in typing a name before the window takes it in.
+    std::chrono::milliseconds typingPause = kTypingPause;
 };
 
 class TForm1 : public QWidget {
@@ -133,9 +143,13 @@ class TForm1 : public QWidget {
     // "Переносить незнакомые слова" was checked or cleared.
     void HyphenateUnknownWordsClick();
     void Button5Click();
-    // The chooser's text changed: the file it names comes in; a conversion writes the name
-    // back, quoted when it holds a space, which can run this once more.
+    // The chooser's name is taken in: the file it names comes in; a conversion writes the name
+    // back, quoted when it holds a space, which can run this once more. A name given while a
+    // conversion runs waits for its end.
     void FilenameEdit1Change();
+    // Whether a name typed into the box is still to be taken in: the pause after the last
+    // keystroke has not yet passed, or the name was changed while another came in.
+    bool TypedNamePending() const;
     // Files dropped onto the window: the editors emptied, then the first file comes in.
     void WMDropFiles(const QStringList& names);
 
@@ -176,6 +190,10 @@ class TForm1 : public QWidget {
     // Runs a handler; an error that escapes it is reported (in an error box, or in red in the
     // strip), not passed on.
     void Guarded(const std::function<void()>& handler, ErrorShown shown = ErrorShown::InBox);
+    // FilenameEdit1Change, guarded, then what was done to the box meanwhile.
+    void TakeInName(ErrorShown shown);
+    // The box changed while a file came in: by typing (`typed`), or by a name given.
+    void NoteNameChange(bool typed);
     void PlaceStatus();
     // A failure's message in the strip, in place of the figures; empty: the figures again.
     void ShowMessage(const QString& message);
@@ -208,6 +226,15 @@ class TForm1 : public QWidget {
     QTimer* noticeTimer_ = nullptr;
     bool shownOnce_ = false;
     bool intakeRunning_ = false;
+    // The pause after the last keystroke in the box.
+    QTimer* typingTimer_ = nullptr;
+    // While a name of the box comes in: the box's text then, and whether it has changed since.
+    bool chooserIntake_ = false;
+    QString takingIn_;
+    bool nameChanged_ = false;
+    // A change of the box while a file came in, to be taken in after it.
+    enum class PendingName { None, Typed, Given };
+    PendingName pendingName_ = PendingName::None;
 };
 
 // The one window, valid from inside its creation on.

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QTest>
@@ -26,6 +27,7 @@
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
+#include "base/Wait.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "intake/Routing.h"
@@ -81,6 +83,7 @@ class Intake : public ::testing::Test {
         services.reportError = [this](const QString& message) {
             errors.push_back(message.toStdString());
         };
+        services.typingPause = std::chrono::milliseconds(1);
         return services;
     }
     // Writes a file under the test's folder and gives its path.
@@ -101,6 +104,12 @@ class Intake : public ::testing::Test {
     }
 
     static QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+    // Lets the pause after the last keystroke in the file name box pass, and the name come in.
+    void AfterThePause() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.TypedNamePending(); }));
+        QApplication::processEvents();
+    }
 
     std::vector<std::string> OutputText() {
         return softhyph::support::TextOf(window.Rx2Editor().Snapshot());
@@ -230,42 +239,90 @@ TEST_F(Intake, NothingComesInAtStart) {
     EXPECT_THAT(OutputText(), IsEmpty());
 }
 
-TEST_F(Intake, TypingANameRunsTheIntakeAtEachKeystrokeAndSaysInTheStripWhatDoesNotOpen) {
+TEST_F(Intake, ATypedNameIsTakenInAfterAPauseAndSaysInTheStripWhatDoesNotOpen) {
     const std::string path = Write("letter.txt");
     window.FilenameEdit1->SetText("");
     errors.clear();
-    std::vector<std::string> strip;
-    const QString typed = Q(path);
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        QTest::keyClick(window.FilenameEdit1->LineEdit(), typed[i].toLatin1());
-        strip.push_back(window.Status->toolTip().toStdString());
-    }
-    // No box at all; every shorter name is a folder or names nothing, and says so in the strip.
+    // Key by key: no shorter name is tried, not even a folder on the way.
+    QTest::keyClicks(window.FilenameEdit1->LineEdit(), Q(path));
+    EXPECT_THAT(OutputText(), IsEmpty());
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "");
+    EXPECT_TRUE(window.TypedNamePending());
+    // The pause: the whole name comes in, and the figures of its pass take the strip.
+    AfterThePause();
     EXPECT_THAT(errors, IsEmpty());
-    EXPECT_EQ(strip.front(), "Cannot open file \"/\". Is a directory.");
-    EXPECT_EQ(strip[strip.size() - 2], "Cannot open file \"" + path.substr(0, path.size() - 1) +
-                                           "\". No such file or directory.");
-    // The whole name opens at once: the figures of its pass take the strip's place.
     EXPECT_EQ(OutputText(), kRead);
     EXPECT_TRUE(window.Rx2->isReadOnly());
-    EXPECT_EQ(strip.back(), "1 word(s) · 0 hyphenated · 0 unknown");
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
     EXPECT_EQ(window.Status->palette().color(QPalette::WindowText),
               window.Panel1->palette().color(QPalette::WindowText));
 
-    // Typing on past the name: the failure in red, its full text as the tip.
+    // Typing on past the name: after the pause, the failure in red, its full text as the tip.
     QTest::keyClick(window.FilenameEdit1->LineEdit(), 'x');
+    AfterThePause();
     EXPECT_EQ(window.Status->toolTip(),
               Q("Cannot open file \"" + path + "x\". No such file or directory."));
     EXPECT_EQ(window.Status->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_THAT(errors, IsEmpty());
-    // Enter asks for the name as it stands: a box.
+    // Enter asks for the name as it stands, at once: a box.
     QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Return);
     EXPECT_THAT(errors,
                 ElementsAre("Cannot open file \"" + path + "x\". No such file or directory."));
     // Deleting the x brings the file in again.
     QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Backspace);
+    AfterThePause();
     EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
     EXPECT_EQ(OutputText(), kRead);
+}
+
+// report.doc and report.docx side by side: typing the second's name never converts the first,
+// which the name reads on the way.
+TEST_F(Intake, ANameTypedPastAnotherFilesNameBringsInOnlyTheLast) {
+    const std::string doc = Write("report.doc");
+    const std::string docx = Write("report.docx");
+    window.FilenameEdit1->SetText("");
+    QTest::keyClicks(window.FilenameEdit1->LineEdit(), Q(docx));
+    EXPECT_THAT(office->calls, IsEmpty());
+    AfterThePause();
+    EXPECT_THAT(Opened(), ElementsAre(docx));
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+// The user paused at report.doc, and types on while it is converted: the keys stay in the box,
+// nothing else in the window takes input meanwhile, the conversion is called off, and the name
+// as it stands comes in after a pause.
+TEST_F(Intake, KeysTypedDuringAConversionStayInTheBoxAndCallItOff) {
+    const std::string doc = Write("report.doc");
+    const std::string docx = Write("report.docx");
+    window.FilenameEdit1->SetText("");
+    QLineEdit* box = window.FilenameEdit1->LineEdit();
+    QTest::keyClicks(box, Q(doc));
+    bool typedOnce = false;
+    std::vector<std::string> duringTheWait;
+    office->onCall = [&] {
+        if (typedOnce || office->calls.back().find("Open") == std::string::npos)
+            return;
+        typedOnce = true;
+        QTest::keyClick(box, 'x');
+        // Input anywhere else is dropped: Ctrl+V in the view, the menu, the browse button.
+        QApplication::clipboard()->setText("мир");
+        QTest::keyClick(window.Rx2, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseRelease(window.Rx2->viewport(), Qt::RightButton, {}, QPoint(40, 40));
+        if (window.Mn1->isVisible())
+            duringTheWait.push_back("the menu opened");
+        if (window.R2.LineCount() != 0)
+            duringTheWait.push_back("a paste ran");
+        // The wait's hook, as the office program's wait runs it.
+        softhyph::WhileWaiting();
+        duringTheWait.push_back("the conversion went on");
+    };
+    AfterThePause();
+    EXPECT_EQ(box->text(), Q(docx));
+    EXPECT_THAT(duringTheWait, IsEmpty());
+    EXPECT_THAT(Opened(), ElementsAre(doc, docx));
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_THAT(errors, IsEmpty());
 }
 
 TEST_F(Intake, APastedNameThatDoesNotOpenGetsTheBox) {
@@ -291,6 +348,7 @@ TEST_F(Intake, AnEmptyNameIsNoFailureAndKeepsThePreviousOutput) {
             window.FilenameEdit1->SetText("x");
             errors.clear();
             QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Backspace);
+            AfterThePause();
         } else {
             window.FilenameEdit1->SetText("");
         }
