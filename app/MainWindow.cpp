@@ -70,6 +70,35 @@ class LeftButtonOnly final : public QObject {
     }
 };
 
+// Rx2 as an intake fills it, noting whether anything of its text changed.
+class WatchedOutput final : public softhyph::OutputEditor {
+  public:
+    WatchedOutput(softhyph::OutputEditor& editor, bool& changed)
+        : editor_(editor), changed_(changed) {}
+    void Clear() override {
+        changed_ = true;
+        editor_.Clear();
+    }
+    void AppendLine(std::string_view line, const softhyph::ForeignCharacters& foreign) override {
+        changed_ = true;
+        editor_.AppendLine(line, foreign);
+    }
+    void SetSelStart(std::int64_t position) override { editor_.SetSelStart(position); }
+    void SetSelLength(std::int64_t length) override { editor_.SetSelLength(length); }
+    void SetSelectionStyle(softhyph::TFontStyles styles) override {
+        changed_ = true;
+        editor_.SetSelectionStyle(styles);
+    }
+    void SetVisible(bool visible) override { editor_.SetVisible(visible); }
+    bool Visible() const override { return editor_.Visible(); }
+    void SetReadOnly(bool readOnly) override { editor_.SetReadOnly(readOnly); }
+    bool ReadOnly() const override { return editor_.ReadOnly(); }
+
+  private:
+    softhyph::OutputEditor& editor_;
+    bool& changed_;
+};
+
 // The busy cursor, for as long as a conversion or a pass runs, however it ends.
 class BusyCursor {
   public:
@@ -214,6 +243,19 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     N1 = Mn1->addAction(QString::fromUtf8("Вставить"));
     N2 = Mn1->addAction(QString::fromUtf8("Копировать"));
     N3 = Mn1->addAction(QString::fromUtf8("Выделить всё"));
+    // After a separator, the document before the last intake and back again (one step each way).
+    Mn1->addSeparator();
+    UndoIntake = Mn1->addAction(QString::fromUtf8("Отменить"));
+    UndoIntake->setShortcut(QKeySequence::Undo);
+    UndoIntake->setShortcutContext(Qt::WindowShortcut);
+    addAction(UndoIntake);
+    RedoIntake = Mn1->addAction(QString::fromUtf8("Повторить"));
+    RedoIntake->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    RedoIntake->setShortcutContext(Qt::WindowShortcut);
+    addAction(RedoIntake);
+    UpdateUndo();
+    connect(UndoIntake, &QAction::triggered, this, [this] { Guarded([this] { UndoClick(); }); });
+    connect(RedoIntake, &QAction::triggered, this, [this] { Guarded([this] { RedoClick(); }); });
     Mn1->installEventFilter(new LeftButtonOnly(Mn1));
     connect(N1, &QAction::triggered, this, [this] { Guarded([this] { N1Click(); }); });
     connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
@@ -315,28 +357,139 @@ QString TForm1::FiguresText(const softhyph::WordFigures& figures) {
 
 void TForm1::N1Click() {
     const BusyCursor busy;
-    rx2Editor_->SetReadOnly(false);
-    rx2Editor_->Clear();
-    R1.Clear();
-    R2.Clear();
-    R1.Load(clipboard_->PasteFormatted());
-    // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
-    R2.LoadSharing(clipboard_->PastePlain(), R1);
-    Button5Click();
-    rx2Editor_->SetReadOnly(true);
+    TakeInWhole(QString(), [this] {
+        rx2Touched_ = true;
+        rx2Editor_->SetReadOnly(false);
+        rx2Editor_->Clear();
+        R1.Clear();
+        R2.Clear();
+        R1.Load(clipboard_->PasteFormatted());
+        // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
+        R2.LoadSharing(clipboard_->PastePlain(), R1);
+        Button5Click();
+        rx2Editor_->SetReadOnly(true);
+    });
 }
 
-softhyph::IntakeContext TForm1::Intake() {
+void TForm1::ExchangeDocument(ShownDocument& other) {
+    ExchangeSources(R1, R2, other.R1, other.R2);
+    std::swap(shownName_, other.name);
+    std::swap(shownNotes_, other.notes);
+    std::swap(hasDocument_, other.any);
+}
+
+void TForm1::Exchange(ShownDocument& a, ShownDocument& b) {
+    ExchangeSources(a.R1, a.R2, b.R1, b.R2);
+    std::swap(a.name, b.name);
+    std::swap(a.notes, b.notes);
+    std::swap(a.any, b.any);
+}
+
+void TForm1::ExchangeSources(softhyph::MemoryFormattedSource& R1a, softhyph::MemoryPlainSource& R2a,
+                             softhyph::MemoryFormattedSource& R1b,
+                             softhyph::MemoryPlainSource& R2b) {
+    // An R2 that reads its R1 in place goes on reading it where that R1 has gone.
+    const bool aInPlace = R2a.ReadsInPlace(R1a);
+    const bool bInPlace = R2b.ReadsInPlace(R1b);
+    std::swap(R1a, R1b);
+    std::swap(R2a, R2b);
+    if (bInPlace)
+        R2a.LoadInPlace(R1a);
+    if (aInPlace)
+        R2b.LoadInPlace(R1b);
+}
+
+void TForm1::ShowAgain() {
+    rx2Editor_->SetReadOnly(false);
+    Button5Click();
+    rx2Editor_->SetReadOnly(true);
+    if (!hasDocument_) {
+        figuresText_.clear();
+        ShowStatus();
+    }
+    UpdateTitle();
+}
+
+void TForm1::TakeInWhole(const QString& name, const std::function<void()>& takeIn) {
+    // The document shown is put aside, and the new one comes into empty sources; what it fills
+    // in the view is watched, so that a failure can put the old one back as it was.
+    ShownDocument before;
+    ExchangeDocument(before);
+    const bool readOnly = rx2Editor_->ReadOnly();
+    rx2Touched_ = false;
+    try {
+        takeIn();
+    } catch (...) {
+        ExchangeDocument(before);
+        if (rx2Touched_) {
+            // The view was emptied or half filled: the pass makes it again from the sources put
+            // back. Where the pass itself failed, it fails again, and the first failure is told.
+            try {
+                ShowAgain();
+            } catch (...) {
+            }
+        } else {
+            rx2Editor_->SetReadOnly(readOnly);
+        }
+        throw;
+    }
+    hasDocument_ = true;
+    // The same file again (a name written back in quotes, a file read once more) does not take
+    // the place of the document kept for "Отменить".
+    const bool again = !name.isEmpty() && name == before.name;
+    shownName_ = name;
+    if (!again) {
+        Exchange(kept_, before);
+        keptIsEarlier_ = true;
+    }
+    UpdateUndo();
+    UpdateTitle();
+}
+
+void TForm1::UpdateUndo() {
+    UndoIntake->setEnabled(keptIsEarlier_ && kept_.any);
+    RedoIntake->setEnabled(!keptIsEarlier_ && kept_.any);
+}
+
+void TForm1::UpdateTitle() {}
+
+void TForm1::UndoClick() {
+    if (!UndoIntake->isEnabled())
+        return;
+    const BusyCursor busy;
+    ExchangeDocument(kept_);
+    keptIsEarlier_ = false;
+    UpdateUndo();
+    ShowAgain();
+}
+
+void TForm1::RedoClick() {
+    if (!RedoIntake->isEnabled())
+        return;
+    const BusyCursor busy;
+    ExchangeDocument(kept_);
+    keptIsEarlier_ = true;
+    UpdateUndo();
+    ShowAgain();
+}
+
+softhyph::IntakeContext TForm1::Intake(softhyph::OutputEditor& rx2) {
     // What a document that came in all the same has to say (bytes kept that are not valid in its
     // encoding) stands in the strip after the pass's figures.
     const auto note = [this](const std::string& text) {
-        figuresText_ += QString::fromUtf8(" · ") + TranslatedMessage(QString::fromStdString(text));
+        const QString said =
+            QString::fromUtf8(" · ") + TranslatedMessage(QString::fromStdString(text));
+        shownNotes_ += said;
+        figuresText_ += said;
         ShowStatus();
     };
     return {*server_,
             conversionClipboard_,
-            {*rx2Editor_, R1, R2, kWindowTextLimit},
-            [this] { Button5Click(); },
+            {rx2, R1, R2, kWindowTextLimit},
+            [this] {
+                rx2Touched_ = true;
+                Button5Click();
+            },
             std::nullopt,
             note};
 }
@@ -420,16 +573,10 @@ std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin 
         bool& running;
         ~Done() { running = false; }
     } done{intakeRunning_};
-    try {
-        return softhyph::TakeInFile(LocalName(name), origin, Intake());
-    } catch (...) {
-        // A failure that emptied the view leaves no figures of a document no longer shown.
-        if (rx2Editor_->TextLength() == 0) {
-            figuresText_.clear();
-            ShowStatus();
-        }
-        throw;
-    }
+    WatchedOutput rx2(*rx2Editor_, rx2Touched_);
+    std::optional<std::string> opened;
+    TakeInWhole(name, [&] { opened = softhyph::TakeInFile(LocalName(name), origin, Intake(rx2)); });
+    return opened;
 }
 
 void TForm1::WMDropFiles(const QStringList& names) {
@@ -438,6 +585,10 @@ void TForm1::WMDropFiles(const QStringList& names) {
         R2.Clear();
         R1.Clear();
         rx2Editor_->Clear();
+        shownName_.clear();
+        shownNotes_.clear();
+        hasDocument_ = false;
+        UpdateTitle();
         return;
     }
     // The whole name, however long: a name cut short would open another file, or none.
@@ -557,7 +708,7 @@ void TForm1::Button5Click() {
     // The view keeps where the unknown words stand; the window keeps the counts.
     figures.unknownWords = {};
     figures_ = std::move(figures);
-    figuresText_ = FiguresText(figures_);
+    figuresText_ = FiguresText(figures_) + shownNotes_;
     message_.clear();
     notice_.clear();
     ShowStatus();

@@ -50,9 +50,14 @@
 // window opens at its designed place, or, where that is off the screen (a small screen, a large
 // scale factor), moved just enough to stand wholly on it.
 //
+// A document the window takes in (a paste, a file chosen, typed or dropped) replaces the one shown
+// only once it has come in whole: one that fails, is refused or is cancelled leaves the view, the
+// strip and R1 and R2 as they were. "Отменить" (Ctrl+Z) brings back the document before the last
+// intake, as it was shown, and "Повторить" (Ctrl+Shift+Z) the last one again; one step each way.
+//
 // An error that escapes a handler is shown in an error box with its message (a full stop added
 // when its last character comes after the full stop in the code page), and the window goes on
-// working; the editors stay as the failed step left them.
+// working.
 
 #include <QWidget>
 #include <chrono>
@@ -142,6 +147,10 @@ class TForm1 : public QWidget {
     void ShowSoftHyphensClick();
     // "Переносить незнакомые слова" was checked or cleared.
     void HyphenateUnknownWordsClick();
+    // "Отменить": the document before the last intake comes back, as it was shown.
+    void UndoClick();
+    // "Повторить": the document that "Отменить" put away comes back.
+    void RedoClick();
     void Button5Click();
     // The chooser's name is taken in: the file it names comes in; a conversion writes the name
     // back, quoted when it holds a space, which can run this once more. A name given while a
@@ -167,6 +176,8 @@ class TForm1 : public QWidget {
     QAction* N3 = nullptr;
     QAction* ShowSoftHyphens = nullptr;        // "Показывать переносы", Ctrl+H
     QAction* HyphenateUnknownWords = nullptr;  // "Переносить незнакомые слова"
+    QAction* UndoIntake = nullptr;             // "Отменить", Ctrl+Z
+    QAction* RedoIntake = nullptr;             // "Повторить", Ctrl+Shift+Z
     // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
     QLabel* Status = nullptr;
 
@@ -202,7 +213,31 @@ class TForm1 : public QWidget {
     void ShowNotice(const QString& notice);
     void ShowStatus();
     static QString FiguresText(const softhyph::WordFigures& figures);
-    softhyph::IntakeContext Intake();
+    softhyph::IntakeContext Intake(softhyph::OutputEditor& rx2);
+    // A document the window has shown, put aside: its sources, and what the title and the strip
+    // said of it beside the pass's figures. The pass makes the view again from them.
+    struct ShownDocument {
+        softhyph::MemoryFormattedSource R1;
+        softhyph::MemoryPlainSource R2;
+        QString name;      // the file's, for the title; empty for a paste
+        QString notes;     // what the strip said after the figures
+        bool any = false;  // whether a document came in at all
+    };
+    // Swaps the document shown (R1, R2, its name and notes) with `other`; the view stays.
+    void ExchangeDocument(ShownDocument& other);
+    static void Exchange(ShownDocument& a, ShownDocument& b);
+    static void ExchangeSources(softhyph::MemoryFormattedSource& R1a,
+                                softhyph::MemoryPlainSource& R2a,
+                                softhyph::MemoryFormattedSource& R1b,
+                                softhyph::MemoryPlainSource& R2b);
+    // The view, the figures and the title made again for the document in R1 and R2.
+    void ShowAgain();
+    // Runs an intake of the document `name` (empty: a paste): when it fails, is refused or is
+    // cancelled, the document shown before is put back, view, strip and all, and the failure
+    // goes on; when it comes in, the one before is kept for "Отменить".
+    void TakeInWhole(const QString& name, const std::function<void()>& takeIn);
+    void UpdateUndo();
+    void UpdateTitle();
     // The selection of Rx2, as "Копировать" copies it; nothing when nothing is selected.
     std::optional<softhyph::StyledDocument> SelectedLines() const;
     // Puts the selection on the clipboard, as "Копировать" does; false, copying nothing, when
@@ -226,6 +261,16 @@ class TForm1 : public QWidget {
     QTimer* noticeTimer_ = nullptr;
     bool shownOnce_ = false;
     bool intakeRunning_ = false;
+    // What the title and the strip say of the document shown, beside the figures.
+    QString shownName_;
+    QString shownNotes_;
+    bool hasDocument_ = false;
+    // Whether the view's text changed during the intake under way.
+    bool rx2Touched_ = false;
+    // The other document of "Отменить" and "Повторить": the one before the last intake
+    // (keptIsEarlier_), or the one "Отменить" put away.
+    ShownDocument kept_;
+    bool keptIsEarlier_ = true;
     // The pause after the last keystroke in the box.
     QTimer* typingTimer_ = nullptr;
     // While a name of the box comes in: the box's text then, and whether it has changed since.

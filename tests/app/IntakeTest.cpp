@@ -354,8 +354,8 @@ TEST_F(Intake, AnEmptyNameIsNoFailureAndKeepsThePreviousOutput) {
         }
         EXPECT_THAT(errors, IsEmpty());
         EXPECT_EQ(OutputText(), kRead);
-        // Writable still after the failure of "x", until an intake completes.
-        EXPECT_EQ(window.Rx2->isReadOnly(), !typed);
+        // The failure of "x" left the view as it was.
+        EXPECT_TRUE(window.Rx2->isReadOnly());
         EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
     }
 }
@@ -421,14 +421,99 @@ TEST_F(Intake, ADropOfSeveralFilesLoadsTheFirst) {
     EXPECT_THAT(errors, IsEmpty());
 }
 
-TEST_F(Intake, AFailedDropLeavesTheEditorsEmptyAndTheViewReadOnly) {
-    DropOnWindow({Write("a.txt")});
-    DropOnWindow({folder});
-    EXPECT_THAT(errors, ElementsAre("Cannot open file \"" + folder + "\". Is a directory."));
-    EXPECT_THAT(OutputText(), IsEmpty());
-    EXPECT_EQ(window.R1.LineCount(), 0);
-    EXPECT_EQ(window.R2.LineCount(), 0);
+// An intake that fails, is refused or is cancelled leaves the document shown as it was: the view,
+// the strip, R1 and R2, whichever route it took and however far it came.
+TEST_F(Intake, AnIntakeThatDoesNotComeInWholeKeepsTheDocumentShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> intake;
+        const char* error;  // in a box; "" for none
+        bool inTheStrip;    // the failure said in the strip instead
+    };
+    const std::string notAWordDocument = Write("fake.docx", "мир\n");
+    const std::string missing = folder + "/missing.doc";
+    for (const Case& c : {
+             Case{"AChosenFileThatCannotBeRead",
+                  [&] { window.FilenameEdit1->SetText(Q(folder + "/missing.txt")); },
+                  "No such file or directory", false},
+             Case{"ADroppedFolder", [&] { DropOnWindow({folder}); }, "Is a directory", false},
+             Case{"AMissingDocumentTyped",
+                  [&] {
+                      window.FilenameEdit1->SetText("");
+                      QTest::keyClicks(window.FilenameEdit1->LineEdit(), Q(missing));
+                      AfterThePause();
+                  },
+                  "", true},
+             Case{"ARefusedDocument", [&] { DropOnWindow({notAWordDocument}); },
+                  "is not a Word document", false},
+             Case{"AFailedConversion",
+                  [&] {
+                      office->failAt = 3;  // "Open"
+                      DropOnWindow({Write("report.doc")});
+                      office->failAt.reset();
+                  },
+                  "The office program failed.", false},
+             Case{"ACancelledConversion",
+                  [&] {
+                      office->onCall = [] { throw softhyph::Cancelled(); };
+                      window.FilenameEdit1->SetText(Q(Write("report.odt")));
+                      office->onCall = nullptr;
+                  },
+                  "", false},
+         }) {
+        SCOPED_TRACE(c.name);
+        window.FilenameEdit1->SetText(Q(Write("a.txt", "Абажур\n")));
+        const std::string figures = window.Status->toolTip().toStdString();
+        ASSERT_EQ(figures, "1 word(s) · 1 hyphenated · 0 unknown");
+        errors.clear();
+
+        c.intake();
+        if (*c.error == '\0') {
+            EXPECT_THAT(errors, IsEmpty());
+        } else {
+            ASSERT_THAT(errors, SizeIs(1));
+            EXPECT_THAT(errors[0], HasSubstr(c.error));
+        }
+        EXPECT_THAT(OutputText(), ElementsAre("Аба·жур "));
+        EXPECT_EQ(window.R1.LineCount(), 1);
+        EXPECT_EQ(window.R2.Line(0), "\xc0\xe1\xe0\xe6\xf3\xf0");
+        EXPECT_TRUE(window.Rx2->isReadOnly());
+        if (c.inTheStrip)
+            EXPECT_THAT(window.Status->toolTip().toStdString(), HasSubstr("missing.doc"));
+        else
+            EXPECT_EQ(window.Status->toolTip().toStdString(), figures);
+    }
+}
+
+TEST_F(Intake, UndoBringsBackTheDocumentBeforeTheLastIntakeAndRedoTheLastAgain) {
+    EXPECT_FALSE(window.UndoIntake->isEnabled()) << "nothing before the first document";
+    EXPECT_FALSE(window.RedoIntake->isEnabled());
+    DropOnWindow({Write("stray.txt", "абажур \xff\n")});
+    const std::string first = window.Status->toolTip().toStdString();
+    ASSERT_THAT(first, HasSubstr("1 byte is not UTF-8"));
+    window.FilenameEdit1->SetText(Q(Write("report.doc")));
+    ASSERT_EQ(OutputText(), kConverted);
+    const std::string second = window.Status->toolTip().toStdString();
+    // A failure between changes nothing of it.
+    window.FilenameEdit1->SetText(Q(folder + "/missing.txt"));
+    errors.clear();
+
+    EXPECT_TRUE(window.UndoIntake->isEnabled());
+    window.UndoIntake->trigger();
+    EXPECT_THAT(OutputText(), ElementsAre("аба·жур \xEF\xBF\xBD "));
+    EXPECT_EQ(window.Status->toolTip().toStdString(), first) << "the note with the figures";
     EXPECT_TRUE(window.Rx2->isReadOnly());
+    EXPECT_FALSE(window.UndoIntake->isEnabled()) << "one step";
+    EXPECT_TRUE(window.RedoIntake->isEnabled());
+
+    window.RedoIntake->trigger();
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_THAT(RunsOf(window.Rx2Editor().Snapshot()[0]),
+                ElementsAre(Pair("Аба·жур ", ""), Pair("кни·га·ми ", "b")));
+    EXPECT_EQ(window.Status->toolTip().toStdString(), second);
+    EXPECT_TRUE(window.UndoIntake->isEnabled());
+    EXPECT_FALSE(window.RedoIntake->isEnabled());
+    EXPECT_THAT(errors, IsEmpty());
 }
 
 TEST_F(Intake, NamesComeInAsTheyAre) {
@@ -481,19 +566,19 @@ TEST_F(Intake, AConversionLeavesTheUsersClipboardAsItWasAndShowsABusyCursor) {
     EXPECT_TRUE(static_cast<softhyph::MemoryClipboard*>(clipboard)->IsEmpty());
 }
 
-TEST_F(Intake, AFailedConversionLeavesTheViewEmptyAndWritableAndTheWindowUsable) {
+TEST_F(Intake, AFailedConversionKeepsTheDocumentShownAndTheWindowUsable) {
     DropOnWindow({Write("a.txt")});
     office->failAt = 3;  // "Open"
     office->failure = "The document is damaged.";
     DropOnWindow({Write("report.doc")});
     EXPECT_THAT(errors, ElementsAre("The document is damaged."));
-    EXPECT_THAT(OutputText(), IsEmpty());
-    EXPECT_FALSE(window.Rx2->isReadOnly());
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_TRUE(window.Rx2->isReadOnly());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     office->failAt.reset();
-    window.FilenameEdit1->SetText(Q(Write("b.txt")));
-    EXPECT_EQ(OutputText(), kRead);
+    window.FilenameEdit1->SetText(Q(Write("b.txt", "абажур\n")));
+    EXPECT_THAT(OutputText(), ElementsAre("аба·жур "));
     EXPECT_TRUE(window.Rx2->isReadOnly());
 }
 
@@ -512,7 +597,7 @@ TEST_F(OfficeProgram, AMissingOneIsNamedWithHowToInstallIt) {
     ASSERT_THAT(errors, SizeIs(1));
     EXPECT_THAT(errors[0], HasSubstr("soffice (\"" + folder + "/no/soffice\") was not found"));
     EXPECT_THAT(errors[0], HasSubstr("apt install"));
-    EXPECT_FALSE(window.Rx2->isReadOnly());
+    EXPECT_TRUE(window.Rx2->isReadOnly());
 }
 
 TEST_F(OfficeProgram, OneThatHangsIsStoppedAtTheTimeLimit) {
@@ -529,8 +614,7 @@ TEST_F(OfficeProgram, OneThatHangsIsStoppedAtTheTimeLimit) {
 
 // A conversion that takes long: after a moment a modal dialog names the file and counts the
 // seconds, the window repaints meanwhile, and Cancel stops the office program and everything
-// it started, removes the private folder and leaves the editors as a failed conversion does,
-// with no error box.
+// it started, removes the private folder and keeps the document shown, with no error box.
 TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     const std::string pids = folder + "/pids";
     const std::string program =
@@ -578,9 +662,9 @@ TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     EXPECT_TRUE(windowBlocked);
     EXPECT_GT(paints, 0) << "the window repaints while it waits";
     EXPECT_THAT(errors, IsEmpty()) << "a cancel is no failure";
-    EXPECT_THAT(OutputText(), IsEmpty());
-    EXPECT_EQ(window.Status->toolTip().toStdString(), "") << "no figures of the text gone";
-    EXPECT_FALSE(window.Rx2->isReadOnly());
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
+    EXPECT_TRUE(window.Rx2->isReadOnly());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_THAT(softhyph::support::FolderEntries(privateFolders), IsEmpty());
@@ -598,8 +682,8 @@ TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     }
 
     // The window goes on: the next file comes in.
-    window.FilenameEdit1->SetText(Q(Write("b.txt")));
-    EXPECT_EQ(OutputText(), kRead);
+    window.FilenameEdit1->SetText(Q(Write("b.txt", "абажур\n")));
+    EXPECT_THAT(OutputText(), ElementsAre("аба·жур "));
 }
 
 // A conversion that ends before the moment has passed shows no dialog.

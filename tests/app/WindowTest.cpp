@@ -386,8 +386,8 @@ TEST_F(Window, TypingChangesNothing) {
     EXPECT_THAT(OutputText(), ElementsAre("мир "));
 }
 
-// After a failed intake the view stays writable; what the user types there is copied with the
-// rest, and positions and the selection count it.
+// Where the view is writable (after a paste whose pass failed), what the user types there is
+// copied with the rest, and positions and the selection count it.
 TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
     struct Case {
         const char* name;
@@ -445,9 +445,7 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
             window.Rx2Editor().ShowMarks(marks);
             PutOnClipboard({{"text/plain", c.pasted}});
             window.N1Click();
-            window.FilenameEdit1->SetText("");
-            window.FilenameEdit1->SetText("/no/such/file.txt");
-            ASSERT_FALSE(window.Rx2->isReadOnly());
+            window.Rx2Editor().SetReadOnly(false);
             for (const auto& [key, modifiers] : c.moves)
                 QTest::keyClick(window.Rx2, key, modifiers);
             for (const char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
@@ -472,17 +470,24 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
 
 TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
     const QList<QAction*> items = window.Mn1->actions();
-    ASSERT_EQ(items.size(), 6);
+    ASSERT_EQ(items.size(), 9);
     EXPECT_EQ(items[0], window.N1);
     EXPECT_EQ(window.N1->text().toStdString(), "Вставить");
     EXPECT_EQ(window.N2->text().toStdString(), "Копировать");
     EXPECT_EQ(window.N3->text().toStdString(), "Выделить всё");
     EXPECT_TRUE(items[3]->isSeparator());
-    EXPECT_EQ(items[4], window.ShowSoftHyphens);
+    EXPECT_EQ(items[4], window.UndoIntake);
+    EXPECT_EQ(window.UndoIntake->text().toStdString(), "Отменить");
+    EXPECT_EQ(window.UndoIntake->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(items[5], window.RedoIntake);
+    EXPECT_EQ(window.RedoIntake->text().toStdString(), "Повторить");
+    EXPECT_EQ(window.RedoIntake->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_TRUE(items[6]->isSeparator());
+    EXPECT_EQ(items[7], window.ShowSoftHyphens);
     EXPECT_EQ(window.ShowSoftHyphens->text().toStdString(), "Показывать переносы");
     EXPECT_TRUE(window.ShowSoftHyphens->isCheckable());
     EXPECT_EQ(window.ShowSoftHyphens->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
-    EXPECT_EQ(items[5], window.HyphenateUnknownWords);
+    EXPECT_EQ(items[8], window.HyphenateUnknownWords);
     EXPECT_EQ(window.HyphenateUnknownWords->text().toStdString(), "Переносить незнакомые слова");
     EXPECT_TRUE(window.HyphenateUnknownWords->isCheckable());
     PutOnClipboard({{"text/plain", "Абажур и мир"}});
@@ -491,6 +496,48 @@ TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
     window.N3->trigger();
     window.N2->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Аба\u00ADжур и мир ");
+}
+
+// Ctrl+Z and Ctrl+Shift+Z in the view go one paste back and forth: the view with its styles and
+// marks, the figures, and the sources the pass reads, so that the option runs on what is shown.
+TEST_F(Window, UndoAndRedoFromTheKeyboardGoBackAndForthOneDocument) {
+    PutOnClipboard(
+        {{"text/rtf",
+          R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0\'e6\'f3\'f0} \'e8 \'ca\'ed\'e8\'e3\'e0\'ec\'e8\par})"}});
+    window.N1Click();
+    const auto first = RunsOf(window.Rx2Editor().Snapshot()[0]);
+    ASSERT_THAT(first, ElementsAre(Pair("Аба·жур ", "b"), Pair("и Кни·га·ми ", "")));
+    const std::string firstFigures = window.Status->toolTip().toStdString();
+    PutOnClipboard({{"text/plain", "мир"}});
+    window.N1Click();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct Step {
+        const char* name;
+        QKeyCombination key;
+        std::vector<std::string> shown;
+    };
+    for (const Step& step : {
+             Step{"Undo", Qt::CTRL | Qt::Key_Z, {"Аба·жур и Кни·га·ми "}},
+             Step{"UndoAgainDoesNothing", Qt::CTRL | Qt::Key_Z, {"Аба·жур и Кни·га·ми "}},
+             Step{"Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, {"мир "}},
+             Step{"RedoAgainDoesNothing", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, {"мир "}},
+             Step{"UndoOnceMore", Qt::CTRL | Qt::Key_Z, {"Аба·жур и Кни·га·ми "}},
+         }) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(window.Rx2, step.key.key(), step.key.keyboardModifiers());
+        EXPECT_EQ(OutputText(), step.shown);
+        EXPECT_TRUE(window.Rx2->isReadOnly());
+    }
+    EXPECT_EQ(RunsOf(window.Rx2Editor().Snapshot()[0]), first);
+    EXPECT_EQ(window.Status->toolTip().toStdString(), firstFigures);
+    // The option runs the pass on the document brought back (and is put back as it was, since
+    // the window keeps it in the settings).
+    window.HyphenateUnknownWords->trigger();
+    window.HyphenateUnknownWords->trigger();
+    EXPECT_EQ(RunsOf(window.Rx2Editor().Snapshot()[0]), first);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Window, OpensTheMenuOnARightReleaseAndChoosesOnlyWithTheLeftButton) {
