@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "app/FilenameEdit.h"
 #include "app/Messages.h"
 #include "app/OutputView.h"
+#include "app/WindowIcon.h"
 #include "base/Wait.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
@@ -108,7 +110,10 @@ class BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+constexpr const char* kProgramName = "softhyph";
 constexpr const char* kLastFolderKey = "browse/last-folder";
+// The window's size and place, as QWidget::saveGeometry gives them.
+constexpr const char* kGeometryKey = "window/geometry";
 constexpr const char* kShowSoftHyphensKey = "view/show-soft-hyphens";
 // The settings key of "Переносить незнакомые слова", with the values of softhyph-cli's
 // --unknown-words.
@@ -153,7 +158,13 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // The layout gives the client area, 329 by 534; the frame stands at 690, 99, or as near as
     // keeps it on the screen.
     move(690, 99);
+    // Where the user left it last time, as near as keeps it on the screen.
+    if (const QByteArray geometry = settings_->value(kGeometryKey).toByteArray();
+        !geometry.isEmpty())
+        restoreGeometry(geometry);
     KeepOnScreen();
+    setWindowIcon(SofthyphIcon());
+    UpdateTitle();
     Rx2 = ui_->Rx2;
     Panel1 = ui_->Panel1;
     FilenameEdit1 = ui_->FilenameEdit1;
@@ -206,9 +217,11 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
             NoteNameChange(false);
     });
     // The four entries of the layout, then one for every kind of document taken in.
-    FilenameEdit1->SetFilter(FilenameEdit1->Filter() +
-                             QString::fromUtf8("|Документы (*.doc *.docx *.odt *.rtf *.txt)|"
-                                               "*.doc;*.docx;*.odt;*.rtf;*.txt"));
+    // The label is translated where the box reads its filter (FilenameEdit::RequestForBrowse).
+    FilenameEdit1->SetFilter(FilenameEdit1->Filter() + u'|' +
+                             QString::fromLatin1(QT_TRANSLATE_NOOP(
+                                 "FilenameEdit", "Documents (*.doc *.docx *.odt *.rtf *.txt)")) +
+                             QStringLiteral("|*.doc;*.docx;*.odt;*.rtf;*.txt"));
     FilenameEdit1->SetLastFolder(settings_->value(kLastFolderKey).toString());
     connect(FilenameEdit1, &FilenameEdit::folderChosen, this, [this] {
         settings_->setValue(kLastFolderKey, FilenameEdit1->LastFolder());
@@ -219,6 +232,10 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     Status = new QLabel(Panel1);
     Status->setObjectName("Status");
     Status->setTextFormat(Qt::PlainText);
+    // A point smaller than the window's, so that the figures' two lines fit the box's height.
+    QFont stripFont = Status->font();
+    stripFont.setPointSizeF(stripFont.pointSizeF() - 1);
+    Status->setFont(stripFont);
     Panel1->installEventFilter(this);
     // A notice (what a copy took) stands in the strip for a few seconds, then the figures again.
     noticeTimer_ = new QTimer(this);
@@ -239,17 +256,21 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     setTabOrder(Rx2, FilenameEdit1);
     Rx2->setFocus();
 
+    // The empty box and the empty view say what they take.
+    FilenameEdit1->LineEdit()->setPlaceholderText(tr("File name, or drop a file here"));
+    Rx2->setPlaceholderText(tr("Paste a text with Ctrl+V, or drop a file here"));
+
     Mn1 = new QMenu(this);
-    N1 = Mn1->addAction(QString::fromUtf8("Вставить"));
-    N2 = Mn1->addAction(QString::fromUtf8("Копировать"));
-    N3 = Mn1->addAction(QString::fromUtf8("Выделить всё"));
+    N1 = Mn1->addAction(tr("Paste"));
+    N2 = Mn1->addAction(tr("Copy"));
+    N3 = Mn1->addAction(tr("Select all"));
     // After a separator, the document before the last intake and back again (one step each way).
     Mn1->addSeparator();
-    UndoIntake = Mn1->addAction(QString::fromUtf8("Отменить"));
+    UndoIntake = Mn1->addAction(tr("Undo"));
     UndoIntake->setShortcut(QKeySequence::Undo);
     UndoIntake->setShortcutContext(Qt::WindowShortcut);
     addAction(UndoIntake);
-    RedoIntake = Mn1->addAction(QString::fromUtf8("Повторить"));
+    RedoIntake = Mn1->addAction(tr("Redo"));
     RedoIntake->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     RedoIntake->setShortcutContext(Qt::WindowShortcut);
     addAction(RedoIntake);
@@ -264,7 +285,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // unknown words underlined; Ctrl+H works whether the menu is open or not), and whether the
     // pass breaks the words the list does not hold.
     Mn1->addSeparator();
-    ShowSoftHyphens = Mn1->addAction(QString::fromUtf8("Показывать переносы"));
+    ShowSoftHyphens = Mn1->addAction(tr("Show soft hyphens"));
     ShowSoftHyphens->setCheckable(true);
     ShowSoftHyphens->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     ShowSoftHyphens->setShortcutContext(Qt::WindowShortcut);
@@ -273,15 +294,19 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     rx2Editor_->ShowMarks(ShowSoftHyphens->isChecked());
     connect(ShowSoftHyphens, &QAction::toggled, this,
             [this] { Guarded([this] { ShowSoftHyphensClick(); }); });
-    HyphenateUnknownWords = Mn1->addAction(QString::fromUtf8("Переносить незнакомые слова"));
+    HyphenateUnknownWords = Mn1->addAction(tr("Hyphenate unknown words"));
     HyphenateUnknownWords->setCheckable(true);
     HyphenateUnknownWords->setChecked(settings_->value(kUnknownWordsKey).toString() == "patterns");
     connect(HyphenateUnknownWords, &QAction::toggled, this,
             [this] { Guarded([this] { HyphenateUnknownWordsClick(); }); });
+    // Last, after a separator: what the program is, and under which licences.
+    Mn1->addSeparator();
+    About = Mn1->addAction(tr("About"));
+    connect(About, &QAction::triggered, this, [this] { Guarded([this] { AboutClick(); }); });
 
     if (!report_) {
         report_ = [this](const QString& message) {
-            QMessageBox::critical(this, windowTitle(), message);
+            QMessageBox::critical(this, QString::fromLatin1(kProgramName), message);
         };
     }
     Guarded([this] { FormCreate(); });
@@ -319,8 +344,10 @@ void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
 
 void TForm1::PlaceStatus() {
     const int left = FilenameEdit1->geometry().right() + 1 + 6;
-    Status->setGeometry(left, FilenameEdit1->y(), std::max(0, Panel1->width() - left - 4),
-                        FilenameEdit1->height());
+    // The panel's whole height inside its frame, which the figures' two lines need.
+    const int frame = Panel1->frameWidth();
+    Status->setGeometry(left, frame, std::max(0, Panel1->width() - left - 4),
+                        std::max(0, Panel1->height() - 2 * frame));
     ShowStatus();
 }
 
@@ -342,17 +369,23 @@ void TForm1::ShowStatus() {
                                                ? Panel1->palette().color(QPalette::WindowText)
                                                : QColor(Qt::red));
     Status->setPalette(palette);
+    const bool figures = message_.isEmpty() && notice_.isEmpty();
     const QString text = !message_.isEmpty()  ? message_
                          : !notice_.isEmpty() ? notice_
                                               : figuresText_;
-    Status->setText(Status->fontMetrics().elidedText(text, Qt::ElideRight, Status->width()));
+    // The figures take two lines, which fit the strip's width at any count below a million; each
+    // line shows as much as fits, and the tip the whole on one.
+    QStringList lines = figures ? figuresShown_.split(u'\n') : QStringList{text};
+    for (QString& line : lines)
+        line = Status->fontMetrics().elidedText(line, Qt::ElideRight, Status->width());
+    Status->setText(lines.join(u'\n'));
     Status->setToolTip(text);
 }
 
-QString TForm1::FiguresText(const softhyph::WordFigures& figures) {
+QString TForm1::FiguresText(const softhyph::WordFigures& figures, const QString& between) {
     return tr("%Ln word(s)", nullptr, static_cast<int>(figures.words)) + QString::fromUtf8(" · ") +
-           tr("%Ln hyphenated", nullptr, static_cast<int>(figures.hyphenated)) +
-           QString::fromUtf8(" · ") + tr("%Ln unknown", nullptr, static_cast<int>(figures.unknown));
+           tr("%Ln hyphenated", nullptr, static_cast<int>(figures.hyphenated)) + between +
+           tr("%Ln unknown", nullptr, static_cast<int>(figures.unknown));
 }
 
 void TForm1::N1Click() {
@@ -405,6 +438,7 @@ void TForm1::ShowAgain() {
     rx2Editor_->SetReadOnly(true);
     if (!hasDocument_) {
         figuresText_.clear();
+        figuresShown_.clear();
         ShowStatus();
     }
     UpdateTitle();
@@ -451,7 +485,40 @@ void TForm1::UpdateUndo() {
     RedoIntake->setEnabled(!keptIsEarlier_ && kept_.any);
 }
 
-void TForm1::UpdateTitle() {}
+void TForm1::UpdateTitle() {
+    // "report.docx — softhyph"; a paste, or nothing yet: "softhyph".
+    const QString program = QString::fromLatin1(kProgramName);
+    setWindowTitle(shownName_.isEmpty()
+                       ? program
+                       : QFileInfo(shownName_).fileName() + QString::fromUtf8(" — ") + program);
+}
+
+QString TForm1::AboutText() {
+    return tr("softhyph %1\n\n"
+              "Puts soft hyphens into Russian text, from a built-in word list.\n\n"
+              "The program's code is under the MIT licence, copyright The softhyph authors.\n"
+              "The word list is derived from the word forms of hunspell-ru's dictionary "
+              "(Alexander I. Lebedev) and keeps its terms (a BSD-style licence of four "
+              "clauses).\n"
+              "The hyphenation patterns (Alexander I. Lebedev) are under the LaTeX Project "
+              "Public License (LPPL), version 1.2 or later.")
+        .arg(QStringLiteral(SOFTHYPH_VERSION));
+}
+
+void TForm1::AboutClick() {
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kProgramName),
+                                AboutText(), QMessageBox::Ok, this);
+    box->setObjectName("AboutBox");
+    box->setIconPixmap(windowIcon().pixmap(64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    settings_->setValue(kGeometryKey, saveGeometry());
+    settings_->sync();
+    QWidget::closeEvent(event);
+}
 
 void TForm1::UndoClick() {
     if (!UndoIntake->isEnabled())
@@ -481,6 +548,7 @@ softhyph::IntakeContext TForm1::Intake(softhyph::OutputEditor& rx2) {
             QString::fromUtf8(" · ") + TranslatedMessage(QString::fromStdString(text));
         shownNotes_ += said;
         figuresText_ += said;
+        figuresShown_ += said;
         ShowStatus();
     };
     return {*server_,
@@ -708,7 +776,8 @@ void TForm1::Button5Click() {
     // The view keeps where the unknown words stand; the window keeps the counts.
     figures.unknownWords = {};
     figures_ = std::move(figures);
-    figuresText_ = FiguresText(figures_) + shownNotes_;
+    figuresText_ = FiguresText(figures_, QString::fromUtf8(" · ")) + shownNotes_;
+    figuresShown_ = FiguresText(figures_, QStringLiteral("\n")) + shownNotes_;
     message_.clear();
     notice_.clear();
     ShowStatus();

@@ -36,7 +36,14 @@
 // browse dialog offers the layout's four entries, then "Документы (...)", and opens in the folder
 // last used, kept in the settings.
 //
-// After a separator at the end of the menu, the checkable "Показывать переносы" (Ctrl+H as well)
+// The window is titled "softhyph", or "report.docx — softhyph" while a file's document is shown;
+// its error boxes and the conversion's dialog are titled "softhyph", and it has the program's icon.
+// The empty file name box and the empty view each say what they take. The strip shows the figures
+// in two lines, which fit its width at the designed size. The window opens where it was left,
+// kept in the settings. The menu's last item, "О программе", shows the version and the licences.
+// Every text is an English source with its translation, so that the window speaks one language.
+//
+// After a separator in the menu, the checkable "Показывать переносы" (Ctrl+H as well)
 // shows each soft hyphen as a muted "·" and puts a wavy underline under the words the dictionary
 // did not know; only the look changes, and copying gives the soft hyphens as ever. Beside it, the
 // checkable "Переносить незнакомые слова" has the pass break the words the list does not hold as
@@ -151,6 +158,11 @@ class TForm1 : public QWidget {
     void UndoClick();
     // "Повторить": the document that "Отменить" put away comes back.
     void RedoClick();
+    // "О программе": a box, titled "softhyph", with AboutText().
+    void AboutClick();
+    // The version, what the program does, and the licences of its code, its word list and its
+    // patterns.
+    static QString AboutText();
     void Button5Click();
     // The chooser's name is taken in: the file it names comes in; a conversion writes the name
     // back, quoted when it holds a space, which can run this once more. A name given while a
@@ -178,6 +190,7 @@ class TForm1 : public QWidget {
     QAction* HyphenateUnknownWords = nullptr;  // "Переносить незнакомые слова"
     QAction* UndoIntake = nullptr;             // "Отменить", Ctrl+Z
     QAction* RedoIntake = nullptr;             // "Повторить", Ctrl+Shift+Z
+    QAction* About = nullptr;                  // "О программе"
     // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
     QLabel* Status = nullptr;
 
@@ -187,6 +200,8 @@ class TForm1 : public QWidget {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Keeps the window's size and place in the settings for the next time.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormResize();
@@ -212,7 +227,8 @@ class TForm1 : public QWidget {
     // seconds: "Copied: the whole text".
     void ShowNotice(const QString& notice);
     void ShowStatus();
-    static QString FiguresText(const softhyph::WordFigures& figures);
+    // "4 word(s) · 2 hyphenated", `between`, "2 unknown".
+    static QString FiguresText(const softhyph::WordFigures& figures, const QString& between);
     softhyph::IntakeContext Intake(softhyph::OutputEditor& rx2);
     // A document the window has shown, put aside: its sources, and what the title and the strip
     // said of it beside the pass's figures. The pass makes the view again from them.
@@ -255,7 +271,8 @@ class TForm1 : public QWidget {
     std::function<void(const QString&)> report_;
     std::unique_ptr<QSettings> settings_;
     softhyph::WordFigures figures_;
-    QString figuresText_;
+    QString figuresText_;   // on one line, as the tip shows it
+    QString figuresShown_;  // on two, as the strip shows it
     QString message_;
     QString notice_;
     QTimer* noticeTimer_ = nullptr;

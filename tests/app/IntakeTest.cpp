@@ -234,7 +234,9 @@ TEST_F(Intake, AFileLongerThanARichEditHoldsComesInWhole) {
 // ---- the chooser ------------------------------------------------------------------------
 
 TEST_F(Intake, NothingComesInAtStart) {
-    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "");
+    EXPECT_EQ(window.FilenameEdit1->LineEdit()->placeholderText().toStdString(),
+              "File name, or drop a file here");
     EXPECT_THAT(office->calls, IsEmpty());
     EXPECT_THAT(OutputText(), IsEmpty());
 }
@@ -417,7 +419,7 @@ TEST_F(Intake, ADropOfSeveralFilesLoadsTheFirst) {
     DropOnWindow({first, second, third});
     EXPECT_EQ(OutputText(), kRead);
     EXPECT_THAT(office->calls, IsEmpty());
-    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "");
     EXPECT_THAT(errors, IsEmpty());
 }
 
