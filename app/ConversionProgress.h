@@ -1,16 +1,22 @@
 #pragma once
 
 // The window's side of a wait for the office program. Tick() is the wait's hook (base/Wait.h),
-// called about every 50 ms while LibreOffice converts: it keeps the window painted (input
-// waits), and once the wait has lasted `delay`, it shows a modal progress dialog that names the
-// file, counts the seconds and has a Cancel button; from then on the dialog takes the input. When
-// Cancel has been pressed, Tick() throws softhyph::Cancelled, which stops LibreOffice's process
-// group and removes the private folder on its way out; the window shows no error for it.
+// called about every 50 ms while LibreOffice converts: it keeps the window painted, and once the
+// wait has lasted `delay`, it shows a progress dialog, titled "softhyph", that names the file,
+// counts the seconds and has a Cancel button. When Cancel has been pressed, Tick() throws
+// softhyph::Cancelled, which stops LibreOffice's process group and removes the private folder on
+// its way out; the window shows no error for it.
 //
 //   ConversionProgress progress(window, "/home/anna/report.docx");
 //   const softhyph::WaitHook hook([&] { progress.Tick(); });
 //
-// The dialog goes with the object. A conversion that ends within `delay` shows none.
+// Without `typingInto`, input waits for the conversion's end, and the dialog, once up, is modal
+// to the window and takes the input. With it (the file name box, for a name typed there), the
+// user goes on typing into that one widget while the wait lasts: its keys (but those with Alt,
+// which would open a dialog) and its mouse buttons reach it, the dialog comes up without taking
+// the focus and takes the mouse, and every other input to the program is dropped, so that nothing
+// else runs while the editors are filled. The dialog goes with the object, and so does the fence.
+// A conversion that ends within `delay` shows none.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -18,13 +24,15 @@
 #include <chrono>
 #include <memory>
 
+class QObject;
 class QProgressDialog;
 class QWidget;
 
 class ConversionProgress {
   public:
     ConversionProgress(QWidget* window, const QString& fileName,
-                       std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+                       std::chrono::milliseconds delay = std::chrono::milliseconds(500),
+                       QWidget* typingInto = nullptr);
     ~ConversionProgress();
     ConversionProgress(const ConversionProgress&) = delete;
     ConversionProgress& operator=(const ConversionProgress&) = delete;
@@ -40,6 +48,8 @@ class ConversionProgress {
     QWidget* window_;
     QString fileName_;
     std::chrono::milliseconds delay_;
+    QPointer<QWidget> typingInto_;
     QElapsedTimer started_;
     std::unique_ptr<QProgressDialog> dialog_;
+    std::unique_ptr<QObject> fence_;  // drops the input meant for anything but the box and dialog
 };

@@ -169,7 +169,7 @@ FilenameEdit::BrowseRequest FilenameEdit::RequestForBrowse() const {
 
     const QString name = FileName();
     const QFileInfo info(name);
-    // A bare name ("*.doc", as at start) stands in the current folder, which gives way to the
+    // A bare name ("*.doc") stands in the current folder, which gives way to the
     // last folder used.
     const bool bare = !name.contains(u'/');
     if (!name.isEmpty() && (!bare || lastFolder_.isEmpty()) &&

@@ -8,7 +8,7 @@
 //   the window keeps in its settings); a bare name such as "*.doc" starts in LastFolder() when
 //   there is one, else in the current folder. Its initial file name
 //   is FileName() when that name and its file part are valid names (see IsValidFileName), else
-//   empty. So at first it offers "*.doc".
+//   empty.
 // - A confirmed choice becomes the text, in double quotes when the path holds a space and does
 //   not already begin with a double quote:   /home/anna/my letter.doc -> "/home/anna/my letter.doc"
 //   Cancelling changes nothing.

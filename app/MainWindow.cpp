@@ -9,9 +9,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -22,12 +24,15 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <utility>
 
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
 #include "app/Messages.h"
 #include "app/OutputView.h"
+#include "app/WindowIcon.h"
 #include "base/TextCodec.h"
 #include "base/Wait.h"
 #include "dictionary/BuiltInWordList.h"
@@ -67,6 +72,35 @@ class LeftButtonOnly final : public QObject {
     }
 };
 
+// Rx2 as an intake fills it, noting whether anything of its text changed.
+class WatchedOutput final : public softhyph::OutputEditor {
+  public:
+    WatchedOutput(softhyph::OutputEditor& editor, bool& changed)
+        : editor_(editor), changed_(changed) {}
+    void Clear() override {
+        changed_ = true;
+        editor_.Clear();
+    }
+    void AppendLine(std::string_view line, const softhyph::ForeignCharacters& foreign) override {
+        changed_ = true;
+        editor_.AppendLine(line, foreign);
+    }
+    void SetSelStart(std::int64_t position) override { editor_.SetSelStart(position); }
+    void SetSelLength(std::int64_t length) override { editor_.SetSelLength(length); }
+    void SetSelectionStyle(softhyph::TFontStyles styles) override {
+        changed_ = true;
+        editor_.SetSelectionStyle(styles);
+    }
+    void SetVisible(bool visible) override { editor_.SetVisible(visible); }
+    bool Visible() const override { return editor_.Visible(); }
+    void SetReadOnly(bool readOnly) override { editor_.SetReadOnly(readOnly); }
+    bool ReadOnly() const override { return editor_.ReadOnly(); }
+
+  private:
+    softhyph::OutputEditor& editor_;
+    bool& changed_;
+};
+
 // The busy cursor, for as long as a conversion or a pass runs, however it ends.
 class BusyCursor {
   public:
@@ -76,11 +110,16 @@ class BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+constexpr const char* kProgramName = "softhyph";
 constexpr const char* kLastFolderKey = "browse/last-folder";
+// The window's size and place, as QWidget::saveGeometry gives them.
+constexpr const char* kGeometryKey = "window/geometry";
 constexpr const char* kShowSoftHyphensKey = "view/show-soft-hyphens";
 // The settings key of "Переносить незнакомые слова", with the values of softhyph-cli's
 // --unknown-words.
 constexpr const char* kUnknownWordsKey = "hyphenation/unknown-words";
+// How long a notice stands in the strip.
+constexpr std::chrono::milliseconds kNoticeShown{4000};
 // From this many lines of a document on, the pass rebuilds them on all cores (a paste of a page
 // or two is done sooner on one).
 constexpr std::int64_t kParallelPassFrom = 2000;
@@ -119,7 +158,13 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // The layout gives the client area, 329 by 534; the frame stands at 690, 99, or as near as
     // keeps it on the screen.
     move(690, 99);
+    // Where the user left it last time, as near as keeps it on the screen.
+    if (const QByteArray geometry = settings_->value(kGeometryKey).toByteArray();
+        !geometry.isEmpty())
+        restoreGeometry(geometry);
     KeepOnScreen();
+    setWindowIcon(SofthyphIcon());
+    UpdateTitle();
     Rx2 = ui_->Rx2;
     Panel1 = ui_->Panel1;
     FilenameEdit1 = ui_->FilenameEdit1;
@@ -141,18 +186,42 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // Files dropped on the view or on the chooser go to the window.
     Rx2->setAcceptDrops(false);
     Rx2->viewport()->setAcceptDrops(false);
-    // While a name is typed, one that does not open is said in the strip, not in a box that
-    // would take the next keystrokes; Enter, a paste and the dialog give the box.
-    connect(FilenameEdit1, &FilenameEdit::changed, this, [this] {
-        Guarded([this] { FilenameEdit1Change(); },
-                FilenameEdit1->Typing() ? ErrorShown::InStrip : ErrorShown::InBox);
+    // A typed name is taken in once the user pauses, never half typed (report.doc on the way to
+    // report.docx), and one that does not open is said in the strip, not in a box that would take
+    // the next keystrokes; Enter, a paste and the dialog take the name in at once, with the box.
+    typingTimer_ = new QTimer(this);
+    typingTimer_->setSingleShot(true);
+    typingTimer_->setInterval(services.typingPause);
+    connect(typingTimer_, &QTimer::timeout, this, [this] {
+        if (intakeRunning_)
+            NoteNameChange(true);
+        else
+            TakeInName(ErrorShown::InStrip);
     });
-    connect(FilenameEdit1, &FilenameEdit::entered, this,
-            [this] { Guarded([this] { FilenameEdit1Change(); }); });
+    connect(FilenameEdit1, &FilenameEdit::changed, this, [this] {
+        const bool typing = FilenameEdit1->Typing();
+        if (intakeRunning_) {
+            NoteNameChange(typing);
+        } else if (typing) {
+            typingTimer_->start();
+        } else {
+            typingTimer_->stop();
+            TakeInName(ErrorShown::InBox);
+        }
+    });
+    connect(FilenameEdit1, &FilenameEdit::entered, this, [this] {
+        typingTimer_->stop();
+        if (!intakeRunning_)
+            TakeInName(ErrorShown::InBox);
+        else if (!chooserIntake_ || FilenameEdit1->Text() != takingIn_)
+            NoteNameChange(false);
+    });
     // The four entries of the layout, then one for every kind of document taken in.
-    FilenameEdit1->SetFilter(FilenameEdit1->Filter() +
-                             QString::fromUtf8("|Документы (*.doc *.docx *.odt *.rtf *.txt)|"
-                                               "*.doc;*.docx;*.odt;*.rtf;*.txt"));
+    // The label is translated where the box reads its filter (FilenameEdit::RequestForBrowse).
+    FilenameEdit1->SetFilter(FilenameEdit1->Filter() + u'|' +
+                             QString::fromLatin1(QT_TRANSLATE_NOOP(
+                                 "FilenameEdit", "Documents (*.doc *.docx *.odt *.rtf *.txt)")) +
+                             QStringLiteral("|*.doc;*.docx;*.odt;*.rtf;*.txt"));
     FilenameEdit1->SetLastFolder(settings_->value(kLastFolderKey).toString());
     connect(FilenameEdit1, &FilenameEdit::folderChosen, this, [this] {
         settings_->setValue(kLastFolderKey, FilenameEdit1->LastFolder());
@@ -163,7 +232,19 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     Status = new QLabel(Panel1);
     Status->setObjectName("Status");
     Status->setTextFormat(Qt::PlainText);
+    // A point smaller than the window's, so that the figures' two lines fit the box's height.
+    QFont stripFont = Status->font();
+    stripFont.setPointSizeF(stripFont.pointSizeF() - 1);
+    Status->setFont(stripFont);
     Panel1->installEventFilter(this);
+    // A notice (what a copy took) stands in the strip for a few seconds, then the figures again.
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    noticeTimer_->setInterval(kNoticeShown);
+    connect(noticeTimer_, &QTimer::timeout, this, [this] {
+        notice_.clear();
+        ShowStatus();
+    });
     PlaceStatus();
     // The menu opens on the right button's release and from the keyboard, never on the press
     // as well: one right click, one menu.
@@ -175,10 +256,27 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     setTabOrder(Rx2, FilenameEdit1);
     Rx2->setFocus();
 
+    // The empty box and the empty view say what they take.
+    FilenameEdit1->LineEdit()->setPlaceholderText(tr("File name, or drop a file here"));
+    Rx2->setPlaceholderText(tr("Paste a text with Ctrl+V, or drop a file here"));
+
     Mn1 = new QMenu(this);
-    N1 = Mn1->addAction(QString::fromUtf8("Вставить"));
-    N2 = Mn1->addAction(QString::fromUtf8("Копировать"));
-    N3 = Mn1->addAction(QString::fromUtf8("Выделить всё"));
+    N1 = Mn1->addAction(tr("Paste"));
+    N2 = Mn1->addAction(tr("Copy"));
+    N3 = Mn1->addAction(tr("Select all"));
+    // After a separator, the document before the last intake and back again (one step each way).
+    Mn1->addSeparator();
+    UndoIntake = Mn1->addAction(tr("Undo"));
+    UndoIntake->setShortcut(QKeySequence::Undo);
+    UndoIntake->setShortcutContext(Qt::WindowShortcut);
+    addAction(UndoIntake);
+    RedoIntake = Mn1->addAction(tr("Redo"));
+    RedoIntake->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    RedoIntake->setShortcutContext(Qt::WindowShortcut);
+    addAction(RedoIntake);
+    UpdateUndo();
+    connect(UndoIntake, &QAction::triggered, this, [this] { Guarded([this] { UndoClick(); }); });
+    connect(RedoIntake, &QAction::triggered, this, [this] { Guarded([this] { RedoClick(); }); });
     Mn1->installEventFilter(new LeftButtonOnly(Mn1));
     connect(N1, &QAction::triggered, this, [this] { Guarded([this] { N1Click(); }); });
     connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
@@ -187,7 +285,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // unknown words underlined; Ctrl+H works whether the menu is open or not), and whether the
     // pass breaks the words the list does not hold.
     Mn1->addSeparator();
-    ShowSoftHyphens = Mn1->addAction(QString::fromUtf8("Показывать переносы"));
+    ShowSoftHyphens = Mn1->addAction(tr("Show soft hyphens"));
     ShowSoftHyphens->setCheckable(true);
     ShowSoftHyphens->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     ShowSoftHyphens->setShortcutContext(Qt::WindowShortcut);
@@ -196,15 +294,19 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     rx2Editor_->ShowMarks(ShowSoftHyphens->isChecked());
     connect(ShowSoftHyphens, &QAction::toggled, this,
             [this] { Guarded([this] { ShowSoftHyphensClick(); }); });
-    HyphenateUnknownWords = Mn1->addAction(QString::fromUtf8("Переносить незнакомые слова"));
+    HyphenateUnknownWords = Mn1->addAction(tr("Hyphenate unknown words"));
     HyphenateUnknownWords->setCheckable(true);
     HyphenateUnknownWords->setChecked(settings_->value(kUnknownWordsKey).toString() == "patterns");
     connect(HyphenateUnknownWords, &QAction::toggled, this,
             [this] { Guarded([this] { HyphenateUnknownWordsClick(); }); });
+    // Last, after a separator: what the program is, and under which licences.
+    Mn1->addSeparator();
+    About = Mn1->addAction(tr("About"));
+    connect(About, &QAction::triggered, this, [this] { Guarded([this] { AboutClick(); }); });
 
     if (!report_) {
         report_ = [this](const QString& message) {
-            QMessageBox::critical(this, windowTitle(), message);
+            QMessageBox::critical(this, QString::fromLatin1(kProgramName), message);
         };
     }
     Guarded([this] { FormCreate(); });
@@ -242,14 +344,23 @@ void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
 
 void TForm1::PlaceStatus() {
     const int left = FilenameEdit1->geometry().right() + 1 + 6;
-    Status->setGeometry(left, FilenameEdit1->y(), std::max(0, Panel1->width() - left - 4),
-                        FilenameEdit1->height());
+    // The panel's whole height inside its frame, which the figures' two lines need.
+    const int frame = Panel1->frameWidth();
+    Status->setGeometry(left, frame, std::max(0, Panel1->width() - left - 4),
+                        std::max(0, Panel1->height() - 2 * frame));
     ShowStatus();
 }
 
 void TForm1::ShowMessage(const QString& message) {
     message_ = message;
+    notice_.clear();
     ShowStatus();
+}
+
+void TForm1::ShowNotice(const QString& notice) {
+    notice_ = notice;
+    ShowStatus();
+    noticeTimer_->start();
 }
 
 void TForm1::ShowStatus() {
@@ -258,46 +369,206 @@ void TForm1::ShowStatus() {
                                                ? Panel1->palette().color(QPalette::WindowText)
                                                : QColor(Qt::red));
     Status->setPalette(palette);
-    const QString text = message_.isEmpty() ? figuresText_ : message_;
-    Status->setText(Status->fontMetrics().elidedText(text, Qt::ElideRight, Status->width()));
+    const bool figures = message_.isEmpty() && notice_.isEmpty();
+    const QString text = !message_.isEmpty()  ? message_
+                         : !notice_.isEmpty() ? notice_
+                                              : figuresText_;
+    // The figures take two lines, which fit the strip's width at any count below a million; each
+    // line shows as much as fits, and the tip the whole on one.
+    QStringList lines = figures ? figuresShown_.split(u'\n') : QStringList{text};
+    for (QString& line : lines)
+        line = Status->fontMetrics().elidedText(line, Qt::ElideRight, Status->width());
+    Status->setText(lines.join(u'\n'));
     Status->setToolTip(text);
 }
 
-QString TForm1::FiguresText(const softhyph::WordFigures& figures) {
+QString TForm1::FiguresText(const softhyph::WordFigures& figures, const QString& between) {
     return tr("%Ln word(s)", nullptr, static_cast<int>(figures.words)) + QString::fromUtf8(" · ") +
-           tr("%Ln hyphenated", nullptr, static_cast<int>(figures.hyphenated)) +
-           QString::fromUtf8(" · ") + tr("%Ln unknown", nullptr, static_cast<int>(figures.unknown));
+           tr("%Ln hyphenated", nullptr, static_cast<int>(figures.hyphenated)) + between +
+           tr("%Ln unknown", nullptr, static_cast<int>(figures.unknown));
 }
 
 void TForm1::N1Click() {
     const BusyCursor busy;
-    rx2Editor_->SetReadOnly(false);
-    rx2Editor_->Clear();
-    R1.Clear();
-    R2.Clear();
-    R1.Load(clipboard_->PasteFormatted());
-    // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
-    R2.LoadSharing(clipboard_->PastePlain(), R1);
-    Button5Click();
-    rx2Editor_->SetReadOnly(true);
+    TakeInWhole(QString(), [this] {
+        rx2Touched_ = true;
+        rx2Editor_->SetReadOnly(false);
+        rx2Editor_->Clear();
+        R1.Clear();
+        R2.Clear();
+        R1.Load(clipboard_->PasteFormatted());
+        // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
+        R2.LoadSharing(clipboard_->PastePlain(), R1);
+        Button5Click();
+        rx2Editor_->SetReadOnly(true);
+    });
 }
 
-softhyph::IntakeContext TForm1::Intake() {
+void TForm1::ExchangeDocument(ShownDocument& other) {
+    ExchangeSources(R1, R2, other.R1, other.R2);
+    std::swap(shownName_, other.name);
+    std::swap(shownNotes_, other.notes);
+    std::swap(hasDocument_, other.any);
+}
+
+void TForm1::Exchange(ShownDocument& a, ShownDocument& b) {
+    ExchangeSources(a.R1, a.R2, b.R1, b.R2);
+    std::swap(a.name, b.name);
+    std::swap(a.notes, b.notes);
+    std::swap(a.any, b.any);
+}
+
+void TForm1::ExchangeSources(softhyph::MemoryFormattedSource& R1a, softhyph::MemoryPlainSource& R2a,
+                             softhyph::MemoryFormattedSource& R1b,
+                             softhyph::MemoryPlainSource& R2b) {
+    // An R2 that reads its R1 in place goes on reading it where that R1 has gone.
+    const bool aInPlace = R2a.ReadsInPlace(R1a);
+    const bool bInPlace = R2b.ReadsInPlace(R1b);
+    std::swap(R1a, R1b);
+    std::swap(R2a, R2b);
+    if (bInPlace)
+        R2a.LoadInPlace(R1a);
+    if (aInPlace)
+        R2b.LoadInPlace(R1b);
+}
+
+void TForm1::ShowAgain() {
+    rx2Editor_->SetReadOnly(false);
+    Button5Click();
+    rx2Editor_->SetReadOnly(true);
+    if (!hasDocument_) {
+        figuresText_.clear();
+        figuresShown_.clear();
+        ShowStatus();
+    }
+    UpdateTitle();
+}
+
+void TForm1::TakeInWhole(const QString& name, const std::function<void()>& takeIn) {
+    // The document shown is put aside, and the new one comes into empty sources; what it fills
+    // in the view is watched, so that a failure can put the old one back as it was.
+    ShownDocument before;
+    ExchangeDocument(before);
+    const bool readOnly = rx2Editor_->ReadOnly();
+    rx2Touched_ = false;
+    try {
+        takeIn();
+    } catch (...) {
+        ExchangeDocument(before);
+        if (rx2Touched_) {
+            // The view was emptied or half filled: the pass makes it again from the sources put
+            // back. Where the pass itself failed, it fails again, and the first failure is told.
+            try {
+                ShowAgain();
+            } catch (...) {
+            }
+        } else {
+            rx2Editor_->SetReadOnly(readOnly);
+        }
+        throw;
+    }
+    hasDocument_ = true;
+    // The same file again (a name written back in quotes, a file read once more) does not take
+    // the place of the document kept for "Отменить".
+    const bool again = !name.isEmpty() && name == before.name;
+    shownName_ = name;
+    if (!again) {
+        Exchange(kept_, before);
+        keptIsEarlier_ = true;
+    }
+    UpdateUndo();
+    UpdateTitle();
+}
+
+void TForm1::UpdateUndo() {
+    UndoIntake->setEnabled(keptIsEarlier_ && kept_.any);
+    RedoIntake->setEnabled(!keptIsEarlier_ && kept_.any);
+}
+
+void TForm1::UpdateTitle() {
+    // "report.docx — softhyph"; a paste, or nothing yet: "softhyph".
+    const QString program = QString::fromLatin1(kProgramName);
+    setWindowTitle(shownName_.isEmpty()
+                       ? program
+                       : QFileInfo(shownName_).fileName() + QString::fromUtf8(" — ") + program);
+}
+
+QString TForm1::AboutText() {
+    return tr("softhyph %1\n\n"
+              "Puts soft hyphens into Russian text, from a built-in word list.\n\n"
+              "The program's code is under the MIT licence, copyright The softhyph authors.\n"
+              "The word list is derived from the word forms of hunspell-ru's dictionary "
+              "(Alexander I. Lebedev) and keeps its terms (a BSD-style licence of four "
+              "clauses).\n"
+              "The hyphenation patterns (Alexander I. Lebedev) are under the LaTeX Project "
+              "Public License (LPPL), version 1.2 or later.")
+        .arg(QStringLiteral(SOFTHYPH_VERSION));
+}
+
+void TForm1::AboutClick() {
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kProgramName),
+                                AboutText(), QMessageBox::Ok, this);
+    box->setObjectName("AboutBox");
+    box->setIconPixmap(windowIcon().pixmap(64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    settings_->setValue(kGeometryKey, saveGeometry());
+    settings_->sync();
+    QWidget::closeEvent(event);
+}
+
+void TForm1::UndoClick() {
+    if (!UndoIntake->isEnabled())
+        return;
+    const BusyCursor busy;
+    ExchangeDocument(kept_);
+    keptIsEarlier_ = false;
+    UpdateUndo();
+    ShowAgain();
+}
+
+void TForm1::RedoClick() {
+    if (!RedoIntake->isEnabled())
+        return;
+    const BusyCursor busy;
+    ExchangeDocument(kept_);
+    keptIsEarlier_ = true;
+    UpdateUndo();
+    ShowAgain();
+}
+
+softhyph::IntakeContext TForm1::Intake(softhyph::OutputEditor& rx2) {
     // What a document that came in all the same has to say (bytes kept that are not valid in its
     // encoding) stands in the strip after the pass's figures.
     const auto note = [this](const std::string& text) {
-        figuresText_ += QString::fromUtf8(" · ") + TranslatedMessage(QString::fromStdString(text));
+        const QString said =
+            QString::fromUtf8(" · ") + TranslatedMessage(QString::fromStdString(text));
+        shownNotes_ += said;
+        figuresText_ += said;
+        figuresShown_ += said;
         ShowStatus();
     };
     return {*server_,
             conversionClipboard_,
-            {*rx2Editor_, R1, R2, kWindowTextLimit},
-            [this] { Button5Click(); },
+            {rx2, R1, R2, kWindowTextLimit},
+            [this] {
+                rx2Touched_ = true;
+                Button5Click();
+            },
             std::nullopt,
             note};
 }
 
 void TForm1::FilenameEdit1Change() {
+    typingTimer_->stop();
+    // A name given while another comes in waits for that one's end.
+    if (intakeRunning_) {
+        NoteNameChange(false);
+        return;
+    }
     // An empty box names nothing: nothing comes in, and that is no failure.
     if (FilenameEdit1->FileName().isEmpty()) {
         ShowMessage({});
@@ -305,31 +576,75 @@ void TForm1::FilenameEdit1Change() {
     }
     const BusyCursor busy;
     const QString shown = FilenameEdit1->FileName();
-    // A conversion writes the name back as the office program left it.
-    if (const auto opened = TakeIn(shown, softhyph::Origin::Chooser))
+    const QString text = FilenameEdit1->Text();
+    takingIn_ = text;
+    chooserIntake_ = true;
+    nameChanged_ = false;
+    struct Done {
+        bool& chooser;
+        ~Done() { chooser = false; }
+    } done{chooserIntake_};
+    // A conversion writes the name back as the office program left it, unless the user has
+    // changed the name since.
+    const auto opened = TakeIn(shown, softhyph::Origin::Chooser);
+    if (opened && FilenameEdit1->Text() == text)
         FilenameEdit1->SetFileName(QFile::decodeName(QByteArray::fromStdString(*opened)));
+}
+
+void TForm1::TakeInName(ErrorShown shown) {
+    Guarded([this] { FilenameEdit1Change(); }, shown);
+    if (intakeRunning_)
+        return;
+    // What the user did to the box while the name came in: typing waits for its pause again, and a
+    // name given comes in at once, once this handler is done.
+    switch (std::exchange(pendingName_, PendingName::None)) {
+        case PendingName::None:
+            break;
+        case PendingName::Typed:
+            typingTimer_->start();
+            break;
+        case PendingName::Given:
+            QMetaObject::invokeMethod(
+                this, [this] { TakeInName(ErrorShown::InBox); }, Qt::QueuedConnection);
+            break;
+    }
+}
+
+void TForm1::NoteNameChange(bool typed) {
+    // The conversion under way is for a name no longer in the box: it is called off.
+    if (chooserIntake_ && FilenameEdit1->Text() != takingIn_)
+        nameChanged_ = true;
+    if (!typed)
+        pendingName_ = PendingName::Given;
+    else if (pendingName_ == PendingName::None)
+        pendingName_ = PendingName::Typed;
+}
+
+bool TForm1::TypedNamePending() const {
+    return typingTimer_->isActive() || pendingName_ != PendingName::None;
 }
 
 std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin origin) {
     // The window goes on painting while the office program converts, and after a moment shows
-    // how long it takes, with a way out.
-    ConversionProgress progress(this, name);
-    const softhyph::WaitHook hook([&] { progress.Tick(); });
+    // how long it takes, with a way out. A name from the box keeps the box open to typing, and
+    // a change of the name there calls the conversion off.
+    const bool fromTheBox = origin == softhyph::Origin::Chooser;
+    ConversionProgress progress(this, name, std::chrono::milliseconds(500),
+                                fromTheBox ? FilenameEdit1->LineEdit() : nullptr);
+    const softhyph::WaitHook hook([&] {
+        progress.Tick();
+        if (fromTheBox && nameChanged_)
+            throw softhyph::Cancelled();
+    });
     intakeRunning_ = true;
     struct Done {
         bool& running;
         ~Done() { running = false; }
     } done{intakeRunning_};
-    try {
-        return softhyph::TakeInFile(LocalName(name), origin, Intake());
-    } catch (...) {
-        // A failure that emptied the view leaves no figures of a document no longer shown.
-        if (rx2Editor_->TextLength() == 0) {
-            figuresText_.clear();
-            ShowStatus();
-        }
-        throw;
-    }
+    WatchedOutput rx2(*rx2Editor_, rx2Touched_);
+    std::optional<std::string> opened;
+    TakeInWhole(name, [&] { opened = softhyph::TakeInFile(LocalName(name), origin, Intake(rx2)); });
+    return opened;
 }
 
 void TForm1::WMDropFiles(const QStringList& names) {
@@ -338,6 +653,10 @@ void TForm1::WMDropFiles(const QStringList& names) {
         R2.Clear();
         R1.Clear();
         rx2Editor_->Clear();
+        shownName_.clear();
+        shownNotes_.clear();
+        hasDocument_ = false;
+        UpdateTitle();
         return;
     }
     // The whole name, however long: a name cut short would open another file, or none.
@@ -392,9 +711,23 @@ std::optional<softhyph::StyledDocument> TForm1::SelectedLines() const {
     return rx2Editor_->SliceOf({start, length});
 }
 
-void TForm1::N2Click() {
-    if (const std::optional<softhyph::StyledDocument> selection = SelectedLines())
+bool TForm1::CopySelection() {
+    const std::optional<softhyph::StyledDocument> selection = SelectedLines();
+    if (selection)
         clipboard_->Copy(*selection);
+    return selection.has_value();
+}
+
+void TForm1::N2Click() {
+    if (CopySelection())
+        return;
+    // Nothing selected, as after every pass: the whole result, which is what a user who has just
+    // pasted means to take back. An empty view copies nothing, and the clipboard keeps what it had.
+    const std::int64_t length = rx2Editor_->TextLength();
+    if (length == 0)
+        return;
+    clipboard_->Copy(rx2Editor_->SliceOf({0, length}));
+    ShowNotice(tr("Copied: the whole text"));
 }
 
 void TForm1::N3Click() {
@@ -436,11 +769,17 @@ void TForm1::Button5Click() {
     for (const auto& word : figures.unknownWords)
         unknown.push_back({word.start, word.length});
     rx2Editor_->SetUnknownWords(std::move(unknown));
+    // The pass selects each stretch it styles; nothing stays selected after it, and the cursor
+    // stands at the start, so that a copy right after the paste takes the whole result.
+    rx2Editor_->SetSelStart(0);
+    rx2Editor_->SetSelLength(0);
     // The view keeps where the unknown words stand; the window keeps the counts.
     figures.unknownWords = {};
     figures_ = std::move(figures);
-    figuresText_ = FiguresText(figures_);
+    figuresText_ = FiguresText(figures_, QString::fromUtf8(" · ")) + shownNotes_;
+    figuresShown_ = FiguresText(figures_, QStringLiteral("\n")) + shownNotes_;
     message_.clear();
+    notice_.clear();
     ShowStatus();
 }
 
@@ -522,7 +861,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // takes the selection away; read-only, the view ignores it.
         if (key->matches(QKeySequence::Cut) && !Rx2->isReadOnly()) {
             Guarded([this] {
-                N2Click();
+                if (!CopySelection())
+                    return;
                 QTextCursor cursor = Rx2->textCursor();
                 cursor.removeSelectedText();
                 Rx2->setTextCursor(cursor);

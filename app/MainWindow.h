@@ -5,8 +5,10 @@
 //
 // Paste-and-run (Ctrl+V in the view, with or without Shift and Alt, or "Вставить"): Rx2 made
 // writable; Rx2, R1 and R2 emptied; the clipboard's rich text into R1 and its plain text into
-// R2; the pass; Rx2 read-only again. "Копировать" puts the selection of Rx2 on the clipboard as
-// RTF, HTML and plain text; "Выделить всё" selects all of it. The menu opens once per right
+// R2; the pass; Rx2 read-only again. After every pass nothing is selected and the cursor stands
+// at the start. "Копировать" puts the selection of Rx2 on the clipboard as RTF, HTML and plain
+// text, and with nothing selected the whole result, which the strip says for a few seconds
+// ("Copied: the whole text"); "Выделить всё" selects all of it. The menu opens once per right
 // click, on the button's release at the pointer, and from the keyboard (the menu key,
 // Shift+F10) at the view's top-left corner; only the left button chooses an item.
 //
@@ -22,15 +24,26 @@
 // Cancel stops LibreOffice with everything it started and removes its private folder, leaving
 // the editors as a failed conversion does, with no error box (ConversionProgress.h).
 //
-// While a name is typed into the box, each change still runs the intake and a name that opens
-// comes in at once, but one that does not is said in red in the strip Status, right of the box
-// (the whole message as its tip), not in an error box; an empty name is no failure and brings
-// nothing in. Enter in the box, a paste into it, the browse dialog and a drop give the error
-// box. After each pass the strip shows its figures: the words looked up, those that got soft
-// hyphens, those the dictionary did not know. The browse dialog offers the layout's four
-// entries, then "Документы (...)", and opens in the folder last used, kept in the settings.
+// A name typed into the box is taken in once the user has paused for half a second
+// (kTypingPause), never at each keystroke, and one that does not open is said in red in the strip
+// Status, right of the box (the whole message as its tip), not in an error box; an empty name is
+// no failure and brings nothing in. Enter in the box, a paste into it and the browse dialog take
+// the name in at once, and they and a drop give the error box. While a name of the box is
+// converted, the box still takes the keys typed (ConversionProgress.h) and nothing else in the
+// window takes input; a change of the name calls that conversion off, and the new name is taken
+// in after it as it was given (after a pause when typed). After each pass the strip shows its
+// figures: the words looked up, those that got soft hyphens, those the dictionary did not know. The
+// browse dialog offers the layout's four entries, then "Документы (...)", and opens in the folder
+// last used, kept in the settings.
 //
-// After a separator at the end of the menu, the checkable "Показывать переносы" (Ctrl+H as well)
+// The window is titled "softhyph", or "report.docx — softhyph" while a file's document is shown;
+// its error boxes and the conversion's dialog are titled "softhyph", and it has the program's icon.
+// The empty file name box and the empty view each say what they take. The strip shows the figures
+// in two lines, which fit its width at the designed size. The window opens where it was left,
+// kept in the settings. The menu's last item, "О программе", shows the version and the licences.
+// Every text is an English source with its translation, so that the window speaks one language.
+//
+// After a separator in the menu, the checkable "Показывать переносы" (Ctrl+H as well)
 // shows each soft hyphen as a muted "·" and puts a wavy underline under the words the dictionary
 // did not know; only the look changes, and copying gives the soft hyphens as ever. Beside it, the
 // checkable "Переносить незнакомые слова" has the pass break the words the list does not hold as
@@ -38,16 +51,23 @@
 // the document shown. Both are kept in the settings.
 //
 // The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
-// it copy as "Копировать" does, and so do Ctrl+X (where the view is writable, before the
-// selection goes), the X selection that a middle click pastes, and a drag out of the view. The
+// it copy as "Копировать" does, the whole result when nothing is selected; Ctrl+X (where the view
+// is writable, before the selection goes), the X selection that a middle click pastes, and a
+// drag out of the view copy the selection the same way, and nothing without one. The
 // window opens at its designed place, or, where that is off the screen (a small screen, a large
 // scale factor), moved just enough to stand wholly on it.
 //
+// A document the window takes in (a paste, a file chosen, typed or dropped) replaces the one shown
+// only once it has come in whole: one that fails, is refused or is cancelled leaves the view, the
+// strip and R1 and R2 as they were. "Отменить" (Ctrl+Z) brings back the document before the last
+// intake, as it was shown, and "Повторить" (Ctrl+Shift+Z) the last one again; one step each way.
+//
 // An error that escapes a handler is shown in an error box with its message (a full stop added
 // when its last character comes after the full stop in the code page), and the window goes on
-// working; the editors stay as the failed step left them.
+// working.
 
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +86,7 @@ class QMenu;
 class QMimeData;
 class QSettings;
 class QTextEdit;
+class QTimer;
 
 namespace Ui {
 class TForm1;
@@ -78,6 +99,9 @@ class Dictionary;
 struct IntakeContext;
 class QtOutputEditor;
 }  // namespace softhyph
+
+// How long a pause in typing a file name lasts before the name is taken in.
+inline constexpr std::chrono::milliseconds kTypingPause{500};
 
 // What the window works with. Each one left empty is the production one: the built-in word
 // list, the system clipboard, LibreOffice behind "Word.Application", an error box. A test gives
@@ -107,6 +131,8 @@ struct WindowServices {
     std::function<void(const QString&)> reportError;
     // Where the window keeps its options; null: the user's settings of the program.
     std::unique_ptr<QSettings> settings;
+    // How long the user pauses in typing a name before the window takes it in.
+    std::chrono::milliseconds typingPause = kTypingPause;
 };
 
 class TForm1 : public QWidget {
@@ -121,16 +147,30 @@ class TForm1 : public QWidget {
     void FormCreate();
 
     void N1Click();  // paste-and-run
-    void N2Click();  // copy the selection
+    // Copies the selection; with nothing selected, the whole result, and the strip says so.
+    void N2Click();
     void N3Click();  // select all
     // "Показывать переносы" was checked or cleared.
     void ShowSoftHyphensClick();
     // "Переносить незнакомые слова" was checked or cleared.
     void HyphenateUnknownWordsClick();
+    // "Отменить": the document before the last intake comes back, as it was shown.
+    void UndoClick();
+    // "Повторить": the document that "Отменить" put away comes back.
+    void RedoClick();
+    // "О программе": a box, titled "softhyph", with AboutText().
+    void AboutClick();
+    // The version, what the program does, and the licences of its code, its word list and its
+    // patterns.
+    static QString AboutText();
     void Button5Click();
-    // The chooser's text changed: the file it names comes in; a conversion writes the name
-    // back, quoted when it holds a space, which can run this once more.
+    // The chooser's name is taken in: the file it names comes in; a conversion writes the name
+    // back, quoted when it holds a space, which can run this once more. A name given while a
+    // conversion runs waits for its end.
     void FilenameEdit1Change();
+    // Whether a name typed into the box is still to be taken in: the pause after the last
+    // keystroke has not yet passed, or the name was changed while another came in.
+    bool TypedNamePending() const;
     // Files dropped onto the window: the editors emptied, then the first file comes in.
     void WMDropFiles(const QStringList& names);
 
@@ -148,6 +188,9 @@ class TForm1 : public QWidget {
     QAction* N3 = nullptr;
     QAction* ShowSoftHyphens = nullptr;        // "Показывать переносы", Ctrl+H
     QAction* HyphenateUnknownWords = nullptr;  // "Переносить незнакомые слова"
+    QAction* UndoIntake = nullptr;             // "Отменить", Ctrl+Z
+    QAction* RedoIntake = nullptr;             // "Повторить", Ctrl+Shift+Z
+    QAction* About = nullptr;                  // "О программе"
     // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
     QLabel* Status = nullptr;
 
@@ -157,6 +200,8 @@ class TForm1 : public QWidget {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Keeps the window's size and place in the settings for the next time.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormResize();
@@ -171,14 +216,49 @@ class TForm1 : public QWidget {
     // Runs a handler; an error that escapes it is reported (in an error box, or in red in the
     // strip), not passed on.
     void Guarded(const std::function<void()>& handler, ErrorShown shown = ErrorShown::InBox);
+    // FilenameEdit1Change, guarded, then what was done to the box meanwhile.
+    void TakeInName(ErrorShown shown);
+    // The box changed while a file came in: by typing (`typed`), or by a name given.
+    void NoteNameChange(bool typed);
     void PlaceStatus();
     // A failure's message in the strip, in place of the figures; empty: the figures again.
     void ShowMessage(const QString& message);
+    // What the window has done, in the strip's own colour in place of the figures for a few
+    // seconds: "Copied: the whole text".
+    void ShowNotice(const QString& notice);
     void ShowStatus();
-    static QString FiguresText(const softhyph::WordFigures& figures);
-    softhyph::IntakeContext Intake();
+    // "4 word(s) · 2 hyphenated", `between`, "2 unknown".
+    static QString FiguresText(const softhyph::WordFigures& figures, const QString& between);
+    softhyph::IntakeContext Intake(softhyph::OutputEditor& rx2);
+    // A document the window has shown, put aside: its sources, and what the title and the strip
+    // said of it beside the pass's figures. The pass makes the view again from them.
+    struct ShownDocument {
+        softhyph::MemoryFormattedSource R1;
+        softhyph::MemoryPlainSource R2;
+        QString name;      // the file's, for the title; empty for a paste
+        QString notes;     // what the strip said after the figures
+        bool any = false;  // whether a document came in at all
+    };
+    // Swaps the document shown (R1, R2, its name and notes) with `other`; the view stays.
+    void ExchangeDocument(ShownDocument& other);
+    static void Exchange(ShownDocument& a, ShownDocument& b);
+    static void ExchangeSources(softhyph::MemoryFormattedSource& R1a,
+                                softhyph::MemoryPlainSource& R2a,
+                                softhyph::MemoryFormattedSource& R1b,
+                                softhyph::MemoryPlainSource& R2b);
+    // The view, the figures and the title made again for the document in R1 and R2.
+    void ShowAgain();
+    // Runs an intake of the document `name` (empty: a paste): when it fails, is refused or is
+    // cancelled, the document shown before is put back, view, strip and all, and the failure
+    // goes on; when it comes in, the one before is kept for "Отменить".
+    void TakeInWhole(const QString& name, const std::function<void()>& takeIn);
+    void UpdateUndo();
+    void UpdateTitle();
     // The selection of Rx2, as "Копировать" copies it; nothing when nothing is selected.
     std::optional<softhyph::StyledDocument> SelectedLines() const;
+    // Puts the selection on the clipboard, as "Копировать" does; false, copying nothing, when
+    // nothing is selected.
+    bool CopySelection();
     // The file `name` comes in by TakeInFile, with the conversion's progress shown.
     std::optional<std::string> TakeIn(const QString& name, softhyph::Origin origin);
 
@@ -191,10 +271,32 @@ class TForm1 : public QWidget {
     std::function<void(const QString&)> report_;
     std::unique_ptr<QSettings> settings_;
     softhyph::WordFigures figures_;
-    QString figuresText_;
+    QString figuresText_;   // on one line, as the tip shows it
+    QString figuresShown_;  // on two, as the strip shows it
     QString message_;
+    QString notice_;
+    QTimer* noticeTimer_ = nullptr;
     bool shownOnce_ = false;
     bool intakeRunning_ = false;
+    // What the title and the strip say of the document shown, beside the figures.
+    QString shownName_;
+    QString shownNotes_;
+    bool hasDocument_ = false;
+    // Whether the view's text changed during the intake under way.
+    bool rx2Touched_ = false;
+    // The other document of "Отменить" and "Повторить": the one before the last intake
+    // (keptIsEarlier_), or the one "Отменить" put away.
+    ShownDocument kept_;
+    bool keptIsEarlier_ = true;
+    // The pause after the last keystroke in the box.
+    QTimer* typingTimer_ = nullptr;
+    // While a name of the box comes in: the box's text then, and whether it has changed since.
+    bool chooserIntake_ = false;
+    QString takingIn_;
+    bool nameChanged_ = false;
+    // A change of the box while a file came in, to be taken in after it.
+    enum class PendingName { None, Typed, Given };
+    PendingName pendingName_ = PendingName::None;
 };
 
 // The one window, valid from inside its creation on.

@@ -73,6 +73,9 @@ class MemoryPlainSource final : public PlainSource {
     // paste whose rich and plain copies agree); else Load(document).
     void LoadSharing(StyledDocument&& document, const MemoryFormattedSource& R1);
     void Clear();
+    // Whether this editor reads `R1`'s text in place (LoadInPlace): an editor moved with its R1
+    // is pointed at the new one by LoadInPlace again.
+    bool ReadsInPlace(const MemoryFormattedSource& R1) const { return inPlace_ == &R1; }
 
     std::int64_t LineCount() const override;
     std::string Line(std::int64_t i) const override;

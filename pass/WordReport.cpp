@@ -8,7 +8,8 @@ void WordFigures::Word(std::int64_t position, std::string_view core, bool found)
     ++words;
     if (core.find(static_cast<char>(cp1251::kSoftHyphen)) != std::string_view::npos)
         ++hyphenated;
-    if (!found) {
+    // A word of one letter (и, в, с) has nothing to break, so it is never unknown.
+    if (!found && core.size() > 1) {
         ++unknown;
         unknownWords.push_back({position, static_cast<std::int64_t>(core.size())});
     }

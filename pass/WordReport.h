@@ -6,7 +6,9 @@
 //   Rx2 after the pass:  "Аба·жур и Шекспир. "     (· = soft hyphen; абажур and и in the list)
 //   Word(0, "Аба·жур", found)  Word(8, "и", found)  Word(10, "Шекспир", not found)
 //
-// WordFigures counts them: 3 words, 1 with soft hyphens, 1 unknown, standing at 10 for 7.
+// WordFigures counts them: 3 words, 1 with soft hyphens, 1 unknown, standing at 10 for 7. A word
+// of one letter (и, в, с) is counted as a word, and never as unknown, whatever the list holds:
+// it has nothing to break.
 // A word without a core (digits, Latin letters, punctuation alone) is not looked up and not
 // reported. The observer changes nothing in the output.
 
@@ -34,9 +36,9 @@ class WordFigures final : public WordObserver {
 
     void Word(std::int64_t position, std::string_view core, bool found) override;
 
-    std::int64_t words = 0;          // cores looked up
-    std::int64_t hyphenated = 0;     // of them, those with a soft hyphen
-    std::int64_t unknown = 0;        // of them, those the dictionary did not find
+    std::int64_t words = 0;       // cores looked up
+    std::int64_t hyphenated = 0;  // of them, those with a soft hyphen
+    std::int64_t unknown = 0;  // of them, those of two letters or more the dictionary did not find
     std::vector<Span> unknownWords;  // where those stand in Rx2, rising
 };
 

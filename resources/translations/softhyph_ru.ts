@@ -11,10 +11,6 @@
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
-    <message>
-        <source>LibreOffice</source>
-        <translation>LibreOffice</translation>
-    </message>
 </context>
 <context>
     <name>FilenameEdit</name>
@@ -25,6 +21,10 @@
     <message>
         <source>All files (*.*)</source>
         <translation>Все файлы (*.*)</translation>
+    </message>
+    <message>
+        <source>Documents (*.doc *.docx *.odt *.rtf *.txt)</source>
+        <translation>Документы (*.doc *.docx *.odt *.rtf *.txt)</translation>
     </message>
 </context>
 <context>
@@ -335,6 +335,66 @@
             <numerusform>%Ln незнакомых</numerusform>
             <numerusform>%Ln незнакомых</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Copied: the whole text</source>
+        <translation>Скопировано: весь текст</translation>
+    </message>
+    <message>
+        <source>File name, or drop a file here</source>
+        <translation>Имя файла или перетащите файл сюда</translation>
+    </message>
+    <message>
+        <source>Paste a text with Ctrl+V, or drop a file here</source>
+        <translation>Вставьте текст (Ctrl+V) или перетащите сюда файл</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Show soft hyphens</source>
+        <translation>Показывать переносы</translation>
+    </message>
+    <message>
+        <source>Hyphenate unknown words</source>
+        <translation>Переносить незнакомые слова</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>softhyph %1
+
+Puts soft hyphens into Russian text, from a built-in word list.
+
+The program&apos;s code is under the MIT licence, copyright The softhyph authors.
+The word list is derived from the word forms of hunspell-ru&apos;s dictionary (Alexander I. Lebedev) and keeps its terms (a BSD-style licence of four clauses).
+The hyphenation patterns (Alexander I. Lebedev) are under the LaTeX Project Public License (LPPL), version 1.2 or later.</source>
+        <translation>softhyph %1
+
+Расставляет мягкие переносы в русском тексте по встроенному словарю.
+
+Код программы распространяется по лицензии MIT, © The softhyph authors.
+Словарь получен из словоформ словаря hunspell-ru (Александр И. Лебедев) и распространяется на его условиях (лицензия типа BSD из четырёх пунктов).
+Шаблоны переносов (Александр И. Лебедев) распространяются по лицензии LaTeX Project Public License (LPPL) версии 1.2 или более поздней.</translation>
     </message>
 </context>
 </TS>

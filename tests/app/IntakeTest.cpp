@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QTest>
@@ -26,6 +27,7 @@
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
+#include "base/Wait.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "intake/Routing.h"
@@ -81,6 +83,7 @@ class Intake : public ::testing::Test {
         services.reportError = [this](const QString& message) {
             errors.push_back(message.toStdString());
         };
+        services.typingPause = std::chrono::milliseconds(1);
         return services;
     }
     // Writes a file under the test's folder and gives its path.
@@ -101,6 +104,12 @@ class Intake : public ::testing::Test {
     }
 
     static QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+    // Lets the pause after the last keystroke in the file name box pass, and the name come in.
+    void AfterThePause() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.TypedNamePending(); }));
+        QApplication::processEvents();
+    }
 
     std::vector<std::string> OutputText() {
         return softhyph::support::TextOf(window.Rx2Editor().Snapshot());
@@ -225,47 +234,97 @@ TEST_F(Intake, AFileLongerThanARichEditHoldsComesInWhole) {
 // ---- the chooser ------------------------------------------------------------------------
 
 TEST_F(Intake, NothingComesInAtStart) {
-    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "");
+    EXPECT_EQ(window.FilenameEdit1->LineEdit()->placeholderText().toStdString(),
+              "File name, or drop a file here");
     EXPECT_THAT(office->calls, IsEmpty());
     EXPECT_THAT(OutputText(), IsEmpty());
 }
 
-TEST_F(Intake, TypingANameRunsTheIntakeAtEachKeystrokeAndSaysInTheStripWhatDoesNotOpen) {
+TEST_F(Intake, ATypedNameIsTakenInAfterAPauseAndSaysInTheStripWhatDoesNotOpen) {
     const std::string path = Write("letter.txt");
     window.FilenameEdit1->SetText("");
     errors.clear();
-    std::vector<std::string> strip;
-    const QString typed = Q(path);
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        QTest::keyClick(window.FilenameEdit1->LineEdit(), typed[i].toLatin1());
-        strip.push_back(window.Status->toolTip().toStdString());
-    }
-    // No box at all; every shorter name is a folder or names nothing, and says so in the strip.
+    // Key by key: no shorter name is tried, not even a folder on the way.
+    QTest::keyClicks(window.FilenameEdit1->LineEdit(), Q(path));
+    EXPECT_THAT(OutputText(), IsEmpty());
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "");
+    EXPECT_TRUE(window.TypedNamePending());
+    // The pause: the whole name comes in, and the figures of its pass take the strip.
+    AfterThePause();
     EXPECT_THAT(errors, IsEmpty());
-    EXPECT_EQ(strip.front(), "Cannot open file \"/\". Is a directory.");
-    EXPECT_EQ(strip[strip.size() - 2], "Cannot open file \"" + path.substr(0, path.size() - 1) +
-                                           "\". No such file or directory.");
-    // The whole name opens at once: the figures of its pass take the strip's place.
     EXPECT_EQ(OutputText(), kRead);
     EXPECT_TRUE(window.Rx2->isReadOnly());
-    EXPECT_EQ(strip.back(), "1 word(s) · 0 hyphenated · 0 unknown");
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
     EXPECT_EQ(window.Status->palette().color(QPalette::WindowText),
               window.Panel1->palette().color(QPalette::WindowText));
 
-    // Typing on past the name: the failure in red, its full text as the tip.
+    // Typing on past the name: after the pause, the failure in red, its full text as the tip.
     QTest::keyClick(window.FilenameEdit1->LineEdit(), 'x');
+    AfterThePause();
     EXPECT_EQ(window.Status->toolTip(),
               Q("Cannot open file \"" + path + "x\". No such file or directory."));
     EXPECT_EQ(window.Status->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_THAT(errors, IsEmpty());
-    // Enter asks for the name as it stands: a box.
+    // Enter asks for the name as it stands, at once: a box.
     QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Return);
     EXPECT_THAT(errors,
                 ElementsAre("Cannot open file \"" + path + "x\". No such file or directory."));
     // Deleting the x brings the file in again.
     QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Backspace);
+    AfterThePause();
     EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
     EXPECT_EQ(OutputText(), kRead);
+}
+
+// report.doc and report.docx side by side: typing the second's name never converts the first,
+// which the name reads on the way.
+TEST_F(Intake, ANameTypedPastAnotherFilesNameBringsInOnlyTheLast) {
+    const std::string doc = Write("report.doc");
+    const std::string docx = Write("report.docx");
+    window.FilenameEdit1->SetText("");
+    QTest::keyClicks(window.FilenameEdit1->LineEdit(), Q(docx));
+    EXPECT_THAT(office->calls, IsEmpty());
+    AfterThePause();
+    EXPECT_THAT(Opened(), ElementsAre(docx));
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+// The user paused at report.doc, and types on while it is converted: the keys stay in the box,
+// nothing else in the window takes input meanwhile, the conversion is called off, and the name
+// as it stands comes in after a pause.
+TEST_F(Intake, KeysTypedDuringAConversionStayInTheBoxAndCallItOff) {
+    const std::string doc = Write("report.doc");
+    const std::string docx = Write("report.docx");
+    window.FilenameEdit1->SetText("");
+    QLineEdit* box = window.FilenameEdit1->LineEdit();
+    QTest::keyClicks(box, Q(doc));
+    bool typedOnce = false;
+    std::vector<std::string> duringTheWait;
+    office->onCall = [&] {
+        if (typedOnce || office->calls.back().find("Open") == std::string::npos)
+            return;
+        typedOnce = true;
+        QTest::keyClick(box, 'x');
+        // Input anywhere else is dropped: Ctrl+V in the view, the menu, the browse button.
+        QApplication::clipboard()->setText("мир");
+        QTest::keyClick(window.Rx2, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseRelease(window.Rx2->viewport(), Qt::RightButton, {}, QPoint(40, 40));
+        if (window.Mn1->isVisible())
+            duringTheWait.push_back("the menu opened");
+        if (window.R2.LineCount() != 0)
+            duringTheWait.push_back("a paste ran");
+        // The wait's hook, as the office program's wait runs it.
+        softhyph::WhileWaiting();
+        duringTheWait.push_back("the conversion went on");
+    };
+    AfterThePause();
+    EXPECT_EQ(box->text(), Q(docx));
+    EXPECT_THAT(duringTheWait, IsEmpty());
+    EXPECT_THAT(Opened(), ElementsAre(doc, docx));
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_THAT(errors, IsEmpty());
 }
 
 TEST_F(Intake, APastedNameThatDoesNotOpenGetsTheBox) {
@@ -291,13 +350,14 @@ TEST_F(Intake, AnEmptyNameIsNoFailureAndKeepsThePreviousOutput) {
             window.FilenameEdit1->SetText("x");
             errors.clear();
             QTest::keyClick(window.FilenameEdit1->LineEdit(), Qt::Key_Backspace);
+            AfterThePause();
         } else {
             window.FilenameEdit1->SetText("");
         }
         EXPECT_THAT(errors, IsEmpty());
         EXPECT_EQ(OutputText(), kRead);
-        // Writable still after the failure of "x", until an intake completes.
-        EXPECT_EQ(window.Rx2->isReadOnly(), !typed);
+        // The failure of "x" left the view as it was.
+        EXPECT_TRUE(window.Rx2->isReadOnly());
         EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
     }
 }
@@ -359,18 +419,103 @@ TEST_F(Intake, ADropOfSeveralFilesLoadsTheFirst) {
     DropOnWindow({first, second, third});
     EXPECT_EQ(OutputText(), kRead);
     EXPECT_THAT(office->calls, IsEmpty());
-    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "");
     EXPECT_THAT(errors, IsEmpty());
 }
 
-TEST_F(Intake, AFailedDropLeavesTheEditorsEmptyAndTheViewReadOnly) {
-    DropOnWindow({Write("a.txt")});
-    DropOnWindow({folder});
-    EXPECT_THAT(errors, ElementsAre("Cannot open file \"" + folder + "\". Is a directory."));
-    EXPECT_THAT(OutputText(), IsEmpty());
-    EXPECT_EQ(window.R1.LineCount(), 0);
-    EXPECT_EQ(window.R2.LineCount(), 0);
+// An intake that fails, is refused or is cancelled leaves the document shown as it was: the view,
+// the strip, R1 and R2, whichever route it took and however far it came.
+TEST_F(Intake, AnIntakeThatDoesNotComeInWholeKeepsTheDocumentShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> intake;
+        const char* error;  // in a box; "" for none
+        bool inTheStrip;    // the failure said in the strip instead
+    };
+    const std::string notAWordDocument = Write("fake.docx", "мир\n");
+    const std::string missing = folder + "/missing.doc";
+    for (const Case& c : {
+             Case{"AChosenFileThatCannotBeRead",
+                  [&] { window.FilenameEdit1->SetText(Q(folder + "/missing.txt")); },
+                  "No such file or directory", false},
+             Case{"ADroppedFolder", [&] { DropOnWindow({folder}); }, "Is a directory", false},
+             Case{"AMissingDocumentTyped",
+                  [&] {
+                      window.FilenameEdit1->SetText("");
+                      QTest::keyClicks(window.FilenameEdit1->LineEdit(), Q(missing));
+                      AfterThePause();
+                  },
+                  "", true},
+             Case{"ARefusedDocument", [&] { DropOnWindow({notAWordDocument}); },
+                  "is not a Word document", false},
+             Case{"AFailedConversion",
+                  [&] {
+                      office->failAt = 3;  // "Open"
+                      DropOnWindow({Write("report.doc")});
+                      office->failAt.reset();
+                  },
+                  "The office program failed.", false},
+             Case{"ACancelledConversion",
+                  [&] {
+                      office->onCall = [] { throw softhyph::Cancelled(); };
+                      window.FilenameEdit1->SetText(Q(Write("report.odt")));
+                      office->onCall = nullptr;
+                  },
+                  "", false},
+         }) {
+        SCOPED_TRACE(c.name);
+        window.FilenameEdit1->SetText(Q(Write("a.txt", "Абажур\n")));
+        const std::string figures = window.Status->toolTip().toStdString();
+        ASSERT_EQ(figures, "1 word(s) · 1 hyphenated · 0 unknown");
+        errors.clear();
+
+        c.intake();
+        if (*c.error == '\0') {
+            EXPECT_THAT(errors, IsEmpty());
+        } else {
+            ASSERT_THAT(errors, SizeIs(1));
+            EXPECT_THAT(errors[0], HasSubstr(c.error));
+        }
+        EXPECT_THAT(OutputText(), ElementsAre("Аба·жур "));
+        EXPECT_EQ(window.R1.LineCount(), 1);
+        EXPECT_EQ(window.R2.Line(0), "\xc0\xe1\xe0\xe6\xf3\xf0");
+        EXPECT_TRUE(window.Rx2->isReadOnly());
+        if (c.inTheStrip)
+            EXPECT_THAT(window.Status->toolTip().toStdString(), HasSubstr("missing.doc"));
+        else
+            EXPECT_EQ(window.Status->toolTip().toStdString(), figures);
+    }
+}
+
+TEST_F(Intake, UndoBringsBackTheDocumentBeforeTheLastIntakeAndRedoTheLastAgain) {
+    EXPECT_FALSE(window.UndoIntake->isEnabled()) << "nothing before the first document";
+    EXPECT_FALSE(window.RedoIntake->isEnabled());
+    DropOnWindow({Write("stray.txt", "абажур \xff\n")});
+    const std::string first = window.Status->toolTip().toStdString();
+    ASSERT_THAT(first, HasSubstr("1 byte is not UTF-8"));
+    window.FilenameEdit1->SetText(Q(Write("report.doc")));
+    ASSERT_EQ(OutputText(), kConverted);
+    const std::string second = window.Status->toolTip().toStdString();
+    // A failure between changes nothing of it.
+    window.FilenameEdit1->SetText(Q(folder + "/missing.txt"));
+    errors.clear();
+
+    EXPECT_TRUE(window.UndoIntake->isEnabled());
+    window.UndoIntake->trigger();
+    EXPECT_THAT(OutputText(), ElementsAre("аба·жур \xEF\xBF\xBD "));
+    EXPECT_EQ(window.Status->toolTip().toStdString(), first) << "the note with the figures";
     EXPECT_TRUE(window.Rx2->isReadOnly());
+    EXPECT_FALSE(window.UndoIntake->isEnabled()) << "one step";
+    EXPECT_TRUE(window.RedoIntake->isEnabled());
+
+    window.RedoIntake->trigger();
+    EXPECT_EQ(OutputText(), kConverted);
+    EXPECT_THAT(RunsOf(window.Rx2Editor().Snapshot()[0]),
+                ElementsAre(Pair("Аба·жур ", ""), Pair("кни·га·ми ", "b")));
+    EXPECT_EQ(window.Status->toolTip().toStdString(), second);
+    EXPECT_TRUE(window.UndoIntake->isEnabled());
+    EXPECT_FALSE(window.RedoIntake->isEnabled());
+    EXPECT_THAT(errors, IsEmpty());
 }
 
 TEST_F(Intake, NamesComeInAsTheyAre) {
@@ -423,19 +568,19 @@ TEST_F(Intake, AConversionLeavesTheUsersClipboardAsItWasAndShowsABusyCursor) {
     EXPECT_TRUE(static_cast<softhyph::MemoryClipboard*>(clipboard)->IsEmpty());
 }
 
-TEST_F(Intake, AFailedConversionLeavesTheViewEmptyAndWritableAndTheWindowUsable) {
+TEST_F(Intake, AFailedConversionKeepsTheDocumentShownAndTheWindowUsable) {
     DropOnWindow({Write("a.txt")});
     office->failAt = 3;  // "Open"
     office->failure = "The document is damaged.";
     DropOnWindow({Write("report.doc")});
     EXPECT_THAT(errors, ElementsAre("The document is damaged."));
-    EXPECT_THAT(OutputText(), IsEmpty());
-    EXPECT_FALSE(window.Rx2->isReadOnly());
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_TRUE(window.Rx2->isReadOnly());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     office->failAt.reset();
-    window.FilenameEdit1->SetText(Q(Write("b.txt")));
-    EXPECT_EQ(OutputText(), kRead);
+    window.FilenameEdit1->SetText(Q(Write("b.txt", "абажур\n")));
+    EXPECT_THAT(OutputText(), ElementsAre("аба·жур "));
     EXPECT_TRUE(window.Rx2->isReadOnly());
 }
 
@@ -454,7 +599,7 @@ TEST_F(OfficeProgram, AMissingOneIsNamedWithHowToInstallIt) {
     ASSERT_THAT(errors, SizeIs(1));
     EXPECT_THAT(errors[0], HasSubstr("soffice (\"" + folder + "/no/soffice\") was not found"));
     EXPECT_THAT(errors[0], HasSubstr("apt install"));
-    EXPECT_FALSE(window.Rx2->isReadOnly());
+    EXPECT_TRUE(window.Rx2->isReadOnly());
 }
 
 TEST_F(OfficeProgram, OneThatHangsIsStoppedAtTheTimeLimit) {
@@ -471,8 +616,7 @@ TEST_F(OfficeProgram, OneThatHangsIsStoppedAtTheTimeLimit) {
 
 // A conversion that takes long: after a moment a modal dialog names the file and counts the
 // seconds, the window repaints meanwhile, and Cancel stops the office program and everything
-// it started, removes the private folder and leaves the editors as a failed conversion does,
-// with no error box.
+// it started, removes the private folder and keeps the document shown, with no error box.
 TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     const std::string pids = folder + "/pids";
     const std::string program =
@@ -520,9 +664,9 @@ TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     EXPECT_TRUE(windowBlocked);
     EXPECT_GT(paints, 0) << "the window repaints while it waits";
     EXPECT_THAT(errors, IsEmpty()) << "a cancel is no failure";
-    EXPECT_THAT(OutputText(), IsEmpty());
-    EXPECT_EQ(window.Status->toolTip().toStdString(), "") << "no figures of the text gone";
-    EXPECT_FALSE(window.Rx2->isReadOnly());
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
+    EXPECT_TRUE(window.Rx2->isReadOnly());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_THAT(softhyph::support::FolderEntries(privateFolders), IsEmpty());
@@ -540,8 +684,8 @@ TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     }
 
     // The window goes on: the next file comes in.
-    window.FilenameEdit1->SetText(Q(Write("b.txt")));
-    EXPECT_EQ(OutputText(), kRead);
+    window.FilenameEdit1->SetText(Q(Write("b.txt", "абажур\n")));
+    EXPECT_THAT(OutputText(), ElementsAre("аба·жур "));
 }
 
 // A conversion that ends before the moment has passed shows no dialog.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
@@ -124,9 +125,8 @@ TEST_F(WindowSettings, TheBrowseDialogOffersTheDocumentsAndOpensInTheFolderLastU
     {
         const auto window = MakeWindow();
         const FilenameEdit::BrowseRequest request = window->FilenameEdit1->RequestForBrowse();
-        EXPECT_EQ(request.labels,
-                  QStringList({"All files (*.*)", "*.rtf", "*.txt", "*.doc",
-                               QString::fromUtf8("Документы (*.doc *.docx *.odt *.rtf *.txt)")}));
+        EXPECT_EQ(request.labels, QStringList({"All files (*.*)", "*.rtf", "*.txt", "*.doc",
+                                               "Documents (*.doc *.docx *.odt *.rtf *.txt)"}));
         EXPECT_EQ(request.patterns, QStringList({"*.*", "*.rtf", "*.txt", "*.doc",
                                                  "*.doc;*.docx;*.odt;*.rtf;*.txt"}));
         EXPECT_EQ(request.selectedEntry, 0);
@@ -140,7 +140,7 @@ TEST_F(WindowSettings, TheBrowseDialogOffersTheDocumentsAndOpensInTheFolderLastU
         window->FilenameEdit1->Browse();
     }
     const auto window = MakeWindow();
-    EXPECT_EQ(window->FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_EQ(window->FilenameEdit1->Text().toStdString(), "");
     EXPECT_EQ(window->FilenameEdit1->RequestForBrowse().folder, documents.path());
 }
 
@@ -203,7 +203,8 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
         QTest::keyClick(window->Rx2, Qt::Key_H, Qt::ControlModifier);
         ASSERT_TRUE(window->ShowSoftHyphens->isChecked());
         EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба·жур и Кни·га·ми \nШекспир \n");
-        EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("и", "Шекспир"));
+        // и is no unknown word: one letter has nothing to break.
+        EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("Шекспир"));
         QTextCursor dot(window->Rx2->document());
         dot.setPosition(4);  // after Аба·
         EXPECT_EQ(dot.charFormat().foreground().color(),
@@ -224,7 +225,7 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
     EXPECT_TRUE(window->ShowSoftHyphens->isChecked()) << "kept in the settings";
     PutOnClipboard({{"text/rtf", rtf}});
     window->N1Click();
-    EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("и", "Шекспир"));
+    EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("Шекспир"));
     window->ShowSoftHyphens->trigger();
     EXPECT_EQ(window->Rx2->toPlainText().toStdString(),
               "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
@@ -236,20 +237,22 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
 
 TEST_F(Window, TheStripShowsTheFiguresOfEachPass) {
     EXPECT_EQ(window.Status->text().toStdString(), "");
-    // и and Шекспир are not in the list; абажур and книгами get soft hyphens.
+    // Шекспир is not in the list, and и is one letter, never unknown; абажур and книгами get soft
+    // hyphens.
     PutOnClipboard({{"text/plain", "Абажур и книгами,\n42 Шекспир"}});
     window.N1Click();
-    // The whole text as the tip; the strip shows as much as fits.
-    EXPECT_EQ(window.Status->toolTip().toStdString(), "4 word(s) · 2 hyphenated · 2 unknown");
-    EXPECT_TRUE(window.Status->toolTip().startsWith(window.Status->text().chopped(1)));
-    window.resize(700, 300);
-    QApplication::processEvents();
-    EXPECT_EQ(window.Status->text().toStdString(), "4 word(s) · 2 hyphenated · 2 unknown");
+    // Two lines in the strip, whole at the designed width; one as the tip.
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "4 word(s) · 2 hyphenated · 1 unknown");
+    EXPECT_EQ(window.Status->text().toStdString(), "4 word(s) · 2 hyphenated\n1 unknown");
+    EXPECT_LE(window.Status->sizeHint().height(), window.Status->height());
     EXPECT_GT(window.Status->x(), window.FilenameEdit1->geometry().right());
     EXPECT_LE(window.Status->geometry().right(), window.Panel1->width());
+    window.resize(700, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(window.Status->text().toStdString(), "4 word(s) · 2 hyphenated\n1 unknown");
     PutOnClipboard({{"text/plain", "мир"}});
     window.N1Click();
-    EXPECT_EQ(window.Status->text().toStdString(), "1 word(s) · 0 hyphenated · 0 unknown");
+    EXPECT_EQ(window.Status->text().toStdString(), "1 word(s) · 0 hyphenated\n0 unknown");
 }
 
 TEST_F(WindowSettings, BreakingUnknownWordsIsOffAtFirst) {
@@ -305,7 +308,7 @@ TEST_F(Window, StartsWithTheFocusInTheView) {
     PutOnClipboard({{"text/plain", "Абажур"}});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_THAT(OutputText(), ElementsAre("Аба·жур "));
-    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "");
     EXPECT_TRUE(errors.empty());
     // Tab goes on to the box.
     QTest::keyClick(window.Rx2, Qt::Key_Tab);
@@ -386,8 +389,8 @@ TEST_F(Window, TypingChangesNothing) {
     EXPECT_THAT(OutputText(), ElementsAre("мир "));
 }
 
-// After a failed intake the view stays writable; what the user types there is copied with the
-// rest, and positions and the selection count it.
+// Where the view is writable (after a paste whose pass failed), what the user types there is
+// copied with the rest, and positions and the selection count it.
 TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
     struct Case {
         const char* name;
@@ -445,9 +448,7 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
             window.Rx2Editor().ShowMarks(marks);
             PutOnClipboard({{"text/plain", c.pasted}});
             window.N1Click();
-            window.FilenameEdit1->SetText("");
-            window.FilenameEdit1->SetText("/no/such/file.txt");
-            ASSERT_FALSE(window.Rx2->isReadOnly());
+            window.Rx2Editor().SetReadOnly(false);
             for (const auto& [key, modifiers] : c.moves)
                 QTest::keyClick(window.Rx2, key, modifiers);
             for (const char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
@@ -472,25 +473,87 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
 
 TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
     const QList<QAction*> items = window.Mn1->actions();
-    ASSERT_EQ(items.size(), 6);
-    EXPECT_EQ(items[0], window.N1);
-    EXPECT_EQ(window.N1->text().toStdString(), "Вставить");
-    EXPECT_EQ(window.N2->text().toStdString(), "Копировать");
-    EXPECT_EQ(window.N3->text().toStdString(), "Выделить всё");
-    EXPECT_TRUE(items[3]->isSeparator());
-    EXPECT_EQ(items[4], window.ShowSoftHyphens);
-    EXPECT_EQ(window.ShowSoftHyphens->text().toStdString(), "Показывать переносы");
-    EXPECT_TRUE(window.ShowSoftHyphens->isCheckable());
-    EXPECT_EQ(window.ShowSoftHyphens->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
-    EXPECT_EQ(items[5], window.HyphenateUnknownWords);
-    EXPECT_EQ(window.HyphenateUnknownWords->text().toStdString(), "Переносить незнакомые слова");
-    EXPECT_TRUE(window.HyphenateUnknownWords->isCheckable());
+    ASSERT_EQ(items.size(), 11);
+    // In the source language here, English; in Russian under a Russian locale (the Russian test).
+    struct Item {
+        QAction* action;
+        const char* text;
+        QKeySequence shortcut;
+        bool checkable;
+    };
+    const std::vector<Item> expected = {
+        {window.N1, "Paste", {}, false},
+        {window.N2, "Copy", {}, false},
+        {window.N3, "Select all", {}, false},
+        {nullptr, "", {}, false},
+        {window.UndoIntake, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+        {window.RedoIntake, "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
+        {nullptr, "", {}, false},
+        {window.ShowSoftHyphens, "Show soft hyphens", QKeySequence(Qt::CTRL | Qt::Key_H), true},
+        {window.HyphenateUnknownWords, "Hyphenate unknown words", {}, true},
+        {nullptr, "", {}, false},
+        {window.About, "About", {}, false},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Item& item = expected[i];
+        if (item.action == nullptr) {
+            EXPECT_TRUE(items[i]->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(items[i], item.action);
+        EXPECT_EQ(item.action->text().toStdString(), item.text);
+        EXPECT_EQ(item.action->shortcut(), item.shortcut);
+        EXPECT_EQ(item.action->isCheckable(), item.checkable);
+    }
     PutOnClipboard({{"text/plain", "Абажур и мир"}});
     window.N1->trigger();
     EXPECT_THAT(OutputText(), ElementsAre("Аба·жур и мир "));
     window.N3->trigger();
     window.N2->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Аба\u00ADжур и мир ");
+}
+
+// Ctrl+Z and Ctrl+Shift+Z in the view go one paste back and forth: the view with its styles and
+// marks, the figures, and the sources the pass reads, so that the option runs on what is shown.
+TEST_F(Window, UndoAndRedoFromTheKeyboardGoBackAndForthOneDocument) {
+    PutOnClipboard(
+        {{"text/rtf",
+          R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0\'e6\'f3\'f0} \'e8 \'ca\'ed\'e8\'e3\'e0\'ec\'e8\par})"}});
+    window.N1Click();
+    const auto first = RunsOf(window.Rx2Editor().Snapshot()[0]);
+    ASSERT_THAT(first, ElementsAre(Pair("Аба·жур ", "b"), Pair("и Кни·га·ми ", "")));
+    const std::string firstFigures = window.Status->toolTip().toStdString();
+    PutOnClipboard({{"text/plain", "мир"}});
+    window.N1Click();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct Step {
+        const char* name;
+        QKeyCombination key;
+        std::vector<std::string> shown;
+    };
+    for (const Step& step : {
+             Step{"Undo", Qt::CTRL | Qt::Key_Z, {"Аба·жур и Кни·га·ми "}},
+             Step{"UndoAgainDoesNothing", Qt::CTRL | Qt::Key_Z, {"Аба·жур и Кни·га·ми "}},
+             Step{"Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, {"мир "}},
+             Step{"RedoAgainDoesNothing", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, {"мир "}},
+             Step{"UndoOnceMore", Qt::CTRL | Qt::Key_Z, {"Аба·жур и Кни·га·ми "}},
+         }) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(window.Rx2, step.key.key(), step.key.keyboardModifiers());
+        EXPECT_EQ(OutputText(), step.shown);
+        EXPECT_TRUE(window.Rx2->isReadOnly());
+    }
+    EXPECT_EQ(RunsOf(window.Rx2Editor().Snapshot()[0]), first);
+    EXPECT_EQ(window.Status->toolTip().toStdString(), firstFigures);
+    // The option runs the pass on the document brought back (and is put back as it was, since
+    // the window keeps it in the settings).
+    window.HyphenateUnknownWords->trigger();
+    window.HyphenateUnknownWords->trigger();
+    EXPECT_EQ(RunsOf(window.Rx2Editor().Snapshot()[0]), first);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Window, OpensTheMenuOnARightReleaseAndChoosesOnlyWithTheLeftButton) {
@@ -648,6 +711,74 @@ TEST_F(WindowOnItsOwnClipboard, SeesEveryCopyOfTheSelectionInTheThreeFormats) {
     }
 }
 
+// The pass selects each stretch it styles; none of that stays. A copy right after a pass, with
+// nothing selected, takes the whole result (never the last styled stretch), and the strip says so.
+TEST_F(WindowOnItsOwnClipboard, ACopyWithNothingSelectedTakesTheWholeResult) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> pass;
+        std::function<void(TForm1&)> copy;
+    };
+    const auto paste = [](TForm1& window) { window.N1Click(); };
+    const auto keys = [](Qt::Key key) {
+        return [key](TForm1& window) { QTest::keyClick(window.Rx2, key, Qt::ControlModifier); };
+    };
+    const auto menu = [](TForm1& window) { window.N2->trigger(); };
+    for (const Case& c : {
+             Case{"PasteThenTheMenusCopy", paste, menu},
+             Case{"PasteThenCtrlC", paste, keys(Qt::Key_C)},
+             Case{"PasteThenCtrlInsert", paste, keys(Qt::Key_Insert)},
+             Case{"ThePassRunAgainForUnknownWords",
+                  [](TForm1& window) {
+                      window.N1Click();
+                      window.HyphenateUnknownWords->trigger();
+                      window.HyphenateUnknownWords->trigger();
+                  },
+                  keys(Qt::Key_C)},
+         }) {
+        SCOPED_TRACE(c.name);
+        // The last word bold: the pass's last styled stretch.
+        clipboard->SetContent(
+            {R"({\rtf1\ansi\ansicpg1251 \'ec\'e8\'f0 \'ea\'ed\'e8\'e3\'e0\'ec\'e8 {\b \'ec\'e8\'f0}\par})",
+             ""});
+        c.pass(window);
+        EXPECT_EQ(window.Rx2Editor().Selection(), (softhyph::QtOutputEditor::Range{0, 0}));
+        EXPECT_FALSE(window.Rx2->textCursor().hasSelection());
+        EXPECT_EQ(window.Rx2->textCursor().position(), 0);
+        clipboard->Empty();
+
+        c.copy(window);
+        ASSERT_FALSE(clipboard->IsEmpty());
+        const softhyph::ClipboardContent whole = *clipboard->Content();
+        EXPECT_EQ(whole.text, "мир кни\u00ADга\u00ADми мир ");
+        EXPECT_EQ(window.Status->text().toStdString(), "Copied: the whole text");
+        // As "Выделить всё" and "Копировать" copy it.
+        window.N3Click();
+        window.N2Click();
+        EXPECT_EQ(clipboard->Content()->rtf, whole.rtf);
+        EXPECT_EQ(clipboard->Content()->text, whole.text);
+        EXPECT_EQ(clipboard->Content()->html, whole.html);
+        EXPECT_EQ(window.Status->text().toStdString(), "Copied: the whole text");
+    }
+}
+
+TEST_F(WindowOnItsOwnClipboard, CopiesNothingFromAnEmptyViewAndCutsNothingWithoutASelection) {
+    clipboard->SetContent({"", ""});
+    window.N1Click();
+    clipboard->SetContent({"", "what the user had copied"});
+    window.N2Click();
+    EXPECT_EQ(clipboard->Content()->text, "what the user had copied");
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "0 word(s) · 0 hyphenated · 0 unknown");
+
+    clipboard->SetContent({"", "мир"});
+    window.N1Click();
+    window.Rx2Editor().SetReadOnly(false);
+    clipboard->SetContent({"", "what the user had copied"});
+    QTest::keyClick(window.Rx2, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->Content()->text, "what the user had copied");
+    EXPECT_THAT(softhyph::support::TextOf(window.Rx2Editor().Snapshot()), ElementsAre("мир "));
+}
+
 TEST_F(WindowOnItsOwnClipboard, TheXSelectionCarriesWhatTheClipboardIsGiven) {
     clipboard->SetContent({"", "Абажур и книгами"});
     window.N1Click();
@@ -747,7 +878,6 @@ TEST(OnScreen, TheWindowOpensWhollyOnTheScreen) {
 }
 
 TEST_F(Window, KeepsItsLayoutWhenResized) {
-    EXPECT_EQ(window.windowTitle().toStdString(), "Form1");
     EXPECT_EQ(window.pos(), QPoint(690, 99));
     for (const QSize size : {QSize(329, 534), QSize(700, 300)}) {
         window.resize(size);
@@ -756,7 +886,82 @@ TEST_F(Window, KeepsItsLayoutWhenResized) {
         EXPECT_EQ(window.FilenameEdit1->geometry(), QRect(5, 2, 108, 21));
         EXPECT_EQ(window.Rx2->geometry(), QRect(0, 25, size.width(), size.height() - 25));
     }
-    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "*.doc");
+    EXPECT_EQ(window.FilenameEdit1->Text().toStdString(), "");
+}
+
+// The window says what it is and what it shows: its title, icon, the empty box's and the empty
+// view's hints, and "О программе".
+TEST_F(Window, SaysWhatItIsAndWhatItShows) {
+    EXPECT_EQ(window.windowTitle().toStdString(), "softhyph");
+    EXPECT_FALSE(window.windowIcon().isNull());
+    const QImage icon = window.windowIcon().pixmap(64).toImage();
+    EXPECT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_EQ(icon.pixelColor(46, 33), QColor(0xd2, 0x45, 0x2b)) << "the red hyphen";
+    EXPECT_EQ(window.FilenameEdit1->LineEdit()->placeholderText().toStdString(),
+              "File name, or drop a file here");
+    EXPECT_EQ(window.Rx2->placeholderText().toStdString(),
+              "Paste a text with Ctrl+V, or drop a file here");
+    // The title names the file shown; a paste, none.
+    struct Case {
+        const char* name;
+        std::function<void()> intake;
+        const char* title;
+    };
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("отчёт.txt");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("мир\n");
+    written.close();
+    for (const Case& c : {
+             Case{"AFile", [&] { window.FilenameEdit1->SetText(file); }, "отчёт.txt — softhyph"},
+             Case{"AFailedIntakeKeepsIt",
+                  [&] { window.FilenameEdit1->SetText(folder.filePath("missing.txt")); },
+                  "отчёт.txt — softhyph"},
+             Case{"APaste",
+                  [&] {
+                      PutOnClipboard({{"text/plain", "мир"}});
+                      window.N1Click();
+                  },
+                  "softhyph"},
+             Case{"UndoBringsTheFileBack", [&] { window.UndoIntake->trigger(); },
+                  "отчёт.txt — softhyph"},
+         }) {
+        SCOPED_TRACE(c.name);
+        c.intake();
+        EXPECT_EQ(window.windowTitle().toStdString(), c.title);
+    }
+    // Error boxes are the program's too.
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("missing.txt")));
+
+    window.About->trigger();
+    auto* about = window.findChild<QMessageBox*>("AboutBox");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle().toStdString(), "softhyph");
+    const std::string text = about->text().toStdString();
+    EXPECT_THAT(text, HasSubstr("softhyph 0."));
+    EXPECT_THAT(text, HasSubstr("MIT licence, copyright The softhyph authors"));
+    EXPECT_THAT(text, HasSubstr("hunspell-ru"));
+    EXPECT_THAT(text, HasSubstr("LPPL"));
+    about->close();
+}
+
+TEST_F(WindowSettings, TheWindowOpensWhereItWasLeft) {
+    {
+        const auto window = MakeWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(window->pos(), QPoint(690, 99)) << "the designed place at first";
+        window->resize(500, 400);
+        window->move(100, 120);
+        QApplication::processEvents();
+        window->close();
+    }
+    const auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->size(), QSize(500, 400));
+    EXPECT_EQ(window->pos(), QPoint(100, 120));
 }
 
 TEST_F(Window, ShowsAFailingPassInAnErrorBoxAndGoesOn) {
@@ -799,7 +1004,10 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
     // The figures, with Russian plurals.
     PutOnClipboard({{"text/plain", "Абажур и книгами Шекспир мир"}});
     window.N1Click();
-    EXPECT_EQ(window.Status->toolTip().toStdString(), "5 слов · 2 с переносами · 2 незнакомых");
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "5 слов · 2 с переносами · 1 незнакомое");
+    PutOnClipboard({{"text/plain", "Абажур и книгами Шекспир Лондон мир"}});
+    window.N1Click();
+    EXPECT_EQ(window.Status->toolTip().toStdString(), "6 слов · 2 с переносами · 2 незнакомых");
     PutOnClipboard({{"text/plain", "мир"}});
     window.N1Click();
     EXPECT_EQ(window.Status->toolTip().toStdString(), "1 слово · 0 с переносами · 0 незнакомых");
@@ -820,6 +1028,32 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), "Open");
     EXPECT_EQ(ConversionProgress::Label("report.docx", 3).toStdString(),
               "Преобразование «report.docx»… 3 с");
+    // One language: the menu, the hints, the copy's notice and "О программе" too.
+    TForm1 russian(Services());
+    russian.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&russian));
+    std::vector<std::string> menu;
+    for (const QAction* item : russian.Mn1->actions()) {
+        if (!item->isSeparator())
+            menu.push_back(item->text().toStdString());
+    }
+    EXPECT_THAT(menu,
+                ElementsAre("Вставить", "Копировать", "Выделить всё", "Отменить", "Повторить",
+                            "Показывать переносы", "Переносить незнакомые слова", "О программе"));
+    EXPECT_EQ(russian.FilenameEdit1->LineEdit()->placeholderText().toStdString(),
+              "Имя файла или перетащите файл сюда");
+    EXPECT_EQ(russian.Rx2->placeholderText().toStdString(),
+              "Вставьте текст (Ctrl+V) или перетащите сюда файл");
+    EXPECT_EQ(russian.FilenameEdit1->RequestForBrowse().labels.back().toStdString(),
+              "Документы (*.doc *.docx *.odt *.rtf *.txt)");
+    PutOnClipboard({{"text/plain", "мир"}});
+    russian.N1Click();
+    russian.N2Click();
+    EXPECT_EQ(russian.Status->toolTip().toStdString(), "Скопировано: весь текст");
+    // The strip's figures fit its designed width, in two lines.
+    PutOnClipboard({{"text/plain", "Абажур и книгами Шекспир Лондон мир"}});
+    russian.N1Click();
+    EXPECT_EQ(russian.Status->text().toStdString(), "6 слов · 2 с переносами\n2 незнакомых");
 }
 
 TEST(Messages, KeepWhatTheyDoNotKnowAndTheSourceTextsWithoutATranslation) {

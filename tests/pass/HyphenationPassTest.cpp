@@ -263,6 +263,29 @@ TEST(CarryOver, ALineKeepsEveryOneOfItsStyleChanges) {
 namespace softhyph {
 namespace {
 
+TEST(WordReport, NeverCountsAWordOfOneLetterAsUnknown) {
+    struct Case {
+        const char* name;
+        const char* core;  // Windows-1251 bytes, as the pass reports them
+        bool found;
+        std::int64_t unknown;
+    };
+    for (const Case& c : {
+             Case{"AConjunction", "\xe8", false, 0},       // и
+             Case{"APreposition", "\xe2", false, 0},       // в
+             Case{"ACapital", "\xd1", false, 0},           // С
+             Case{"TwoLetters", "\xe2\xee", false, 1},     // во
+             Case{"AKnownWord", "\xec\xe8\xf0", true, 0},  // мир
+         }) {
+        SCOPED_TRACE(c.name);
+        WordFigures figures;
+        figures.Word(4, c.core, c.found);
+        EXPECT_EQ(figures.words, 1);
+        EXPECT_EQ(figures.unknown, c.unknown);
+        EXPECT_EQ(figures.unknownWords.size(), static_cast<std::size_t>(c.unknown));
+    }
+}
+
 TEST(WordReport, CountsTheWordsAndPlacesTheUnknownOnes) {
     // Шекспир and Лондон are not in the list; да, мир and два are, without a break; 42 and "ok"
     // have no core. The third line starts at 29 (27 characters and a break on the first, then
