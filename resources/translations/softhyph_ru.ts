@@ -206,12 +206,12 @@
         <translation>Не удаётся создать временную папку в «%1». %2.</translation>
     </message>
     <message>
-        <source>Cannot make the temporary folder &quot;%1&quot;. %2.</source>
-        <translation>Не удаётся создать временную папку «%1». %2.</translation>
+        <source>Cannot write a temporary file in &quot;%1&quot;. %2.</source>
+        <translation>Не удаётся записать временный файл в «%1». %2.</translation>
     </message>
     <message>
-        <source>Cannot write the temporary file &quot;%1&quot;. %2.</source>
-        <translation>Не удаётся записать временный файл «%1». %2.</translation>
+        <source>Cannot write LibreOffice&apos;s conversion of &quot;%1&quot;. %2.</source>
+        <translation>Не удаётся записать результат преобразования «%1» в LibreOffice. %2.</translation>
     </message>
     <message>
         <source>Stopped by signal %1.</source>

@@ -921,6 +921,33 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "What LibreOffice wrote for \"{}/report.doc\" is not a .docx "
                               "document.\n",
                     "", {}, "echo garbage > \"$out/document.docx\""},
+        // A conversion's failure names the user's document, never the private copy LibreOffice
+        // was given (here the hyphenated .docx made to be converted back).
+        HostileCase{"AFailedConversionBackToADoc",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put("report.docx", WordDocument("книгами")),
+                                                        "--output",
+                                                        (f.folder.Path() / "out.doc").string()};
+                    },
+                    "", 1,
+                    kPrefix + "LibreOffice failed to convert \"{}/report.docx\" (exit status 3).\n",
+                    "", {}, "exit 3"},
+        HostileCase{"AUtf16PartInADocx",
+                    [](const HostileFiles& f) {
+                        std::string part = "\xFF\xFE";
+                        for (const char c : std::string_view("<w:document/>"))
+                            part += c, part += '\0';
+                        return std::vector<std::string>{
+                            f.Put("utf16.docx",
+                                  softhyph::support::ZipArchive(
+                                      {{"[Content_Types].xml", kWordContentTypes},
+                                       {"word/document.xml", part}})),
+                            "--output", (f.folder.Path() / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "{}/utf16.docx: the part word/document.xml cannot be hyphenated: it "
+                              "is UTF-16 XML, which is not supported\n",
+                    ""},
         HostileCase{"ADocUnderAnotherName",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{
