@@ -46,6 +46,7 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Messages", "\"%1\" is not a Word document"),
     QT_TRANSLATE_NOOP("Messages", "\"%1\" is not an OpenDocument text"),
     QT_TRANSLATE_NOOP("Messages", "\"%1\" is protected by a password"),
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" is not a text document"),
     QT_TRANSLATE_NOOP("Messages", "\"%1\" is a damaged ZIP archive: %2"),
     QT_TRANSLATE_NOOP("Messages", "it holds %1 twice"),
     QT_TRANSLATE_NOOP("Messages", "the entries %1 and %2 name one part"),

@@ -166,6 +166,10 @@
         <translation>«%1» защищён паролем</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is not a text document</source>
+        <translation>«%1» — не текстовый документ</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; is a damaged ZIP archive: %2</source>
         <translation>«%1» — повреждённый ZIP-архив: %2</translation>
     </message>

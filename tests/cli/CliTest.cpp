@@ -1129,6 +1129,61 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 1,
                     kPrefix + "Cannot open file \"{}/gone.txt\". No such file or directory\n", ""},
+        // A file that is no text is refused, not decoded as Windows-1251 and given soft hyphens:
+        // nothing is written, under any name but an office document's.
+        HostileCase{"APicture",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("photo.png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR книгами"s),
+                            "--output", f.Put("out.txt", "old\n")};
+                    },
+                    "", 1, kPrefix + "\"{}/photo.png\" is not a text document\n", ""},
+        HostileCase{"APictureNamedAsAPage",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("photo.html", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR книгами"s)};
+                    },
+                    "", 1, kPrefix + "\"{}/photo.html\" is not a text document\n", ""},
+        HostileCase{"APdf",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("book.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\nкнигами\n")};
+                    },
+                    "", 1, kPrefix + "\"{}/book.pdf\" is not a text document\n", ""},
+        HostileCase{"AProgram",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put(
+                            "tool", "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0книгами"s)};
+                    },
+                    "", 1, kPrefix + "\"{}/tool\" is not a text document\n", ""},
+        HostileCase{"AZipOfNoDocument",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put(
+                            "notes.zip", softhyph::support::ZipArchive({{"notes.txt", "книгами"}}))};
+                    },
+                    "", 1, kPrefix + "\"{}/notes.zip\" is not a text document\n", "",
+                    NoOffice()},
+        HostileCase{"AnEpub",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put(
+                            "book.epub", softhyph::support::ZipArchive(
+                                             {{"mimetype", "application/epub+zip"},
+                                              {"OEBPS/text.xhtml", "<p>книгами</p>"}}))};
+                    },
+                    "", 1, kPrefix + "\"{}/book.epub\" is not a text document\n", "",
+                    NoOffice()},
+        HostileCase{"ACompressedFileOnStandardInput",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "\x1F\x8B\x08\0\0\0\0\0книгами"s, 1,
+                    kPrefix + "standard input is not a text document\n", ""},
+        HostileCase{"ANulInText",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put("notes.txt", "книгами\0\n"s)};
+                    },
+                    "", 1, kPrefix + "\"{}/notes.txt\" is not a text document\n", ""},
+        HostileCase{"ControlBytesInTextStay",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "\x1B[1mкнигами\x1B[0m\f\n", 0, "", "\x1B[1mкни·га·ми\x1B[0m\f \n"},
         HostileCase{"RtfUnicodePairsObjectsAndBullets",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "{\\rtf1\\ansi\\ansicpg1251{\\upr{\\'ea\\'ee\\'f2}{\\*\\ud{\\u1082?\\u1085?"
