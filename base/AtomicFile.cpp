@@ -23,7 +23,8 @@ mode_t CreationMode() {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& target) : target_(target), replaced_(target) {
+AtomicFile::AtomicFile(const std::string& target, const std::string& shown)
+    : target_(shown.empty() ? target : shown), replaced_(target) {
     // A link is followed to the file it names, so that the link stays a link.
     std::error_code error;
     if (std::filesystem::is_symlink(target, error)) {
@@ -46,7 +47,22 @@ AtomicFile::AtomicFile(const std::string& target) : target_(target), replaced_(t
     if (fd_.Get() < 0)
         Fail("cannot create a file beside", errno);
     temporary_ = pattern;
-    ::fchmod(fd_.Get(), exists ? (existing.st_mode & 07777) : CreationMode());
+    if (exists)
+        KeepOwner(existing.st_uid, existing.st_gid);
+    // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
+    if (::fchmod(fd_.Get(), exists ? (existing.st_mode & 07777) : CreationMode()) != 0)
+        Fail("cannot write", errno);
+}
+
+void AtomicFile::KeepOwner(uid_t owner, gid_t group) {
+    // Only the superuser gives a file away; anyone gives it a group they belong to. What the
+    // user may not set stays theirs, as `sed -i` leaves it.
+    if (::fchown(fd_.Get(), owner, group) == 0)
+        return;
+    if (errno == EPERM && ::fchown(fd_.Get(), static_cast<uid_t>(-1), group) == 0)
+        return;
+    if (errno != EPERM)
+        Fail("cannot write", errno);
 }
 
 AtomicFile::~AtomicFile() {
@@ -61,6 +77,13 @@ void AtomicFile::Fail(const char* what, int error) {
 void AtomicFile::Write(std::string_view bytes) {
     if (const int error = WriteAll(fd_.Get(), bytes))
         Fail("cannot write", error);
+}
+
+std::int64_t AtomicFile::Seek(std::int64_t offset, int whence) {
+    const off_t at = ::lseek(fd_.Get(), static_cast<off_t>(offset), whence);
+    if (at < 0)
+        Fail("cannot write", errno);
+    return at;
 }
 
 void AtomicFile::Commit() {

@@ -25,9 +25,11 @@ InputHead HeadOf(std::string_view bytes) {
         rest.remove_prefix(3);
     while (!rest.empty() && (rest[0] == ' ' || (rest[0] >= '\t' && rest[0] <= '\r')))
         rest.remove_prefix(1);
-    InputHead head{std::string(rest.substr(0, kLead))};
+    InputHead head;
+    head.lead = rest.substr(0, kLead);
     if (MayBeOfficeDocument(head.lead))
         head.office = OfficeContentOf(bytes);
+    head.start = bytes.substr(0, kLead);
     return head;
 }
 
@@ -43,13 +45,19 @@ CliRoute RouteOf(const Options& options, const InputHead& head) {
     // What the content does not tell, the name does.
     if (OfficeFormatOf(options.input))
         return CliRoute::OfficeThroughLibreOffice;
+    // No name makes a picture or a program a page or a text.
+    if (LooksBinary(head.start, options.encoding))
+        return CliRoute::NotText;
     if (HtmlComesOut(options) && IsHtmlName(options.input))
         return CliRoute::HtmlInPlace;
     if (LooksLikeRtf(head.lead))
         return CliRoute::RtfStream;
-    if (MayBeOfficeDocument(head.lead))
-        return CliRoute::WholeDocument;
     return CliRoute::TextStream;
+}
+
+std::string NotTextMessage(const Options& options) {
+    return (options.input == "-" ? "standard input" : "\"" + options.input + "\"") +
+           " is not a text document";
 }
 
 std::optional<OfficeFormat> OfficeInputFormat(const Options& options, const InputHead& head) {

@@ -15,7 +15,9 @@
 //   report.docx, report.txt holding a .docx       OfficeThroughLibreOffice
 //   report.doc holding RTF or text (Word saves    OfficeThroughLibreOffice
 //     them so), report.odt holding noise           (refused there when it cannot be the document)
-//   data.zip (a ZIP archive holding no document)  WholeDocument
+//   photo.png, data.zip (a ZIP archive holding   NotText        (refused: "\"photo.png\" is
+//     no document), notes.txt holding a NUL                       not a text document")
+//     outside UTF-16, photo.html holding a PNG
 //   anything else, standard input included        TextStream
 //
 // Standard input has no name: its content alone decides, and a Word document there is refused on
@@ -43,9 +45,10 @@ enum class CliRoute {
     // Converted to RTF by LibreOffice and then streamed, after the check of the document against
     // its name (TakeInFile, intake/OfficeCheck.h).
     OfficeThroughLibreOffice,
-    // Read whole and taken in as the window takes a file, through the editors: a file that
-    // begins as an office document does (a ZIP archive, a compound file) but holds none.
-    WholeDocument,
+    // Refused before any output is written: no text document, as its first bytes tell
+    // (formats/DocumentFormats.h's LooksBinary: a PNG, a PDF, a program, a ZIP archive that is
+    // no office document, a NUL outside UTF-16 text), which the text route would damage.
+    NotText,
 };
 
 // What the route is told by.
@@ -56,12 +59,18 @@ struct InputHead {
     // What the whole input is, when its lead begins as an office document does: only the whole
     // file tells it, a ZIP archive's directory being at its end. None otherwise.
     OfficeContent office = OfficeContent::None;
+    // The content from its very first byte, 64 KiB of it at most: a binary file is told by it.
+    std::string start;
 };
 
 // The head of `bytes`, the whole of an input: as ReadInputHead reads it from a file.
 InputHead HeadOf(std::string_view bytes);
 
 CliRoute RouteOf(const Options& options, const InputHead& head);
+
+// The refusal of the NotText route: "\"photo.png\" is not a text document", "standard input is
+// not a text document".
+std::string NotTextMessage(const Options& options);
 
 // The format of the input of an office output: its content's (a .docx named report.txt is a
 // .docx), else its name's; nothing when neither says (standard input, an HTML page).

@@ -125,6 +125,7 @@ Input ReadRoute(const Options& options, softhyph::cli::Prepared& prepared) {
     if (!(options.input == "-" && options.output && softhyph::OfficeFormatOf(*options.output))) {
         prepared.input = softhyph::OpenForStreaming(std::move(prepared.input), options.input);
         input.head.lead = softhyph::ReadLead(prepared.input.Get());
+        softhyph::AppendAt(prepared.input.Get(), 0, softhyph::kEncodingSample, input.head.start);
         // Only the whole file tells an office document.
         if (softhyph::MayBeOfficeDocument(input.head.lead)) {
             input.whole = ReadFromStart(prepared.input.Get(), options.input);
@@ -277,9 +278,10 @@ int Run(const Options& options) {
             StreamText(options, prepared);
             break;
         case CliRoute::OfficeThroughLibreOffice:
-        case CliRoute::WholeDocument:
             TakeIn(options, prepared, input);
             break;
+        case CliRoute::NotText:
+            throw Error(softhyph::cli::NotTextMessage(options));
     }
     return 0;
 }

@@ -12,6 +12,14 @@ namespace {
 
 constexpr std::string_view kCompoundFileMagic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
+// "BZh" begins many a text; bzip2 follows it with the block size, 1 to 9, and the magic of a
+// block or of the end of the stream.
+bool IsBzip2(std::string_view s) {
+    return s.size() >= 10 && s.starts_with("BZh") && s[3] >= '1' && s[3] <= '9' &&
+           (s.substr(4, 6) == "\x31\x41\x59\x26\x53\x59" ||
+            s.substr(4, 6) == "\x17\x72\x45\x38\x50\x90");
+}
+
 // Whether the name's extension, lowered, is `lower` (".docx").
 bool HasExtension(std::string_view name, std::string_view lower) {
     const std::string_view extension = ExtensionOf(name);
@@ -90,6 +98,37 @@ bool LooksLikeHtml(std::string_view bytes) {
 bool MayBeOfficeDocument(std::string_view head) {
     return head.starts_with(kCompoundFileMagic) || head.starts_with("PK\x03\x04") ||
            head.starts_with("PK\x05\x06");
+}
+
+bool LooksBinary(std::string_view start, std::optional<Encoding> forced) {
+    start = start.substr(0, kEncodingSample);
+    using namespace std::string_view_literals;
+    // ZIP (three records it may open with), PDF, PNG, JPEG, GIF (two versions), ELF, gzip, xz.
+    static constexpr std::string_view kSignatures[] = {
+        "PK\x03\x04"sv,
+        "PK\x05\x06"sv,
+        "PK\x07\x08"sv,
+        "%PDF-"sv,
+        "\x89PNG\r\n\x1A\n"sv,
+        "\xFF\xD8\xFF"sv,
+        "GIF87a"sv,
+        "GIF89a"sv,
+        "\x7F"
+        "ELF"sv,
+        "\x1F\x8B"sv,
+        "\xFD"
+        "7zXZ\0"sv,
+    };
+    for (const std::string_view signature : kSignatures) {
+        if (start.starts_with(signature))
+            return true;
+    }
+    if (IsBzip2(start))
+        return true;
+    if (start.find('\0') == std::string_view::npos || LooksLikeRtf(start))
+        return false;
+    const Encoding encoding = forced ? *forced : GuessEncoding(start, false).encoding;
+    return encoding != Encoding::Utf16Le && encoding != Encoding::Utf16Be;
 }
 
 StyledDocument ReadDocument(std::string_view bytes, std::optional<Encoding> forced,

@@ -19,6 +19,7 @@
 //   IsHtmlName("Index.HTM")          true      (.html, .htm, .xhtml, in any case)
 //   LooksLikeHtml("<!DOCTYPE html>") true
 //   MayBeOfficeDocument("PK\3\4...") true     (a ZIP archive or a compound file)
+//   LooksBinary("\x89PNG\r\n...")    true     (no text: a PNG picture)
 
 #include <memory>
 #include <optional>
@@ -100,5 +101,17 @@ bool LooksLikeHtml(std::string_view bytes);
 // .odt) or a compound file (a Word 97-2003 document), which no text begins like. Only the whole
 // file tells which, if any, it is (intake/OfficeCheck.h): a ZIP's directory is at its end.
 bool MayBeOfficeDocument(std::string_view head);
+
+// Whether an input that begins with `start` (its bytes from the very first, of which the first
+// kEncodingSample are looked at) is no text document: it opens with the signature of a known
+// binary format (a ZIP archive, PDF, PNG, JPEG, GIF, ELF, gzip, bzip2, xz), or it holds a NUL
+// byte and is not UTF-16 text (by its byte-order mark, by GuessEncoding's guess, or `forced` as
+// the user's encoding). Other control bytes are text (a form feed, an escape), and so is an
+// RTF document whatever it carries (\bin data). A ZIP archive may be an office document, which
+// the callers tell first (intake/OfficeCheck.h); empty input is text.
+//
+//   "%PDF-1.7 ..." -> true     "Кот\0"  -> true      "\xFF\xFEК\0" (UTF-16LE) -> false
+//   "Кот\f\x1B"  -> false    "{\\rtf1 \\bin2 \0\0}" -> false
+bool LooksBinary(std::string_view start, std::optional<Encoding> forced = std::nullopt);
 
 }  // namespace softhyph

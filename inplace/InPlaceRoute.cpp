@@ -44,12 +44,14 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
         source = folder.File("in." + std::string(ExtensionFor(worked)));
         convert(input, worked, source, input);
     }
+    // Messages name the user's files, never the private copies.
+    const OfficeNames shown{input, output};
     if (to != OfficeFormat::Doc) {
-        HyphenateOfficeDocument(dictionary, source, output, {}, unknownWords);
+        HyphenateOfficeDocument(dictionary, source, output, {}, unknownWords, shown);
         return;
     }
     const std::string hyphenated = folder.File("hyphenated.docx");
-    HyphenateOfficeDocument(dictionary, source, hyphenated, {}, unknownWords);
+    HyphenateOfficeDocument(dictionary, source, hyphenated, {}, unknownWords, shown);
     const std::string converted = folder.File("out.doc");
     convert(hyphenated, OfficeFormat::Doc, converted, input);
     // Replaced whole or not at all.

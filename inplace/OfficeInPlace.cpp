@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "base/Ascii.h"
+#include "base/AtomicFile.h"
 #include "base/Error.h"
+#include "base/Posix.h"
 #include "base/Stop.h"
 #include "formats/ArchiveNames.h"
 #include "inplace/XmlInPlace.h"
@@ -193,6 +196,163 @@ std::vector<TextPart> OpenDocumentTextParts(zip_t* archive, const std::vector<En
     return parts;
 }
 
+// The archive as libzip sees it: read from the document, which is only ever read, and written
+// to the output's AtomicFile, so that an office output is replaced as every other output is
+// (base/AtomicFile.h). libzip reads the entries it keeps from the document while it writes.
+class DocumentArchive {
+  public:
+    // `shown`: the document as the user knows it, for messages.
+    DocumentArchive(const std::string& input, const std::string& shown, AtomicFile& output)
+        : output_(output) {
+        zip_error_init(&error_);
+        document_ = UniqueFd(::open(input.c_str(), O_RDONLY | O_CLOEXEC));
+        if (document_.Get() < 0 || ::fstat(document_.Get(), &status_) != 0)
+            throw Error("cannot open \"" + shown + "\": " + Reason());
+    }
+    DocumentArchive(const DocumentArchive&) = delete;
+    DocumentArchive& operator=(const DocumentArchive&) = delete;
+    ~DocumentArchive() { zip_error_fini(&error_); }
+
+    // A source for zip_open_from_source; the archive that takes it frees it.
+    zip_source_t* Source() {
+        zip_source_t* source = zip_source_function_create(&DocumentArchive::Command, this, nullptr);
+        if (source == nullptr)
+            throw std::bad_alloc();
+        return source;
+    }
+    int Descriptor() const { return document_.Get(); }
+    // Whether libzip wrote the archive (it writes nothing when no entry changed).
+    bool Written() const { return written_; }
+    // The output's own Error when a write failed, for the message to give the reason.
+    void RethrowWriteFailure() const {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+  private:
+    static zip_int64_t Command(void* self, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        return static_cast<DocumentArchive*>(self)->Do(data, length, cmd);
+    }
+
+    zip_int64_t Failed(int code, int system) {
+        zip_error_set(&error_, code, system);
+        return -1;
+    }
+
+    zip_int64_t Do(void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+                read_ = 0;
+                return 0;
+            case ZIP_SOURCE_READ: {
+                for (;;) {
+                    const ssize_t n = ::pread(document_.Get(), data, length, read_);
+                    if (n >= 0) {
+                        read_ += n;
+                        return n;
+                    }
+                    if (errno != EINTR || StopSignal() != 0)
+                        return Failed(ZIP_ER_READ, errno);
+                }
+            }
+            case ZIP_SOURCE_CLOSE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+                if (stat == nullptr)
+                    return -1;
+                zip_stat_init(stat);
+                stat->size = static_cast<zip_uint64_t>(status_.st_size);
+                stat->mtime = status_.st_mtime;
+                stat->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error_, data, length);
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_SEEK: {
+                const zip_int64_t at = zip_source_seek_compute_offset(
+                    static_cast<zip_uint64_t>(read_), static_cast<zip_uint64_t>(status_.st_size),
+                    data, length, &error_);
+                if (at < 0)
+                    return -1;
+                read_ = static_cast<off_t>(at);
+                return 0;
+            }
+            case ZIP_SOURCE_TELL:
+                return read_;
+            case ZIP_SOURCE_BEGIN_WRITE:
+                written_ = true;
+                return 0;
+            case ZIP_SOURCE_WRITE:
+                return Guarded([&] {
+                    output_.Write({static_cast<const char*>(data), length});
+                    return static_cast<zip_int64_t>(length);
+                });
+            case ZIP_SOURCE_SEEK_WRITE: {
+                const auto* seek =
+                    ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &error_);
+                if (seek == nullptr)
+                    return -1;
+                return Guarded([&] {
+                    output_.Seek(seek->offset, seek->whence);
+                    return zip_int64_t{0};
+                });
+            }
+            case ZIP_SOURCE_TELL_WRITE:
+                return Guarded([&] { return output_.Seek(0, SEEK_CUR); });
+            // The output is put in place once zip_close succeeds; a failed one leaves the
+            // temporary file for the AtomicFile to remove.
+            case ZIP_SOURCE_COMMIT_WRITE:
+            case ZIP_SOURCE_ROLLBACK_WRITE:
+                return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return ZIP_SOURCE_SUPPORTS_WRITABLE;
+            default:
+                // ZIP_SOURCE_REMOVE among them: an archive emptied of every entry, which no
+                // document becomes.
+                return Failed(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+    // The output's failures stay as it words them; libzip hears only that the write failed.
+    template <class Call>
+    zip_int64_t Guarded(const Call& call) {
+        try {
+            return call();
+        } catch (...) {
+            failure_ = std::current_exception();
+            return Failed(ZIP_ER_WRITE, 0);
+        }
+    }
+
+    AtomicFile& output_;
+    UniqueFd document_;
+    struct stat status_ {};
+    off_t read_ = 0;
+    zip_error_t error_;
+    std::exception_ptr failure_;
+    bool written_ = false;
+};
+
+// The document's bytes as they are, for an output that no hyphen changes.
+void CopyDocument(int document, AtomicFile& output, const std::string& input) {
+    std::string piece;
+    for (off_t at = 0;;) {
+        piece.resize(std::size_t{1} << 20);
+        const ssize_t n = ::pread(document, piece.data(), piece.size(), at);
+        if (n < 0 && errno == EINTR && StopSignal() == 0)
+            continue;
+        if (n < 0)
+            throw Error("cannot read \"" + input + "\": " + Reason());
+        if (n == 0)
+            return;
+        output.Write({piece.data(), static_cast<std::size_t>(n)});
+        at += n;
+    }
+}
+
 // Whether the file at `path` is an OLE compound file, the container of a password-protected
 // Word document (and of a .doc).
 bool IsCompoundFile(const std::string& path) {
@@ -202,102 +362,68 @@ bool IsCompoundFile(const std::string& path) {
     return in && std::string_view(magic, 8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 }
 
-Archive OpenArchive(const std::string& path, int flags, const std::string& input) {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), flags, &code);
+Archive OpenArchive(const std::string& path, DocumentArchive& document, const std::string& shown) {
+    zip_source_t* source = document.Source();
+    zip_error_t opening;
+    zip_error_init(&opening);
+    zip_t* archive = zip_open_from_source(source, 0, &opening);
+    const int code = zip_error_code_zip(&opening);
+    zip_error_fini(&opening);
     if (archive != nullptr)
         return Archive(archive);
+    zip_source_free(source);
     if (code == ZIP_ER_NOZIP && IsCompoundFile(path))
-        throw Error(input +
+        throw Error(shown +
                     " is not a ZIP archive: it is protected with a password, or it is "
                     "a Word 97-2003 document under another extension");
     if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
-        throw Error(input + " is not a .docx or .odt document (not a valid ZIP archive)");
+        throw Error(shown + " is not a .docx or .odt document (not a valid ZIP archive)");
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     std::string reason = zip_error_strerror(&error);
     zip_error_fini(&error);
-    throw Error("cannot open \"" + input + "\": " + reason);
-}
-
-// A temporary file beside `output`, removed unless it is kept.
-class TemporaryBeside {
-  public:
-    explicit TemporaryBeside(const std::string& output) {
-        const fs::path folder = fs::path(output).parent_path();
-        std::string name = ".";
-        name.append(fs::path(output).filename().string()).append(".XXXXXX");
-        std::string pattern = ((folder.empty() ? fs::path(".") : folder) / name).string();
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0)
-            throw Error("cannot create a file beside \"" + output + "\": " + Reason());
-        ::close(fd);
-        path_ = pattern;
-    }
-    TemporaryBeside(const TemporaryBeside&) = delete;
-    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
-    ~TemporaryBeside() {
-        if (!kept_)
-            ::unlink(path_.c_str());
-    }
-    const std::string& Path() const { return path_; }
-    void Keep() { kept_ = true; }
-
-  private:
-    std::string path_;
-    bool kept_ = false;
-};
-
-// The mode a file made by the user's programs gets: 0666 less the umask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-void CopyFile(const std::string& from, const std::string& to, const std::string& input) {
-    std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error)
-        throw Error("cannot copy \"" + input + "\": " + error.message());
+    throw Error("cannot open \"" + shown + "\": " + reason);
 }
 
 }  // namespace
 
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
                                    const std::string& output, const OfficeLimits& limits,
-                                   const RussianPatternSets* unknownWords) {
+                                   const RussianPatternSets* unknownWords,
+                                   const OfficeNames& shown) {
+    const std::string& shownInput = shown.input.empty() ? input : shown.input;
+    const std::string& shownOutput = shown.output.empty() ? output : shown.output;
     std::error_code same;
     if (input == output || fs::equivalent(input, output, same))
-        throw Error("the output would overwrite the document \"" + input +
+        throw Error("the output would overwrite the document \"" + shownInput +
                     "\"; name another file with --output");
     struct stat status {};
     if (::stat(input.c_str(), &status) != 0)
-        throw Error("cannot open \"" + input + "\": " + Reason());
+        throw Error("cannot open \"" + shownInput + "\": " + Reason());
     if (!S_ISREG(status.st_mode))
-        throw Error("cannot open \"" + input + "\": it is not a regular file");
+        throw Error("cannot open \"" + shownInput + "\": it is not a regular file");
 
-    // The archive is read and rewritten as a private copy beside the output; the document
-    // itself is only ever read.
-    TemporaryBeside temporary(output);
-    CopyFile(input, temporary.Path(), input);
-    Archive archive = OpenArchive(temporary.Path(), 0, input);
-    const std::vector<Entry> entries = CheckedEntries(archive.get(), input, limits);
+    // The output is made first, so that a folder that cannot take it is told before any work.
+    AtomicFile out(output, shownOutput);
+    DocumentArchive document(input, shownInput, out);
+    Archive archive = OpenArchive(input, document, shownInput);
+    const std::vector<Entry> entries = CheckedEntries(archive.get(), shownInput, limits);
 
     OfficeKind kind;
     std::vector<TextPart> parts;
     if (const auto contentTypes = IndexOf(entries, "[Content_Types].xml")) {
         kind = OfficeKind::WordDocument;
-        parts = WordTextParts(archive.get(), entries, *contentTypes, input);
+        parts = WordTextParts(archive.get(), entries, *contentTypes, shownInput);
     } else if (const auto mimetype = IndexOf(entries, "mimetype")) {
-        const std::string type = ReadEntry(archive.get(), *mimetype, entries[*mimetype], input);
+        const std::string type =
+            ReadEntry(archive.get(), *mimetype, entries[*mimetype], shownInput);
         if (!type.starts_with("application/vnd.oasis.opendocument.text"))
-            throw Error(input + " is an OpenDocument of the type " + type +
+            throw Error(shownInput + " is an OpenDocument of the type " + type +
                         ", not a text document");
         kind = OfficeKind::OpenDocumentText;
-        parts = OpenDocumentTextParts(archive.get(), entries, input);
+        parts = OpenDocumentTextParts(archive.get(), entries, shownInput);
     } else {
-        throw Error(input +
+        throw Error(shownInput +
                     " is a ZIP archive, but neither a Word document nor an OpenDocument text");
     }
 
@@ -306,12 +432,13 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
     written.reserve(parts.size());
     for (const TextPart& part : parts) {
         const Entry& entry = entries[part.index];
-        const std::string xml = ReadEntry(archive.get(), part.index, entry, input);
+        const std::string xml = ReadEntry(archive.get(), part.index, entry, shownInput);
         std::string hyphenated;
         try {
             hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect, unknownWords);
         } catch (const Error& e) {
-            throw Error(input + ": the part " + entry.name + " cannot be hyphenated: " + e.what());
+            throw Error(shownInput + ": the part " + entry.name +
+                        " cannot be hyphenated: " + e.what());
         }
         if (hyphenated == xml)
             continue;
@@ -321,7 +448,7 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
         if (source == nullptr || zip_file_replace(archive.get(), part.index, source, 0) != 0) {
             if (source != nullptr)
                 zip_source_free(source);
-            throw Error("cannot write \"" + output + "\": " + ArchiveError(archive.get()));
+            throw Error("cannot write \"" + shownOutput + "\": " + ArchiveError(archive.get()));
         }
         zip_set_file_compression(archive.get(), part.index, ZIP_CM_DEFLATE, 0);
         zip_file_set_mtime(archive.get(), part.index, entry.mtime, 0);
@@ -330,15 +457,16 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
     // A stop asked for meanwhile ends here, the temporary file removed on the way out.
     ThrowIfStopped();
     // A failed close leaves the archive open, for the guard to discard.
-    if (zip_close(archive.get()) != 0)
-        throw Error("cannot write \"" + output + "\": " + ArchiveError(archive.get()));
+    if (zip_close(archive.get()) != 0) {
+        document.RethrowWriteFailure();
+        throw Error("cannot write \"" + shownOutput + "\": " + ArchiveError(archive.get()));
+    }
     archive.release();
+    // libzip writes nothing for an archive it did not change: the output is the document.
+    if (!document.Written())
+        CopyDocument(document.Descriptor(), out, shownInput);
     ThrowIfStopped();
-    if (::chmod(temporary.Path().c_str(), NewFileMode()) != 0)
-        throw Error("cannot write \"" + output + "\": " + Reason());
-    if (::rename(temporary.Path().c_str(), output.c_str()) != 0)
-        throw Error("cannot write \"" + output + "\": " + Reason());
-    temporary.Keep();
+    out.Commit();
     return kind;
 }
 

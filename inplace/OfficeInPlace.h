@@ -18,8 +18,12 @@
 // `limits.uncompressedBytes` together (an entry that unpacks to more than it declares counts as
 // damaged; a declared size is a limit, the memory taken is what an entry unpacks to), two
 // entries that name one part (formats/ArchiveNames.h), a text part that is not well-formed XML, and
-// an output that is the input itself. The output is written to a temporary file beside it and
-// renamed over `output` only when complete.
+// an output that is the input itself. The output is written as every output is (an AtomicFile,
+// base/AtomicFile.h: through a link to its target, the target's mode and owner kept) and is in
+// place only when complete; the document is only ever read.
+//
+// Messages name `shown`'s files where given: the user's document and output when `input` and
+// `output` are private copies made from and for them (InPlaceRoute.h).
 
 #include <cstdint>
 #include <string>
@@ -36,9 +40,16 @@ struct OfficeLimits {
 
 enum class OfficeKind { WordDocument, OpenDocumentText };
 
+// The files as the user knows them; empty: `input` and `output` themselves.
+struct OfficeNames {
+    std::string input;
+    std::string output;
+};
+
 // `unknownWords`: the patterns for the words the dictionary does not find, or null.
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
                                    const std::string& output, const OfficeLimits& limits = {},
-                                   const RussianPatternSets* unknownWords = nullptr);
+                                   const RussianPatternSets* unknownWords = nullptr,
+                                   const OfficeNames& shown = {});
 
 }  // namespace softhyph

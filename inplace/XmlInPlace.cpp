@@ -142,6 +142,11 @@ class XmlHyphenator {
 
   private:
     void Walk() {
+        // Told by its byte-order mark, or by the NUL beside the "<" that opens it.
+        if (xml_.starts_with("\xFF\xFE") || xml_.starts_with("\xFE\xFF") ||
+            xml_.starts_with(std::string_view("<\0", 2)) ||
+            xml_.starts_with(std::string_view("\0<", 2)))
+            throw Error("it is UTF-16 XML, which is not supported");
         pugi::xml_document document;
         const pugi::xml_parse_result parsed =
             document.load_buffer(xml_.data(), xml_.size(),

@@ -23,7 +23,9 @@
 // hyphen is the character U+00AD.
 //
 // Words are looked up as the hyphenation pass does it (WordBreaks.h). The part must be
-// well-formed UTF-8 XML; otherwise an Error says why (the caller names the part). Prefixes are
+// well-formed UTF-8 XML; otherwise an Error says why (the caller names the part): "it is UTF-16
+// XML, which is not supported" for a part in UTF-16 (a byte-order mark, or a NUL beside its
+// opening "<"), rather than a parser's complaint about its bytes. Prefixes are
 // read from the namespace declarations of the root element, so a part that binds the
 // WordprocessingML or OpenDocument text namespace to another prefix is read correctly.
 

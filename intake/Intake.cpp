@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "editors/MemoryEditors.h"
+#include "formats/DocumentFormats.h"
 #include "intake/LoadThroughWord.h"
 #include "intake/OfficeCheck.h"
 #include "intake/Routing.h"
@@ -71,14 +72,17 @@ std::optional<std::string> TakeInFile(const std::string& name, Origin origin,
                         ", which only a named file can bring in: give its name instead");
         return ThroughTheOfficeProgram(name, intake, read, &bytes);
     }
+    const std::string shown =
+        origin == Origin::CommandLine && name == "-" ? "standard input" : "\"" + name + "\"";
+    // A picture or a program would come in as Windows-1251 and go out damaged.
+    if (LooksBinary(bytes, intake.encoding))
+        throw Error(shown + " is not a text document");
     TextReading reading;
     LoadDocument(editors.R1, editors.R2, bytes, name, editors.textLimit, intake.encoding, &reading);
     if (origin == Origin::Drop)
         editors.Rx2.SetReadOnly(false);
     intake.pass();
     editors.Rx2.SetReadOnly(true);
-    const std::string shown =
-        origin == Origin::CommandLine && name == "-" ? "standard input" : "\"" + name + "\"";
     if (const std::string note = InvalidBytesNote(shown, reading); !note.empty() && intake.note)
         intake.note(note);
     return std::nullopt;

@@ -1,5 +1,8 @@
 #include "intake/office/LibreOfficeServer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -7,6 +10,7 @@
 #include <variant>
 
 #include "base/Error.h"
+#include "base/Posix.h"
 #include "intake/FileIntake.h"
 #include "intake/OfficeCheck.h"
 #include "intake/office/OfficeConversion.h"
@@ -317,15 +321,25 @@ void ConvertDocument(const std::string& source, OfficeFormat format, const std::
     OfficeConversion conversion(OfficeProgram(options, Quoted(shown) + " cannot be converted: "),
                                 options.timeLimit);
     const std::string converted = conversion.Export(source, filter, extension, shown);
+    std::string bytes;
+    {
+        const UniqueFd file(::open(converted.c_str(), O_RDONLY | O_CLOEXEC));
+        if (const int error = file.Get() < 0 ? errno : ReadToEnd(file.Get(), bytes))
+            throw Error("Cannot read LibreOffice's conversion of " + Quoted(shown) + ". " +
+                        ErrnoReason(error) + ".");
+    }
     // Nothing is written that is not the document asked for.
-    if (!IsDocumentOf(format, ReadWholeFile(converted)))
+    if (!IsDocumentOf(format, bytes))
         throw Error("What LibreOffice wrote for " + Quoted(shown) + " is not a " +
                     std::string(extension) + " document.");
-    std::error_code error;
-    std::filesystem::copy_file(converted, target, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error)
-        throw Error("Cannot write " + Quoted(target) + ". " + error.message() + ".");
+    // The write's own reason (a full disk), and the user's document named, never `target`.
+    const UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    int error = out.Get() < 0 ? errno : WriteAll(out.Get(), bytes);
+    if (error == 0 && ::fsync(out.Get()) != 0)
+        error = errno;
+    if (error != 0)
+        throw Error("Cannot write LibreOffice's conversion of " + Quoted(shown) + ". " +
+                    ErrnoReason(error) + ".");
 }
 
 }  // namespace softhyph

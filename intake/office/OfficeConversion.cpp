@@ -41,22 +41,29 @@ std::string Quoted(std::string_view text) {
     return '"' + std::string(text) + '"';
 }
 
-// A new file (never one that is there already, nor through a symbolic link) holding `data`.
-void WriteNewFile(const std::string& path, std::string_view data) {
+// The folder that holds the private folder `folder` ($TMPDIR): what a message names when
+// something cannot be made in the private folder, never a private file itself.
+std::string Holding(const std::string& folder) {
+    return fs::path(folder).parent_path().string();
+}
+
+// A new file (never one that is there already, nor through a symbolic link) holding `data`, in
+// the private folder `folder`.
+void WriteNewFile(const std::string& path, std::string_view data, const std::string& folder) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     int error = fd < 0 ? errno : WriteAll(fd, data);
     // A failed close can be the first report of a full disk; it is not retried (see Process.cpp).
     if (fd >= 0 && ::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)
-        throw Error("Cannot write the temporary file " + Quoted(path) + ". " + ErrnoReason(error) +
-                    ".");
+        throw Error("Cannot write a temporary file in " + Quoted(Holding(folder)) + ". " +
+                    ErrnoReason(error) + ".");
 }
 
-void MakeFolder(const std::string& path) {
+void MakeFolder(const std::string& path, const std::string& folder) {
     if (::mkdir(path.c_str(), 0700) != 0)
-        throw Error("Cannot make the temporary folder " + Quoted(path) + ". " + ErrnoReason(errno) +
-                    ".");
+        throw Error("Cannot make a temporary folder in " + Quoted(Holding(folder)) + ". " +
+                    ErrnoReason(errno) + ".");
 }
 
 // The extension the private copy keeps, which LibreOffice's type detection goes by: the
@@ -172,9 +179,10 @@ std::optional<std::string> ConvertedFile(const std::string& folder, std::string_
 OfficeConversion::OfficeConversion(std::string program, std::chrono::milliseconds timeLimit)
     : program_(std::move(program)), timeLimit_(timeLimit) {
     folder_.emplace("office");
-    MakeFolder(folder_->File("profile"));
-    MakeFolder(folder_->File("profile/user"));
-    WriteNewFile(folder_->File("profile/user/registrymodifications.xcu"), kProfileSettings);
+    MakeFolder(folder_->File("profile"), folder_->Path());
+    MakeFolder(folder_->File("profile/user"), folder_->Path());
+    WriteNewFile(folder_->File("profile/user/registrymodifications.xcu"), kProfileSettings,
+                 folder_->Path());
 }
 
 OfficeConversion::~OfficeConversion() = default;
@@ -210,10 +218,10 @@ std::string OfficeConversion::Export(const std::string& name, std::string_view f
 std::string OfficeConversion::ConvertCopy(const std::string& name, std::string_view filter,
                                           std::string_view extension, const std::string& shownAs) {
     const std::string source = ReadWholeFile(name);
-    MakeFolder(Folder().File("in"));
-    MakeFolder(Folder().File("out"));
+    MakeFolder(Folder().File("in"), Folder().Path());
+    MakeFolder(Folder().File("out"), Folder().Path());
     const std::string input = Folder().File("in/document" + CopyExtension(name, source));
-    WriteNewFile(input, source);
+    WriteNewFile(input, source, Folder().Path());
     return Convert(shownAs, input, filter, extension);
 }
 

@@ -166,6 +166,10 @@
         <translation>«%1» защищён паролем</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is not a text document</source>
+        <translation>«%1» — не текстовый документ</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; is a damaged ZIP archive: %2</source>
         <translation>«%1» — повреждённый ZIP-архив: %2</translation>
     </message>
@@ -206,12 +210,12 @@
         <translation>Не удаётся создать временную папку в «%1». %2.</translation>
     </message>
     <message>
-        <source>Cannot make the temporary folder &quot;%1&quot;. %2.</source>
-        <translation>Не удаётся создать временную папку «%1». %2.</translation>
+        <source>Cannot write a temporary file in &quot;%1&quot;. %2.</source>
+        <translation>Не удаётся записать временный файл в «%1». %2.</translation>
     </message>
     <message>
-        <source>Cannot write the temporary file &quot;%1&quot;. %2.</source>
-        <translation>Не удаётся записать временный файл «%1». %2.</translation>
+        <source>Cannot write LibreOffice&apos;s conversion of &quot;%1&quot;. %2.</source>
+        <translation>Не удаётся записать результат преобразования «%1» в LibreOffice. %2.</translation>
     </message>
     <message>
         <source>Stopped by signal %1.</source>

@@ -403,6 +403,19 @@ TEST_F(Intake, AChosenFileThatCannotBeReadKeepsTheEditors) {
     EXPECT_EQ(window.R2.LineCount(), 1);
 }
 
+// A picture, a program or a text holding a NUL would come in as Windows-1251 and go out damaged.
+TEST_F(Intake, AFileThatIsNoTextIsRefusedAndKeepsTheEditors) {
+    window.FilenameEdit1->SetText(Q(Write("a.txt")));
+    const std::string picture =
+        Write("photo.png", std::string_view("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    window.FilenameEdit1->SetText(Q(picture));
+    EXPECT_THAT(errors, ElementsAre("\"" + picture + "\" is not a text document."));
+    EXPECT_EQ(OutputText(), kRead);
+    EXPECT_EQ(window.R1.LineCount(), 1);
+    EXPECT_EQ(window.R2.LineCount(), 1);
+    EXPECT_THAT(office->calls, IsEmpty());
+}
+
 // ---- drops ------------------------------------------------------------------------------
 
 TEST_F(Intake, OnlyTheWindowTakesDrops) {

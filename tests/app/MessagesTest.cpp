@@ -178,6 +178,11 @@ const FailureCase kFailures[] = {
      "Не удаётся открыть файл"},
     {"Folder", [](RussianMessages& t) { return t.Choose(t.folder); }, "Это каталог"},
     {"Device", [](RussianMessages& t) { return t.Choose("/dev/null"); }, "Это не обычный файл"},
+    {"NotText",
+     [](RussianMessages& t) {
+         return t.Choose(t.Write("photo.png", std::string_view("\x89PNG\r\n\x1A\n\0\0\0\r", 12)));
+     },
+     "не текстовый документ"},
     {"InvalidNameWrittenBack",
      [](RussianMessages& t) {
          t.office->renameTo = t.folder + "/a|b.doc";

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,13 +12,16 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "tests/inplace/ZipFixtures.h"
 #include "tests/support/OfficeDocuments.h"
 #include "tests/support/TempFolder.h"
 
@@ -475,21 +480,75 @@ TEST(Cli, MoreJobsThanCoresRunQuietlyOnTheCoresThereAre) {
 
 // ---- hostile and unlucky inputs ---------------------------------------------------------
 
-// The files a row may name, in a folder of its own; none of them may change.
+// Thrown by a row's setup that cannot run here: the row is skipped.
+struct SkipRow {
+    std::string why;
+};
+
+// What a file on disk is: its path, its bytes (what a link names, for a link), its mode, owner
+// and group.
+using FileState = std::tuple<std::string, std::string, mode_t, uid_t, gid_t>;
+
+FileState StateOf(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    std::string bytes = S_ISLNK(status.st_mode)
+                            ? "-> " + std::filesystem::read_symlink(path).string()
+                        : S_ISREG(status.st_mode) ? ReadFile(path)
+                                                  : "";
+    return {path.string(), std::move(bytes), status.st_mode, status.st_uid, status.st_gid};
+}
+
+// The files a row may name, in a folder of its own; none of them may change but the one the row
+// writes.
 struct HostileFiles {
     softhyph::support::TempFolder folder;
+    mutable std::vector<std::filesystem::path> mounts;
+
+    HostileFiles() = default;
+    HostileFiles(const HostileFiles&) = delete;
+    HostileFiles& operator=(const HostileFiles&) = delete;
+    ~HostileFiles() {
+        for (const std::filesystem::path& mount : mounts)
+            EXPECT_EQ(umount(mount.c_str()), 0) << mount;
+    }
+
+    // A folder inside on a file system of its own that is full: a file can be made there, but
+    // not a byte written. Only the superuser mounts one; a row that needs it is skipped.
+    std::filesystem::path FullFolder(const std::string& name) const {
+        if (geteuid() != 0)
+            throw SkipRow{"only the superuser mounts a file system"};
+        const std::filesystem::path path = folder.MakeFolder(name);
+        if (mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0)
+            throw SkipRow{"cannot mount a tmpfs: " + std::string(std::strerror(errno))};
+        mounts.push_back(path);
+        std::ofstream fill(path / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size()))
+            fill.flush();
+        return path;
+    }
 
     std::string Put(const std::string& name, const std::string& bytes) const {
         std::ofstream(folder.Path() / name, std::ios::binary) << bytes;
         return (folder.Path() / name).string();
     }
 
-    // Every file of the folder with its content.
-    std::vector<std::pair<std::string, std::string>> Snapshot() const {
-        std::vector<std::pair<std::string, std::string>> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
-            files.emplace_back(entry.path().string(),
-                               entry.is_regular_file() ? ReadFile(entry.path()) : "");
+    // A link in the folder to `target`.
+    std::string Link(const std::string& name, const std::string& target) const {
+        std::filesystem::create_symlink(target, folder.Path() / name);
+        return (folder.Path() / name).string();
+    }
+
+    // Every file of the folder with its content, mode and owner, a link with what it names;
+    // `except` (a name in the folder) left out.
+    std::vector<FileState> Snapshot(const char* except = nullptr) const {
+        std::vector<FileState> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+            if (except != nullptr && entry.path() == folder.Path() / except)
+                continue;
+            files.push_back(StateOf(entry.path()));
+        }
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -524,6 +583,26 @@ std::string WordDocumentPart(const std::string& text) {
            text + "</w:t></w:r></w:p></w:body></w:document>";
 }
 
+// `file` given to another user and group, which only the superuser may; a row that needs it is
+// skipped.
+void GiveAway(const std::string& file) {
+    if (geteuid() != 0)
+        throw SkipRow{"only the superuser gives a file to another user"};
+    ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
+}
+
+// A .docx of one paragraph.
+std::string WordDocument(const std::string& text) {
+    return softhyph::support::ZipArchive({{"[Content_Types].xml", kWordContentTypes},
+                                          {"word/document.xml", WordDocumentPart(text)}});
+}
+
+// Checks that `file` is WordDocument("книгами") hyphenated.
+void HyphenatedWordDocument(const std::filesystem::path& file) {
+    EXPECT_EQ(softhyph::support::ReadZipEntry(file, "word/document.xml"),
+              WordDocumentPart("кни</w:t><w:softHyphen/><w:t>га</w:t><w:softHyphen/><w:t>ми"));
+}
+
 // A .docx whose main part comes twice, the second time as `second`: one of them would be
 // hyphenated, and LibreOffice would show the other.
 std::string TwoPartsOfOneName(const std::string& second) {
@@ -544,6 +623,10 @@ struct HostileCase {
     // A stand-in for LibreOffice's soffice, first on PATH: this shell script, run once "$out"
     // holds its --outdir, where LibreOffice writes "document" and the format's extension.
     const char* office = nullptr;
+    // The file the row writes (a name in the folder), which keeps its mode and owner and then
+    // holds what `written` checks: every other file stays as it was.
+    const char* writes = nullptr;
+    std::function<void(const std::filesystem::path& file)> written = {};
 };
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
@@ -551,7 +634,12 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
     const HostileCase& c = GetParam();
     const HostileFiles files;
-    const std::vector<std::string> args = c.arguments(files);
+    std::vector<std::string> args;
+    try {
+        args = c.arguments(files);
+    } catch (const SkipRow& skip) {
+        GTEST_SKIP() << skip.why;
+    }
     Launch launch = c.launch;
     const std::string path = (files.folder.Path() / "bin").string() + ":/usr/bin:/bin";
     if (c.office != nullptr) {
@@ -562,7 +650,10 @@ TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
                                0755);
         launch.path = path.c_str();
     }
-    const auto before = files.Snapshot();
+    const auto before = files.Snapshot(c.writes);
+    FileState target;
+    if (c.writes != nullptr)
+        target = StateOf(files.folder.Path() / c.writes);
     const Result result = RunCli(args, c.input, launch);
     EXPECT_EQ(result.status, c.status) << result.err;
     std::string err = c.err;
@@ -575,7 +666,14 @@ TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
     if (c.status != 0) {
         EXPECT_EQ(result.out, "");
     }
-    EXPECT_EQ(files.Snapshot(), before);
+    EXPECT_EQ(files.Snapshot(c.writes), before);
+    if (c.writes != nullptr) {
+        const FileState now = StateOf(files.folder.Path() / c.writes);
+        EXPECT_EQ(std::get<2>(now), std::get<2>(target)) << "the mode";
+        EXPECT_EQ(std::get<3>(now), std::get<3>(target)) << "the owner";
+        EXPECT_EQ(std::get<4>(now), std::get<4>(target)) << "the group";
+        c.written(files.folder.Path() / c.writes);
+    }
 }
 
 const std::string kPrefix = "softhyph-cli: ";
@@ -823,6 +921,33 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "What LibreOffice wrote for \"{}/report.doc\" is not a .docx "
                               "document.\n",
                     "", {}, "echo garbage > \"$out/document.docx\""},
+        // A conversion's failure names the user's document, never the private copy LibreOffice
+        // was given (here the hyphenated .docx made to be converted back).
+        HostileCase{"AFailedConversionBackToADoc",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put("report.docx", WordDocument("книгами")),
+                                                        "--output",
+                                                        (f.folder.Path() / "out.doc").string()};
+                    },
+                    "", 1,
+                    kPrefix + "LibreOffice failed to convert \"{}/report.docx\" (exit status 3).\n",
+                    "", {}, "exit 3"},
+        HostileCase{"AUtf16PartInADocx",
+                    [](const HostileFiles& f) {
+                        std::string part = "\xFF\xFE";
+                        for (const char c : std::string_view("<w:document/>"))
+                            part += c, part += '\0';
+                        return std::vector<std::string>{
+                            f.Put("utf16.docx",
+                                  softhyph::support::ZipArchive(
+                                      {{"[Content_Types].xml", kWordContentTypes},
+                                       {"word/document.xml", part}})),
+                            "--output", (f.folder.Path() / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "{}/utf16.docx: the part word/document.xml cannot be hyphenated: it "
+                              "is UTF-16 XML, which is not supported\n",
+                    ""},
         HostileCase{"ADocUnderAnotherName",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{
@@ -897,6 +1022,97 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const HostileFiles&) { return std::vector<std::string>{}; }, "абажур\n", 1,
                     kPrefix + "cannot write to standard output: No space left on device\n", "",
                     StandardOutputTo("/dev/full")},
+        // Every route writes its output by one rule: through a link to the file it names, which
+        // keeps its mode, owner and group; the link stays as it was.
+        HostileCase{"TextOutputThroughALink",
+                    [](const HostileFiles& f) {
+                        f.folder.WriteFile("real/notes.txt", "old\n", 0600);
+                        return std::vector<std::string>{f.Put("in.txt", "книгами\n"), "--output",
+                                                        f.Link("notes.txt", "real/notes.txt")};
+                    },
+                    "", 0, "", "", {}, nullptr, "real/notes.txt",
+                    [](const std::filesystem::path& file) {
+                        EXPECT_EQ(Visible(ReadFile(file)), "кни·га·ми \n");
+                    }},
+        HostileCase{"PageOutputThroughALink",
+                    [](const HostileFiles& f) {
+                        f.folder.WriteFile("real/page.html", "old\n", 0755);
+                        return std::vector<std::string>{
+                            f.Put("in.html", "<!DOCTYPE html><p>книгами</p>"), "--output",
+                            f.Link("page.html", "real/page.html")};
+                    },
+                    "", 0, "", "", {}, nullptr, "real/page.html",
+                    [](const std::filesystem::path& file) {
+                        EXPECT_EQ(ReadFile(file), "<!DOCTYPE html><p>кни&shy;га&shy;ми</p>");
+                    }},
+        HostileCase{"DocxOutputThroughALink",
+                    [](const HostileFiles& f) {
+                        f.folder.WriteFile("real/out.docx", "old\n", 0600);
+                        return std::vector<std::string>{f.Put("in.docx", WordDocument("книгами")),
+                                                        "--output",
+                                                        f.Link("out.docx", "real/out.docx")};
+                    },
+                    "", 0, "", "", {}, nullptr, "real/out.docx", HyphenatedWordDocument},
+        HostileCase{"AnUnchangedDocxOutputThroughALink",
+                    [](const HostileFiles& f) {
+                        f.folder.WriteFile("real/out.docx", "old\n", 0755);
+                        return std::vector<std::string>{f.Put("in.docx", WordDocument("кот")),
+                                                        "--output",
+                                                        f.Link("out.docx", "real/out.docx")};
+                    },
+                    "", 0, "", "", {}, nullptr, "real/out.docx",
+                    [](const std::filesystem::path& file) {
+                        EXPECT_EQ(ReadFile(file), WordDocument("кот"));
+                    }},
+        HostileCase{"TheOwnerOfATextOutputKept",
+                    [](const HostileFiles& f) {
+                        const std::string out = f.Put("out.txt", "old\n");
+                        GiveAway(out);
+                        return std::vector<std::string>{f.Put("in.txt", "книгами\n"), "--output",
+                                                        out};
+                    },
+                    "", 0, "", "", {}, nullptr, "out.txt",
+                    [](const std::filesystem::path& file) {
+                        EXPECT_EQ(Visible(ReadFile(file)), "кни·га·ми \n");
+                    }},
+        HostileCase{"TheOwnerOfADocxOutputKept",
+                    [](const HostileFiles& f) {
+                        const std::string out = f.Put("out.docx", "old\n");
+                        GiveAway(out);
+                        return std::vector<std::string>{f.Put("in.docx", WordDocument("книгами")),
+                                                        "--output", out};
+                    },
+                    "", 0, "", "", {}, nullptr, "out.docx", HyphenatedWordDocument},
+        HostileCase{"StandardOutputFullForAPage",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "<!DOCTYPE html><p>абажур</p>", 1,
+                    kPrefix + "cannot write to standard output: No space left on device\n", "",
+                    StandardOutputTo("/dev/full")},
+        HostileCase{"StandardOutputFullForRtf",
+                    [](const HostileFiles&) {
+                        return std::vector<std::string>{"--to", "rtf"};
+                    },
+                    "{\\rtf1 \\'e0\\'e1\\'e0\\'e6\\'f3\\'f0\\par}", 1,
+                    kPrefix + "cannot write to standard output: No space left on device\n", "",
+                    StandardOutputTo("/dev/full")},
+        // A full disk is told as such on every route, naming the user's output.
+        HostileCase{"ATextOutputOnAFullDisk",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("in.txt", "книгами\n"), "--output",
+                            (f.FullFolder("full") / "out.txt").string()};
+                    },
+                    "", 1,
+                    kPrefix + "cannot write \"{}/full/out.txt\": No space left on device\n", ""},
+        HostileCase{"ADocxOutputOnAFullDisk",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("in.docx", WordDocument("книгами")), "--output",
+                            (f.FullFolder("full") / "out.docx").string()};
+                    },
+                    "", 1,
+                    kPrefix + "cannot write \"{}/full/out.docx\": No space left on device\n",
+                    ""},
         HostileCase{
             "ASecondInputAfterTheEndOfOptions",
             [](const HostileFiles& f) {
@@ -913,6 +1129,61 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 1,
                     kPrefix + "Cannot open file \"{}/gone.txt\". No such file or directory\n", ""},
+        // A file that is no text is refused, not decoded as Windows-1251 and given soft hyphens:
+        // nothing is written, under any name but an office document's.
+        HostileCase{"APicture",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("photo.png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR книгами"s),
+                            "--output", f.Put("out.txt", "old\n")};
+                    },
+                    "", 1, kPrefix + "\"{}/photo.png\" is not a text document\n", ""},
+        HostileCase{"APictureNamedAsAPage",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("photo.html", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR книгами"s)};
+                    },
+                    "", 1, kPrefix + "\"{}/photo.html\" is not a text document\n", ""},
+        HostileCase{"APdf",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("book.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\nкнигами\n")};
+                    },
+                    "", 1, kPrefix + "\"{}/book.pdf\" is not a text document\n", ""},
+        HostileCase{"AProgram",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put(
+                            "tool", "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0книгами"s)};
+                    },
+                    "", 1, kPrefix + "\"{}/tool\" is not a text document\n", ""},
+        HostileCase{"AZipOfNoDocument",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put(
+                            "notes.zip", softhyph::support::ZipArchive({{"notes.txt", "книгами"}}))};
+                    },
+                    "", 1, kPrefix + "\"{}/notes.zip\" is not a text document\n", "",
+                    NoOffice()},
+        HostileCase{"AnEpub",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put(
+                            "book.epub", softhyph::support::ZipArchive(
+                                             {{"mimetype", "application/epub+zip"},
+                                              {"OEBPS/text.xhtml", "<p>книгами</p>"}}))};
+                    },
+                    "", 1, kPrefix + "\"{}/book.epub\" is not a text document\n", "",
+                    NoOffice()},
+        HostileCase{"ACompressedFileOnStandardInput",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "\x1F\x8B\x08\0\0\0\0\0книгами"s, 1,
+                    kPrefix + "standard input is not a text document\n", ""},
+        HostileCase{"ANulInText",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{f.Put("notes.txt", "книгами\0\n"s)};
+                    },
+                    "", 1, kPrefix + "\"{}/notes.txt\" is not a text document\n", ""},
+        HostileCase{"ControlBytesInTextStay",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "\x1B[1mкнигами\x1B[0m\f\n", 0, "", "\x1B[1mкни·га·ми\x1B[0m\f \n"},
         HostileCase{"RtfUnicodePairsObjectsAndBullets",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "{\\rtf1\\ansi\\ansicpg1251{\\upr{\\'ea\\'ee\\'f2}{\\*\\ud{\\u1082?\\u1085?"

@@ -12,6 +12,7 @@
 namespace softhyph::cli {
 namespace {
 
+using namespace std::string_literals;
 using support::MinimalOfficeContent;
 using support::ZipArchive;
 
@@ -20,7 +21,7 @@ constexpr CliRoute kHtml = CliRoute::HtmlInPlace;
 constexpr CliRoute kRtf = CliRoute::RtfStream;
 constexpr CliRoute kText = CliRoute::TextStream;
 constexpr CliRoute kOffice = CliRoute::OfficeThroughLibreOffice;
-constexpr CliRoute kWhole = CliRoute::WholeDocument;
+constexpr CliRoute kNotText = CliRoute::NotText;
 
 const std::string kPage = "<!DOCTYPE html><p>книгами</p>";
 
@@ -40,6 +41,7 @@ std::vector<RouteCase> Cases() {
     const std::string rtf = "\xEF\xBB\xBF\n  {\\rtf1 книгами}";
     const std::string text = "книгами\n";
     const std::string zip = ZipArchive({{"notes.txt", "книгами"}});
+    const std::string png = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s;
     return {
         {"TextNamedText", "letter.txt", text, kText, kText, kOfficeInPlace},
         {"TextFromStandardInput", "-", text, kText, kText, kOfficeInPlace},
@@ -54,7 +56,7 @@ std::vector<RouteCase> Cases() {
         {"PageNamedDocx", "Page.DOCX", kPage, kHtml, kText, kOfficeInPlace},
         {"TextNamedHtml", "page.htm", text, kHtml, kText, kOfficeInPlace},
         {"RtfNamedHtml", "page.xhtml", rtf, kHtml, kRtf, kOfficeInPlace},
-        {"ZipNamedHtml", "page.html", zip, kHtml, kWhole, kOfficeInPlace},
+        {"ZipNamedHtml", "page.html", zip, kNotText, kNotText, kOfficeInPlace},
         {"DocxNamedDocx", "report.docx", docx, kOffice, kOffice, kOfficeInPlace},
         {"DocxNamedText", "report.txt", docx, kOffice, kOffice, kOfficeInPlace},
         {"DocxNamedHtml", "report.html", docx, kOffice, kOffice, kOfficeInPlace},
@@ -66,8 +68,17 @@ std::vector<RouteCase> Cases() {
         {"TextNamedOdt", "notes.ODT", text, kOffice, kOffice, kOfficeInPlace},
         {"EmptyNamedDocx", "empty.docx", "", kOffice, kOffice, kOfficeInPlace},
         {"ZipNamedDocx", "notes.docx", zip, kOffice, kOffice, kOfficeInPlace},
-        {"ZipNamedZip", "notes.zip", zip, kWhole, kWhole, kOfficeInPlace},
-        {"ZipFromStandardInput", "-", zip, kWhole, kWhole, kOfficeInPlace},
+        {"ZipNamedZip", "notes.zip", zip, kNotText, kNotText, kOfficeInPlace},
+        {"ZipFromStandardInput", "-", zip, kNotText, kNotText, kOfficeInPlace},
+        // No name makes a picture a page or a text; only an office name sends it to
+        // LibreOffice, which refuses it.
+        {"PngNamedPng", "photo.png", png, kNotText, kNotText, kOfficeInPlace},
+        {"PngNamedText", "photo.txt", png, kNotText, kNotText, kOfficeInPlace},
+        {"PngNamedHtml", "photo.html", png, kNotText, kNotText, kOfficeInPlace},
+        {"PngNamedDocx", "photo.docx", png, kOffice, kOffice, kOfficeInPlace},
+        {"PngFromStandardInput", "-", png, kNotText, kNotText, kOfficeInPlace},
+        {"NulInText", "notes.txt", "книгами\0"s, kNotText, kNotText, kOfficeInPlace},
+        {"Utf16Text", "notes.txt", "\xFF\xFE\x3A\x04\0\0"s, kText, kText, kOfficeInPlace},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "formats/DocumentFormats.h"
@@ -43,6 +44,68 @@ TEST(DocumentFormats, TellsWhatMayBeAnOfficeDocumentByItsFirstBytes) {
     for (const std::string& text : {""s, "PK"s, "PKZIP notes\n"s, " PK\x03\x04"s, "\xD0\xCF\x11"s})
         EXPECT_FALSE(MayBeOfficeDocument(text)) << text;
 }
+
+// A UTF-16 text of `text`'s ASCII and Cyrillic letters (as UTF-8 pairs), little-endian.
+std::string Utf16Le(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        unsigned unit = c;
+        if (c >= 0xC0)
+            unit = ((c & 0x1F) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return out;
+}
+
+struct BinaryCase {
+    const char* name;
+    std::string start;
+    bool binary;
+    std::optional<Encoding> forced = std::nullopt;
+};
+
+class Binary : public ::testing::TestWithParam<BinaryCase> {};
+
+TEST_P(Binary, IsToldByASignatureOrANulOutsideUtf16) {
+    EXPECT_EQ(LooksBinary(GetParam().start, GetParam().forced), GetParam().binary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentFormats, Binary,
+    ::testing::Values(
+        BinaryCase{"Png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, true},
+        BinaryCase{"Pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", true},
+        BinaryCase{"Jpeg", "\xFF\xD8\xFF\xE0\0\x10JFIF"s, true},
+        BinaryCase{"Gif", "GIF89a\x01\0\x01\0"s, true},
+        BinaryCase{"Elf",
+                   "\x7F"
+                   "ELF\x02\x01\x01"s,
+                   true},
+        BinaryCase{"Gzip", "\x1F\x8B\x08\0"s, true},
+        BinaryCase{"Bzip2", "BZh91AY&SY\x12\x34", true},
+        BinaryCase{"Xz",
+                   "\xFD"
+                   "7zXZ\0\0\x04"s,
+                   true},
+        BinaryCase{"Zip", "PK\x03\x04\x14\0\0\0"s, true},
+        BinaryCase{"EmptyZip", "PK\x05\x06"s + std::string(18, '\0'), true},
+        // An EPUB is a ZIP archive that opens with its mimetype.
+        BinaryCase{"Epub", "PK\x03\x04\x0A\0\0\0\0\0mimetypeapplication/epub+zip"s, true},
+        BinaryCase{"NulInUtf8", "Кот\0и пёс"s, true},
+        BinaryCase{"NulInWindows1251", "\xCA\xEE\xF2\0"s, true},
+        BinaryCase{"NulAfterAWholeSample", std::string(64 * 1024, 'a') + '\0', false},
+        BinaryCase{"Utf16LeWithItsMark", "\xFF\xFE"s + Utf16Le("Кот и пёс\n"), false},
+        BinaryCase{"Utf16BeWithItsMark", "\xFE\xFF\x04\x1A\x04\x3E\x04\x42"s, false},
+        BinaryCase{"Utf16LeGuessed", Utf16Le("Иван Петрович долго стоял у окна.\n"), false},
+        BinaryCase{"Utf16Forced", "\x1A\x04\0\0"s, false, Encoding::Utf16Le},
+        BinaryCase{"OtherEncodingForced", "a\0b"s, true, Encoding::Koi8R},
+        BinaryCase{"ControlBytesInText", "Кот\f\x1B[0m\x07\x01\x7F и пёс", false},
+        BinaryCase{"RtfCarryingBinaryData", "{\\rtf1 {\\pict\\bin4 \0\0\x89P}}"s, false},
+        BinaryCase{"BZhOpeningAText", "BZh is what bzip2 files open with", false},
+        BinaryCase{"PdfInAText", "A text about %PDF-1.7", false}, BinaryCase{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace softhyph

@@ -149,6 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "<text:sequence-decls>слово</text:sequence-decls><text:p>сло·во</text:p>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(XmlInPlace, SaysThatAUtf16PartIsNotSupported) {
+    using namespace std::string_literals;
+    for (const std::string& part :
+         {"\xFF\xFE<\0a\0/\0>\0"s, "\xFE\xFF\0<\0a\0/\0>"s, "<\0a\0/\0>\0"s, "\0<\0a\0/\0>"s}) {
+        try {
+            HyphenateXmlPart(Words(), part, XmlDialect::Wordprocessing);
+            ADD_FAILURE() << "no Error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "it is UTF-16 XML, which is not supported");
+        }
+    }
+}
+
 TEST(XmlInPlace, RefusesAPartThatIsNotXml) {
     EXPECT_THROW(HyphenateXmlPart(Words(), "<w:document><w:p>", XmlDialect::Wordprocessing), Error);
     EXPECT_THROW(HyphenateXmlPart(Words(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
