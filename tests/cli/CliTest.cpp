@@ -159,6 +159,28 @@ TEST(Cli, ReadsStandardInput) {
     }
 }
 
+// A filter: a text comes back as it came, soft hyphens put in, with its byte-order mark, its line
+// breaks and the spaces at its lines' ends as they were, and no break added at its end; RTF put
+// out as text (above) is the pass's lines.
+TEST(Cli, GivesATextBackAsItCameButForSoftHyphens) {
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "абажур \r\nкнигами\t\rи\n\n   \r\nабажур";
+    const std::string expected =
+        "\xEF\xBB\xBF"
+        "аба·жур \r\nкни·га·ми\t\rи\n\n   \r\nаба·жур";
+    const softhyph::support::TempFolder folder;
+    const std::string file = folder.WriteFile("text.txt", text).string();
+    for (const char* jobs : {"1", "4"}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--jobs", jobs}, {"--jobs", jobs, "--to", "text", file}}) {
+            const Result result = RunCli(args, args.size() == 2 ? text : "");
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(Visible(result.out), expected) << args.size() << " arguments, " << jobs;
+        }
+    }
+}
+
 TEST(Cli, CarriesTheStylesOfAnRtfDocumentIntoEachFormat) {
     const std::string rtf = (kFixtures / "letter.rtf").string();
     const Result text = RunCli({rtf});
@@ -325,7 +347,7 @@ TEST(Cli, UsesAGivenWordList) {
     const Result result =
         RunCli({"--dictionary", (kFixtures / "small-list.txt").string()}, "абажур книгами\n");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Visible(result.out), "аба·жур книгами \n");
+    EXPECT_EQ(Visible(result.out), "аба·жур книгами\n");
 }
 
 TEST(Cli, RefusesAFileThatHoldsNoWordList) {
@@ -410,13 +432,13 @@ TEST(Cli, UnknownWordsAreLeftUnlessPatternsAreAskedFor) {
             << file;
     }
     EXPECT_EQ(Visible(RunCli({}, text).out),
-              "Шекспир, ЗАКОН, ёлочки и научно-технических, что-ни·будь по-рус·ски \n"
-              "кое-ка·кие по-на·сто·я·ще·му \n");
+              "Шекспир, ЗАКОН, ёлочки и научно-технических, что-ни·будь по-рус·ски\n"
+              "кое-ка·кие по-на·сто·я·ще·му\n");
     const Result patterns = RunCli({"--unknown-words", "patterns"}, text);
     EXPECT_EQ(patterns.status, 0) << patterns.err;
     EXPECT_EQ(Visible(patterns.out),
               "Шекс·пир, ЗА·КОН, ёлоч·ки и на·уч·но-тех·ни·че·ских, "
-              "что-ни·будь по-рус·ски \nкое-ка·кие по-на·сто·я·ще·му \n");
+              "что-ни·будь по-рус·ски\nкое-ка·кие по-на·сто·я·ще·му\n");
 }
 
 // .doc, .docx and .odt made by LibreOffice from one RTF fixture come back through LibreOffice
@@ -630,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Иван и Ирина читают книгу \xff\n", 0,
             kPrefix + "standard input: 1 byte is not UTF-8 (the first at offset 47); it is "
                       "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
-            "Иван и Ири·на чи·та·ют кни·гу \xff \n"},
+            "Иван и Ири·на чи·та·ют кни·гу \xff\n"},
         HostileCase{"Utf8CutInItsLastCharacter",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{f.Put("cut.txt", "книгами И\xD0")};
@@ -639,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix +
                         "\"{}/cut.txt\": 1 byte is not UTF-8 (the first at offset 17); it is "
                         "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
-                    "кни·га·ми И\xD0 \n"},
+                    "кни·га·ми И\xD0"},
         HostileCase{"Koi8R",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{f.Put(
@@ -649,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 0, "",
                     "Иван Пет·ро·вич дол·го сто·ял у ок·на и смот·рел, как над ре·кой "
-                    "под·ни·ма·ет·ся ту·ман. \n"},
+                    "под·ни·ма·ет·ся ту·ман.\n"},
         HostileCase{"Ibm866",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{f.Put(
@@ -659,12 +681,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 0, "",
                     "Иван Пет·ро·вич дол·го сто·ял у ок·на и смот·рел, как над ре·кой "
-                    "под·ни·ма·ет·ся ту·ман. \n"},
+                    "под·ни·ма·ет·ся ту·ман.\n"},
         HostileCase{"EncodingForced",
                     [](const HostileFiles&) {
                         return std::vector<std::string>{"--encoding", "koi8-r"};
                     },
-                    "\xCB\xCE\xC9\xC7\xC1\xCD\xC9\n", 0, "", "кни·га·ми \n"},
+                    "\xCB\xCE\xC9\xC7\xC1\xCD\xC9\n", 0, "", "кни·га·ми\n"},
         HostileCase{"UnknownEncoding",
                     [](const HostileFiles&) {
                         return std::vector<std::string>{"--encoding", "latin-9"};
@@ -684,7 +706,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "\"{}/odd.txt\": 1 byte is not UTF-16LE (the first at offset 8); it "
                               "is kept as in the file, and shown as U+FFFD in the view, RTF and "
                               "HTML.\n",
-                    "Кот\xE9 \n"},
+                    "\xEF\xBB\xBFКот\xE9"},
         HostileCase{"NoBreakSpacesAndTabsStay",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "10\u00A0000 т.\u00A0е.\tкнигами\t\n", 0, "",
@@ -713,7 +735,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<std::string>{
                             "--dictionary", f.Put("utf8.txt", "А\r\nаба\u00ADжур\r\n\r\n")};
                     },
-                    "абажур\n", 0, "", "аба·жур \n"},
+                    "абажур\n", 0, "", "аба·жур\n"},
         HostileCase{"Utf8WordListBeyondTheCodePage",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{
