@@ -250,7 +250,7 @@ int Run(const Options& options) {
         return 0;
     }
     if (options.version) {
-        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n";
+        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n" << softhyph::cli::kCopyright;
         return 0;
     }
     // Everything the options name is checked before any conversion or pass starts.

@@ -25,6 +25,12 @@ namespace {
 using namespace std::string_literals;
 
 const std::filesystem::path kFixtures = SOFTHYPH_FIXTURES "/cli";
+// The usage, as every usage error ends.
+const std::string kUsageLines =
+    "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
+    "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
+    "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
+    "       softhyph-cli -h|--help | -V|--version\n";
 
 struct Result {
     int status = -1;
@@ -394,17 +400,95 @@ TEST(Cli, ReportsAnInputItCannotRead) {
               "softhyph-cli: Cannot open file \"" + kFixtures.string() + "\". Is a directory\n");
 }
 
+// Options as getopt_long reads them: each row's forms do what its first form does, output and
+// files alike.
+TEST(Cli, TakesEachOptionInEveryFormItHas) {
+    const softhyph::support::TempFolder folder;
+    const std::string input = folder.WriteFile("in.txt", "абажур книгами\n").string();
+    const std::string out = (folder.Path() / "out.txt").string();
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::string>> forms;
+    } rows[] = {
+        {"--to", {{"--to", "rtf", input}, {"--to=rtf", input}, {"--t=rtf", input}}},
+        {"--output",
+         {{"--output", out, input},
+          {"--output=" + out, input},
+          {"-o", out, input},
+          {"-o" + out, input},
+          {input, "-o", out}}},
+        {"--jobs",
+         {{"--jobs", "4", input}, {"--jobs=4", input}, {"-j", "4", input}, {"-j4", input}}},
+        {"--unknown-words",
+         {{"--unknown-words", "patterns", input},
+          {"--unknown-words=patterns", input},
+          {"--unknown=patterns", input}}},
+        {"--encoding",
+         {{"--encoding", "utf-8", "--to", "html", input},
+          {"--encoding=utf-8", "--to=html", input}}},
+        {"options after INPUT", {{"--to", "rtf", "-j", "2", input}, {input, "--to", "rtf", "-j2"}}},
+        {"INPUT after --", {{input}, {"--", input}, {"-j", "1", "--", input}}},
+        {"standard input", {{"-"}, {"--jobs=1", "-"}}},
+        {"--version", {{"--version"}, {"-V"}, {"--vers"}}},
+        {"--help", {{"--help"}, {"-h"}}},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove(out);
+        const Result first = RunCli(row.forms.front(), "абажур книгами\n");
+        ASSERT_EQ(first.status, 0) << row.name << ": " << first.err;
+        const std::string written = std::filesystem::exists(out) ? ReadFile(out) : "";
+        for (const std::vector<std::string>& form : row.forms) {
+            std::filesystem::remove(out);
+            const Result result = RunCli(form, "абажур книгами\n");
+            EXPECT_EQ(result.status, 0) << row.name << ", " << form[0] << ": " << result.err;
+            EXPECT_EQ(result.out, first.out) << row.name << ", " << form[0];
+            EXPECT_EQ(std::filesystem::exists(out) ? ReadFile(out) : "", written)
+                << row.name << ", " << form[0];
+        }
+    }
+    EXPECT_NE(RunCli({"-h"}).out.find("-o, --output FILE"), std::string::npos);
+    const Result version = RunCli({"-V"});
+    EXPECT_EQ(version.out.rfind("softhyph-cli ", 0), 0u);
+    for (const char* line :
+         {"\nCopyright (c) The softhyph authors\n", "MIT licence", "hunspell-ru's terms", "(LPPL)"})
+        EXPECT_NE(version.out.find(line), std::string::npos) << line << " in " << version.out;
+    EXPECT_EQ(version.err, "");
+}
+
+// A usage error: its message and the usage on standard error, and the status 2.
 TEST(Cli, AnswersUsageErrorsWithTheUsage) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--to", "pdf"},
-                                                 {"--bogus"},
-                                                 {"--to"},
-                                                 {"a.txt", "b.txt"},
-                                                 {"--unknown-words", "guess"},
-                                                 {"--unknown-words"},
-                                                 {"--unknown-words", "Leave"}}) {
-        const Result result = RunCli(args);
-        EXPECT_EQ(result.status, 2) << args[0];
-        EXPECT_NE(result.err.find("usage: softhyph-cli"), std::string::npos) << result.err;
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } rows[] = {
+        {{"--to", "pdf"}, "unknown output format \"pdf\" (text, rtf or html)"},
+        {{"--to=pdf"}, "unknown output format \"pdf\" (text, rtf or html)"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--bogus=1"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"-Vx"}, "unknown option -x"},
+        {{"--to"}, "option --to needs a value"},
+        {{"--output"}, "option --output needs a value"},
+        {{"-o"}, "option -o needs a value"},
+        {{"-j"}, "option -j needs a value"},
+        {{"--help=yes"}, "option --help takes no value"},
+        {{"--version=1"}, "option --version takes no value"},
+        {{"-j", "0"}, "--jobs needs a number of cores from 1 to 1024, not \"0\""},
+        {{"--jobs=many"}, "--jobs needs a number of cores from 1 to 1024, not \"many\""},
+        {{"a.txt", "b.txt"}, "more than one INPUT (\"a.txt\" and \"b.txt\")"},
+        {{"a.txt", "--", "-"}, "more than one INPUT (\"a.txt\" and \"-\")"},
+        {{"--unknown-words", "guess"},
+         "unknown answer \"guess\" for --unknown-words (leave or patterns)"},
+        {{"--unknown-words"}, "option --unknown-words needs a value"},
+        {{"--unknown-words", "Leave"},
+         "unknown answer \"Leave\" for --unknown-words (leave or patterns)"},
+        {{"--shy=dash"}, "unknown soft hyphen form \"dash\" (entity or char)"},
+    };
+    for (const auto& row : rows) {
+        const Result result = RunCli(row.args);
+        EXPECT_EQ(result.status, 2) << row.args[0];
+        EXPECT_EQ(result.err, "softhyph-cli: " + row.message + "\n" + kUsageLines) << row.args[0];
+        EXPECT_EQ(result.out, "") << row.args[0];
     }
     const Result help = RunCli({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -601,10 +685,6 @@ TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
 }
 
 const std::string kPrefix = "softhyph-cli: ";
-const std::string kUsageLines =
-    "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
-    "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
-    "                    [--output FILE] [--jobs N] [INPUT]\n";
 // No LibreOffice on PATH: a row that reached the converter would say so.
 Launch NoOffice() {
     Launch launch;
