@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,7 +52,9 @@ struct Launch {
     const char* stdoutPath = nullptr;  // standard output to this file instead of the result
     // Runs while the tool does, given its pid; the tool's output is read after it returns.
     std::function<void(pid_t)> whileRunning;
-    const char* cpus = nullptr;  // run under `taskset -c` with this list of cores, when given
+    const char* cpus = nullptr;     // run under `taskset -c` with this list of cores, when given
+    bool stderrOnTerminal = false;  // standard error on a pseudo-terminal, read as `err`
+    const char* term = nullptr;     // TERM, when given; "" unsets it
 };
 
 Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch);
@@ -83,7 +86,10 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
 
     std::array<int, 2> outPipe{}, errPipe{};
     EXPECT_EQ(pipe(outPipe.data()), 0);
-    EXPECT_EQ(pipe(errPipe.data()), 0);
+    if (launch.stderrOnTerminal)  // the terminal's side, and the tool's
+        EXPECT_EQ(openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, nullptr), 0);
+    else
+        EXPECT_EQ(pipe(errPipe.data()), 0);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(inFd, 0);
@@ -93,6 +99,10 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
             setenv("PATH", launch.path, 1);
         if (launch.tmpdir != nullptr)
             setenv("TMPDIR", launch.tmpdir, 1);
+        if (launch.term != nullptr && *launch.term == '\0')
+            unsetenv("TERM");
+        else if (launch.term != nullptr)
+            setenv("TERM", launch.term, 1);
         const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
         execvp(argv[0], argv.data());
@@ -108,6 +118,7 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
     for (auto [fd, text] :
          {std::pair{outPipe[0], &result.out}, std::pair{errPipe[0], &result.err}}) {
         char buffer[4096];
+        // A terminal's side reads EIO once the tool has closed its own.
         for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
             text->append(buffer, static_cast<std::size_t>(n));
         close(fd);
@@ -183,6 +194,38 @@ TEST(Cli, GivesATextBackAsItCameButForSoftHyphens) {
             const Result result = RunCli(args, args.size() == 2 ? text : "");
             EXPECT_EQ(result.status, 0) << result.err;
             EXPECT_EQ(Visible(result.out), expected) << args.size() << " arguments, " << jobs;
+        }
+    }
+}
+
+// The progress of a large input goes back over its line with a carriage return and an erase
+// sequence: only on a terminal, and only on one whose TERM says it can.
+TEST(Cli, ShowsItsProgressOnlyOnATerminalThatCanTakeIt) {
+    std::string text;
+    while (text.size() < (3 << 20))
+        text += "Иван Петрович долго стоял у окна и смотрел, как над рекой поднимается туман.\n";
+    const struct {
+        const char* name;
+        bool terminal;
+        const char* term;
+        bool shown;
+    } rows[] = {
+        {"a terminal", true, "xterm-256color", true},
+        {"a dumb terminal", true, "dumb", false},
+        {"a terminal without TERM", true, "", false},
+        {"a pipe", false, "xterm-256color", false},
+    };
+    for (const auto& row : rows) {
+        Launch launch;
+        launch.stderrOnTerminal = row.terminal;
+        launch.term = row.term;
+        const Result result = RunCli({"--jobs", "2"}, text, launch);
+        EXPECT_EQ(result.status, 0) << row.name << ": " << result.err;
+        if (row.shown) {
+            EXPECT_NE(result.err.find("\rsofthyph-cli: "), std::string::npos) << row.name;
+            EXPECT_TRUE(result.err.ends_with("\r\033[K")) << row.name;
+        } else {
+            EXPECT_EQ(result.err, "") << row.name;
         }
     }
 }
