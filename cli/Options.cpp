@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +16,8 @@ namespace softhyph::cli {
 const std::string_view kUsage =
     "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
     "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
-    "                    [--output FILE] [--jobs N] [INPUT]\n";
+    "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
+    "       softhyph-cli -h|--help | -V|--version\n";
 
 const std::string_view kHelp =
     "Puts soft hyphens at the break points of the Russian words of a document.\n"
@@ -24,7 +26,9 @@ const std::string_view kHelp =
     "converts on the way in; without INPUT, or with -, the document is read from standard\n"
     "input. Text may be UTF-8, UTF-16, or in a Cyrillic code page (Windows-1251, KOI8-R,\n"
     "IBM866, ISO-8859-5, MacCyrillic), which is recognised; bytes that are not valid in it\n"
-    "are kept as they were.\n"
+    "are kept as they were. A text put out as text comes back as it went in (in UTF-8) but\n"
+    "for its soft hyphens: its line breaks, the ends of its lines and its byte-order mark\n"
+    "as they were.\n"
     "\n"
     "  --dictionary FILE  use FILE, a word list in the built-in list's format (Windows-1251\n"
     "                     or UTF-8), instead of the built-in Russian word list\n"
@@ -37,11 +41,14 @@ const std::string_view kHelp =
     "  --to FORMAT        text (UTF-8, the default), rtf or html\n"
     "  --shy FORM         how an HTML page hyphenated in place writes soft hyphens:\n"
     "                     entity (&shy;, the default) or char (U+00AD)\n"
-    "  --output FILE      write to FILE instead of standard output; FILE is replaced only\n"
+    "  -o, --output FILE  write to FILE instead of standard output; FILE is replaced only\n"
     "                     once the whole result is written\n"
-    "  --jobs N           hyphenate on N cores (default: all; 1: on one)\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n"
+    "  -j, --jobs N       hyphenate on N cores (default: all; 1: on one)\n"
+    "  -h, --help         show this help\n"
+    "  -V, --version      show the version, the copyright and the licences\n"
+    "\n"
+    "A value follows its option as the next argument or after = (--to=rtf, --to rtf), and\n"
+    "a short option's also right after it (-ofile, -j4); -- ends the options.\n"
     "\n"
     "In place: an HTML page (.html, .htm, .xhtml, or by its content) comes out as itself\n"
     "with soft hyphens added, unless --to text or --to rtf asks otherwise. With --output\n"
@@ -49,73 +56,132 @@ const std::string_view kHelp =
     "with soft hyphens added to its text and all else kept (LibreOffice converts between\n"
     "the formats where they differ).\n";
 
+const std::string_view kCopyright =
+    "Copyright (c) The softhyph authors\n"
+    "The program is under the MIT licence. Its built-in word list, derived from the word\n"
+    "forms of hunspell-ru, is under hunspell-ru's terms (a BSD-style licence by Alexander\n"
+    "I. Lebedev); its built-in hyphenation patterns are under the LaTeX Project Public\n"
+    "License (LPPL), version 1.2 or later.\n";
+
+namespace {
+
+// The long options' own codes, apart from the short options' letters.
+enum LongOnly : int { kDictionary = 256, kUnknownWords, kEncoding, kTo, kShy };
+
+constexpr option kLongOptions[] = {
+    {"dictionary", required_argument, nullptr, kDictionary},
+    {"unknown-words", required_argument, nullptr, kUnknownWords},
+    {"encoding", required_argument, nullptr, kEncoding},
+    {"to", required_argument, nullptr, kTo},
+    {"shy", required_argument, nullptr, kShy},
+    {"output", required_argument, nullptr, 'o'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+// The leading ':' has getopt_long tell a missing value (':') from an unknown option ('?').
+constexpr const char* kShortOptions = ":o:j:hV";
+
+// "--output" for the code of the option, the long one's name.
+std::string LongNameOf(int code) {
+    for (const option& o : kLongOptions)
+        if (o.name != nullptr && o.val == code)
+            return std::string("--") + o.name;
+    return {};
+}
+
+// The option as the user wrote it, without its value: "--bogus" of "--bogus=x".
+std::string Written(std::string_view argument) {
+    return std::string(argument.substr(0, argument.find('=')));
+}
+
+}  // namespace
+
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    bool inputGiven = false;
-    const auto takeInput = [&](std::string_view arg) {
-        if (inputGiven)
-            throw UsageError{"more than one INPUT (\"" + options.input + "\" and \"" +
-                             std::string(arg) + "\")"};
-        options.input = std::string(arg);
-        inputGiven = true;
-    };
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw UsageError{"option " + std::string(arg) + " needs a value"};
-            return argv[++i];
-        };
-        if (optionsEnded) {
-            takeInput(arg);
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--dictionary") {
-            options.dictionary = value();
-        } else if (arg == "--unknown-words") {
-            const std::string answer = value();
-            if (answer != "leave" && answer != "patterns")
-                throw UsageError{"unknown answer \"" + answer +
-                                 "\" for --unknown-words (leave or patterns)"};
-            options.unknownWordsByPatterns = answer == "patterns";
-        } else if (arg == "--encoding") {
-            const std::string name = value();
-            options.encoding = EncodingNamed(name);
-            if (!options.encoding)
-                throw UsageError{"unknown encoding \"" + name + "\" (" + EncodingNames() + ")"};
-        } else if (arg == "--to") {
-            const std::string name = value();
-            const auto format = OutputFormatNamed(name);
-            if (!format)
-                throw UsageError{"unknown output format \"" + name + "\" (text, rtf or html)"};
-            options.format = *format;
-            options.formatGiven = true;
-        } else if (arg == "--shy") {
-            const std::string form = value();
-            if (form != "entity" && form != "char")
-                throw UsageError{"unknown soft hyphen form \"" + form + "\" (entity or char)"};
-            options.shy = form == "char" ? SoftHyphenForm::Character : SoftHyphenForm::Entity;
-        } else if (arg == "--output" || arg == "-o") {
-            options.output = value();
-        } else if (arg == "--jobs" || arg == "-j") {
-            const std::string number = value();
-            char* end = nullptr;
-            errno = 0;
-            const long jobs = std::strtol(number.c_str(), &end, 10);
-            if (number.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > 1024)
-                throw UsageError{"--jobs needs a number of cores from 1 to 1024, not \"" + number +
-                                 "\""};
-            options.jobs = static_cast<int>(jobs);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError{"unknown option " + std::string(arg)};
-        } else {
-            takeInput(arg);
+    // getopt_long's own messages are left out: the usage errors below word them.
+    opterr = 0;
+    optind = 0;  // from the start, whatever an earlier parse left
+    for (;;) {
+        const int code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+        if (code == -1)
+            break;
+        const std::string value = optarg != nullptr ? optarg : "";
+        switch (code) {
+            case ':': {
+                // getopt_long has gone past the option: the last argument it read is the option,
+                // written short ("-o", "-Vo") or long ("--output", "--out").
+                const std::string_view written = argv[optind - 1];
+                throw UsageError{"option " +
+                                 (written.starts_with("--")
+                                      ? LongNameOf(optopt)
+                                      : std::string("-") + static_cast<char>(optopt)) +
+                                 " needs a value"};
+            }
+            case '?':
+                // A known option's code: an option that takes no value was given one
+                // ("--help=x"); else the option is unknown: a long one's code is 0.
+                if (optopt == 'h' || optopt == 'V')
+                    throw UsageError{"option " + LongNameOf(optopt) + " takes no value"};
+                throw UsageError{"unknown option " +
+                                 (optopt == 0 ? Written(argv[optind - 1])
+                                              : std::string("-") + static_cast<char>(optopt))};
+            case 'h':
+                options.help = true;
+                break;
+            case 'V':
+                options.version = true;
+                break;
+            case kDictionary:
+                options.dictionary = value;
+                break;
+            case kUnknownWords:
+                if (value != "leave" && value != "patterns")
+                    throw UsageError{"unknown answer \"" + value +
+                                     "\" for --unknown-words (leave or patterns)"};
+                options.unknownWordsByPatterns = value == "patterns";
+                break;
+            case kEncoding:
+                options.encoding = EncodingNamed(value);
+                if (!options.encoding)
+                    throw UsageError{"unknown encoding \"" + value + "\" (" + EncodingNames() +
+                                     ")"};
+                break;
+            case kTo: {
+                const auto format = OutputFormatNamed(value);
+                if (!format)
+                    throw UsageError{"unknown output format \"" + value + "\" (text, rtf or html)"};
+                options.format = *format;
+                options.formatGiven = true;
+                break;
+            }
+            case kShy:
+                if (value != "entity" && value != "char")
+                    throw UsageError{"unknown soft hyphen form \"" + value + "\" (entity or char)"};
+                options.shy = value == "char" ? SoftHyphenForm::Character : SoftHyphenForm::Entity;
+                break;
+            case 'o':
+                options.output = value;
+                break;
+            case 'j': {
+                char* end = nullptr;
+                errno = 0;
+                const long jobs = std::strtol(value.c_str(), &end, 10);
+                if (value.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > 1024)
+                    throw UsageError{"--jobs needs a number of cores from 1 to 1024, not \"" +
+                                     value + "\""};
+                options.jobs = static_cast<int>(jobs);
+                break;
+            }
         }
+    }
+    // What is left is INPUT: the operands, in their order, "-" and those after "--" included.
+    for (int i = optind; i < argc; ++i) {
+        if (i > optind)
+            throw UsageError{"more than one INPUT (\"" + options.input + "\" and \"" +
+                             std::string(argv[i]) + "\")"};
+        options.input = argv[i];
     }
     return options;
 }

@@ -4,10 +4,21 @@
 // place where the tool's options are read and where their failures are worded.
 //
 //   softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns] [--encoding NAME]
-//                [--to text|rtf|html] [--shy entity|char] [--output FILE] [--jobs N] [INPUT]
+//                [--to text|rtf|html] [--shy entity|char] [-o|--output FILE] [-j|--jobs N]
+//                [INPUT]
+//   softhyph-cli -h|--help | -V|--version
 //
-// ParseOptions reads the arguments (a UsageError for an unknown option, a missing value, an
-// unknown format, encoding or answer for unknown words, a second INPUT, "--" included). Prepare
+// ParseOptions reads the arguments as getopt_long reads them: a value as the next argument or
+// after "=" (--to rtf, --to=rtf; -o out.txt, -oout.txt), options and INPUT in any order, "--"
+// ending the options, a long option by any unambiguous start of its name (--dict). A UsageError
+// for an unknown option, a missing value, a value given to --help or --version, an unknown
+// format, encoding or answer for unknown words, a second INPUT ("--" included):
+//
+//   --to                 "option --to needs a value"
+//   -x, --bogus=1        "unknown option -x", "unknown option --bogus"
+//   a.txt -- b.txt       "more than one INPUT (\"a.txt\" and \"b.txt\")"
+//
+// Prepare
 // then opens and checks what they name, in this order, before any conversion or pass: the input (a
 // regular file, a named pipe or standard input; a folder or a device is refused), the word list
 // (read and checked in full, WordListFile.h), and the output file (made beside its target, so that
@@ -34,6 +45,9 @@ struct UsageError {
 
 extern const std::string_view kUsage;
 extern const std::string_view kHelp;
+// What --version says after the version: the copyright, and the licences of the program, of its
+// built-in word list and of its built-in patterns.
+extern const std::string_view kCopyright;
 
 struct Options {
     std::optional<std::string> dictionary;

@@ -49,13 +49,15 @@ using softhyph::cli::UsageError;
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
 // How far the work on a large input has come, on standard error once a percent, when standard
-// error is a terminal; the line is cleared at the end. Nothing for an input of 1 MiB or less.
+// error is a terminal that can go back over its line (TERM set, and not "dumb": the line is
+// rewritten after a carriage return and cleared at the end with an erase sequence). Nothing for
+// an input of 1 MiB or less.
 class Progress {
   public:
     explicit Progress(std::int64_t inputSize)
-        : shown_(inputSize > static_cast<std::int64_t>(kLargeInput) && isatty(STDERR_FILENO)
-                     ? -1
-                     : kNever) {}
+        : shown_(inputSize > static_cast<std::int64_t>(kLargeInput) && CanRewriteALine() ? -1
+                                                                                         : kNever) {
+    }
     ~Progress() {
         if (shown_ >= 0)
             std::fputs("\r\033[K", stderr);
@@ -72,6 +74,12 @@ class Progress {
     }
 
   private:
+    static bool CanRewriteALine() {
+        const char* const term = std::getenv("TERM");
+        return isatty(STDERR_FILENO) && term != nullptr && *term != '\0' &&
+               std::string_view(term) != "dumb";
+    }
+
     static constexpr int kNever = -2;
     int shown_;
 };
@@ -251,7 +259,7 @@ int Run(const Options& options) {
         return 0;
     }
     if (options.version) {
-        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n";
+        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n" << softhyph::cli::kCopyright;
         return 0;
     }
     // Everything the options name is checked before any conversion or pass starts.

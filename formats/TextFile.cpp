@@ -14,13 +14,14 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Calls onLine(line, foreign) for each line of the Windows-1251 bytes cut at CR LF, LF and CR;
-// `foreign` gives the characters of the 0x98 bytes in order (none left: U+FFFD).
+// Calls onLine(line, foreign, lineBreak) for each line of the Windows-1251 bytes cut at CR LF, LF
+// and CR; `foreign` gives the characters of the 0x98 bytes in order (none left: U+FFFD), and
+// `lineBreak` the break that ends the line (empty for a last line without one).
 template <typename OnLine>
 void CutLines(std::string_view bytes, const ForeignCharacters& foreign, OnLine onLine) {
     std::size_t nextForeign = 0;
     ForeignCharacters own;
-    const auto add = [&](std::size_t from, std::size_t to, bool holdsForeign) {
+    const auto add = [&](std::size_t from, std::size_t to, std::size_t next, bool holdsForeign) {
         const std::string_view text = bytes.substr(from, to - from);
         own.clear();
         if (holdsForeign) {
@@ -39,7 +40,7 @@ void CutLines(std::string_view bytes, const ForeignCharacters& foreign, OnLine o
                 if (text[at] == static_cast<char>(kForeignByte))
                     take();
         }
-        onLine(text, own);
+        onLine(text, own, bytes.substr(to, next - to));
     };
     // One pass by hand finds each line's break and tells whether the line holds a 0x98:
     // memchr, called twice a line, costs more on short lines.
@@ -64,10 +65,12 @@ void CutLines(std::string_view bytes, const ForeignCharacters& foreign, OnLine o
                 break;
             holdsForeign |= c == static_cast<char>(kForeignByte);
         }
-        add(start, end, holdsForeign);
-        if (end == size)
-            break;
-        start = end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1);
+        const std::size_t next =
+            end == size
+                ? size
+                : end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1);
+        add(start, end, next, holdsForeign);
+        start = next;
     }
 }
 
@@ -80,7 +83,7 @@ StyledDocument ReadText(std::string_view bytes, std::optional<Encoding> forced,
         *reading = {decoded.encoding, decoded.invalid};
     StyledDocument lines;
     CutLines(decoded.text.bytes, decoded.text.foreign,
-             [&](std::string_view line, const ForeignCharacters& foreign) {
+             [&](std::string_view line, const ForeignCharacters& foreign, std::string_view) {
                  lines.push_back(StyledLine::Plain(std::string(line), foreign));
              });
     return lines;
@@ -88,6 +91,15 @@ StyledDocument ReadText(std::string_view bytes, std::optional<Encoding> forced,
 
 void ForEachLine(const Cp1251Text& text,
                  const std::function<void(std::string_view, const ForeignCharacters&)>& onLine) {
+    CutLines(text.bytes, text.foreign,
+             [&](std::string_view line, const ForeignCharacters& foreign, std::string_view) {
+                 onLine(line, foreign);
+             });
+}
+
+void ForEachLineAndBreak(const Cp1251Text& text,
+                         const std::function<void(std::string_view, const ForeignCharacters&,
+                                                  std::string_view)>& onLine) {
     CutLines(text.bytes, text.foreign, onLine);
 }
 

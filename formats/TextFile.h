@@ -54,6 +54,14 @@ std::string InvalidBytesNote(std::string_view name, const TextReading& reading);
 // whole.
 void ForEachLine(const Cp1251Text& text,
                  const std::function<void(std::string_view, const ForeignCharacters&)>& onLine);
+// The same, with the break that ends each line as it stood in the text: "\n", "\r\n" or "\r",
+// and empty after a last line that has none. The lines and their breaks, joined, are the text:
+//
+//   "Кот\r\nпёс\rлес"  ->  ("Кот", "\r\n"), ("пёс", "\r"), ("лес", "")
+//   "\n"              ->  ("", "\n")
+void ForEachLineAndBreak(const Cp1251Text& text,
+                         const std::function<void(std::string_view, const ForeignCharacters&,
+                                                  std::string_view)>& onLine);
 
 std::string WriteText(const StyledDocument& lines);
 // The same, appended to `out`: text written in pieces is the text written whole.

@@ -3,7 +3,9 @@
 // every word core of the document is also looked up both ways: the indexed lookup must give
 // the answer of the literal scan. A text document is also hyphenated as softhyph-cli streams
 // it, cut after every line break into pieces that are decoded, rebuilt and written apart: the
-// pieces joined must be the whole pass's output in every format; an RTF document is streamed
+// pieces joined must be the whole pass's output as RTF and HTML, and as text the whole pass's
+// lines with the text's own line ends (each line's break, no space added at its end, the
+// byte-order mark kept), which is what softhyph-cli's text output is; an RTF document is streamed
 // through the reader in pieces of a size the input chooses and through the styled stream in runs
 // of lines as short as that, with the plain copy as the office route pastes it where the input
 // says so, and must give the whole pass's output too. A second pass with the patterns
@@ -19,6 +21,7 @@
 #include <string_view>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
@@ -28,8 +31,8 @@
 #include "hyphenation/BuiltInPatterns.h"
 #include "intake/RtfStream.h"
 #include "pass/HyphenationPass.h"
-#include "pass/StreamingPass.h"
 #include "pass/StyledStream.h"
+#include "pass/TextPieces.h"
 #include "pass/WordSplitting.h"
 
 namespace {
@@ -39,7 +42,8 @@ namespace {
     std::abort();
 }
 
-// The text's output as the streaming pass makes it, one piece per line.
+// The text's output as the streaming pass makes it (HyphenateTextPiece, as HyphenateText calls
+// it), one piece per line.
 std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view text,
                      softhyph::OutputFormat format) {
     using softhyph::DocumentWriter;
@@ -49,7 +53,8 @@ std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view te
     std::string out;
     DocumentWriter whole(format);
     whole.Begin(out);
-    const std::string_view body = text.substr(guess.markLength);
+    const std::size_t mark = guess.markLength;
+    const std::string_view body = text.substr(mark);
     // Cut as TextStream cuts: after each CR or LF byte, in UTF-16 after each CR or LF code
     // unit, that is not the CR of a CR LF.
     const bool bigEndian = guess.encoding == softhyph::Encoding::Utf16Be;
@@ -59,33 +64,53 @@ std::string InPieces(const softhyph::Dictionary& dictionary, std::string_view te
             return body[i];
         return body[i + (bigEndian ? 0 : 1)] == '\0' ? body[i + (bigEndian ? 1 : 0)] : '\0';
     };
+    // Pieces of the text, the first with the mark, as TextStream reads them.
     std::size_t start = 0;
-    bool first = true;
+    softhyph::TextPiece item;
     const auto piece = [&](std::size_t end) {
-        softhyph::Cp1251Text decoded;
-        softhyph::TextDecoder decoder(guess.encoding);
-        decoder.Decode(body.substr(start, end - start), decoded);
-        decoder.Finish(decoded);
-        softhyph::StyledDocument lines;
-        softhyph::ForEachLine(
-            decoded, [&](std::string_view line, const softhyph::ForeignCharacters& foreign) {
-                lines.push_back(softhyph::StyledLine::Plain(std::string(line), foreign));
-            });
-        softhyph::RebuildLines(dictionary, lines);
-        DocumentWriter writer(
-            format, first ? DocumentWriter::At::Start : DocumentWriter::At::AfterPlainLine);
-        writer.Add(lines, out);
-        first = false;
+        item.first = start == 0;
+        item.bytes.assign(text.substr(start, end - start));
+        item.offset = static_cast<std::int64_t>(start);
+        item.out.clear();
+        softhyph::HyphenateTextPiece(dictionary, format, guess, item);
+        out += item.out;
         start = end;
     };
     for (std::size_t i = unit; i <= body.size(); i += unit) {
         const char c = character(i - unit);
         if (c == '\n' || (c == '\r' && (i + unit > body.size() || character(i) != '\n')))
-            piece(i);
+            piece(mark + i);
     }
-    if (start < body.size())
-        piece(body.size());
+    if (start < text.size())
+        piece(text.size());
     whole.End(out);
+    return out;
+}
+
+// The whole pass's output (`Rx2`, of `text`) with the text's own line ends, as softhyph-cli's text
+// output is to be: each line without the space the pass adds to a line that ends in none of
+// space, tab and no-break space, followed by the break that ended its source line, after UTF-8's
+// byte-order mark when the text has a mark.
+std::string WithOwnLineEnds(const softhyph::MemoryOutputEditor& Rx2, std::string_view text) {
+    const softhyph::StyledDocument output = Rx2.Document();
+    std::string out = softhyph::GuessEncoding(text, true).markLength > 0 ? "\xEF\xBB\xBF" : "";
+    std::size_t i = 0;
+    softhyph::ForEachLineAndBreak(softhyph::DecodeText(text).text,
+                                  [&](std::string_view source, const softhyph::ForeignCharacters&,
+                                      std::string_view lineBreak) {
+                                      if (i >= output.size())
+                                          Fail("more source lines than output lines");
+                                      std::string_view line = output[i].text;
+                                      if (!source.empty() && !source.ends_with(' ') &&
+                                          !source.ends_with('\t') && !source.ends_with('\xA0')) {
+                                          if (!line.ends_with(' '))
+                                              Fail("the pass added no space at the end of a line");
+                                          line.remove_suffix(1);
+                                      }
+                                      softhyph::AppendDecodedCp1251(out, line, output[i].foreign);
+                                      out += lineBreak;
+                                      ++i;
+                                  });
     return out;
 }
 
@@ -186,11 +211,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             softhyph::WriteDocument(fromPasted.Document(), softhyph::OutputFormat::Rtf))
             Fail("the RTF stream with the pasted plain copy differs from the whole pass");
     } else {
-        for (const auto format : {softhyph::OutputFormat::Text, softhyph::OutputFormat::Rtf,
-                                  softhyph::OutputFormat::Html})
+        for (const auto format : {softhyph::OutputFormat::Rtf, softhyph::OutputFormat::Html})
             if (InPieces(*dictionary, text, format) !=
                 softhyph::WriteDocument(Rx2.Document(), format))
                 Fail("the streaming pass differs from the whole pass");
+        if (InPieces(*dictionary, text, softhyph::OutputFormat::Text) != WithOwnLineEnds(Rx2, text))
+            Fail("the streaming pass's text differs from the whole pass's lines");
     }
 
     std::string core, lead, trail;

@@ -38,6 +38,19 @@ class LineRebuilder {
 
     const std::string& operator()(std::string_view line, std::span<const char32_t> foreign = {});
 
+    // The line with soft hyphens put in and nothing else changed: as above, without the space
+    // the pass adds at the end (softhyph-cli's text output, which gives its input back).
+    //
+    //   rebuild.Exact("Абажур и книгами.")  ->  "Аба·жур и кни·га·ми."
+    //   rebuild.Exact("абажур\t")           ->  "аба·жур\t"
+    const std::string& Exact(std::string_view line, std::span<const char32_t> foreign = {}) {
+        (*this)(line, foreign);
+        // The pass adds its space unless the line ends in a space, a tab or a no-break space.
+        if (!line.empty() && line.back() != ' ' && line.back() != '\t' && line.back() != '\xA0')
+            OutLine_.pop_back();
+        return OutLine_;
+    }
+
     // The same, with the pass's points for the style carry-over and the word report:
     // `startLine()` once the line is prepared; `wordStep(core, outLength)` for each non-empty
     // core before its lookup, as the line has it, with the length of the output line before the

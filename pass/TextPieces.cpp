@@ -97,23 +97,31 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
     GiveBackIfLarge(piece.bytes);
     LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
     // A long line's rebuilder, made for it and gone after it.
+    const auto rebuilder = [&](std::string_view text,
+                               std::optional<LineRebuilder>& own) -> LineRebuilder& {
+        if (text.size() <= kOwnRebuilder)
+            return rebuild;
+        own.emplace(dictionary, unknownWords);
+        return *own;
+    };
     const auto rebuilt = [&](std::string_view text, const ForeignCharacters& foreign,
                              std::optional<LineRebuilder>& own) -> const std::string& {
-        if (text.size() <= kOwnRebuilder)
-            return rebuild(text, foreign);
-        own.emplace(dictionary, unknownWords);
-        return (*own)(text, foreign);
+        return rebuilder(text, own)(text, foreign);
     };
     if (format == OutputFormat::Text) {
-        // Text is each line's characters and a LF (AppendText), written here straight from the
-        // rebuilt line.
+        // Text comes out as it came in but for its soft hyphens, written here straight from each
+        // line: no space added at its end, its own break (none after a last line without one),
+        // and a byte-order mark kept, as UTF-8's.
+        if (piece.first && encoding.markLength > 0)
+            piece.out += "\xEF\xBB\xBF";
         ForeignCharacters part;
-        ForEachLine(piece.text, [&](std::string_view text, const ForeignCharacters& foreign) {
+        ForEachLineAndBreak(piece.text, [&](std::string_view text, const ForeignCharacters& foreign,
+                                            std::string_view lineBreak) {
             if (!text.empty()) {
                 std::optional<LineRebuilder> own;
-                AppendTextLine(piece.out, rebuilt(text, foreign, own), foreign, part);
+                AppendTextLine(piece.out, rebuilder(text, own).Exact(text, foreign), foreign, part);
             }
-            piece.out += '\n';
+            piece.out += lineBreak;
         });
         GiveBackIfLarge(piece.text.bytes);
         GiveBackIfLarge(piece.text.foreign);

@@ -1,18 +1,26 @@
 #pragma once
 
-// A text hyphenated in pieces: the same output as ReadDocument, the pass and WriteDocument give
-// for the whole text, with memory bounded whatever its size, and the pieces decoded, hyphenated
-// and written on all cores (StreamingPass.h). The pieces come from a TextPieceSource (softhyph-cli
-// reads them from a file: intake/TextStream.h).
+// A text hyphenated in pieces, with memory bounded whatever its size, and the pieces decoded,
+// hyphenated and written on all cores (StreamingPass.h). The pieces come from a TextPieceSource
+// (softhyph-cli reads them from a file: intake/TextStream.h).
 //
 //   if (auto stream = TextStream::Open(fd.Get()))   // a TextPieceSource
 //       HyphenateText(dictionary, *stream, OutputFormat::Text, write, jobs);
 //
+// RTF and HTML are what ReadDocument, the pass and WriteDocument give for the whole text. Text
+// is the text itself, in UTF-8, with soft hyphens (U+00AD) put in and nothing else changed: each
+// line keeps its break (LF, CR LF or CR), a last line without one gets none, no space is added at
+// a line's end (the pass adds one: LineRebuilder::Exact leaves it out), and a byte-order mark
+// comes out as UTF-8's. So a UTF-8 text with the soft hyphens taken out again is the input, byte
+// for byte:
+//
+//   "\xEF\xBB\xBFАбажур\r\nкнигами"  ->  "\xEF\xBB\xBFАба·жур\r\nкни·га·ми"   (· for U+00AD)
+//
 // Each piece is a run of whole lines, decoded on its own: in a single-byte code page or UTF-8 a
 // CR or LF byte is never part of a character, and ends whatever character was cut before it as
 // the whole reading ends it; in UTF-16 a piece is cut after a CR or LF code unit, which is never
-// half of a surrogate pair. So the output is the whole pass's at every number of jobs. An empty
-// text gives the format's prologue and epilogue alone.
+// half of a surrogate pair. So the output is the same at every number of jobs. An empty text
+// gives the format's prologue and epilogue alone (nothing, for text).
 //
 // Memory, whatever the text's size and line count: the pieces in flight (two a job, each about
 // 128 KiB, shorter with many jobs: about 2 MB read at once in all) reuse their buffers, so a

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,6 +31,12 @@ namespace {
 using namespace std::string_literals;
 
 const std::filesystem::path kFixtures = SOFTHYPH_FIXTURES "/cli";
+// The usage, as every usage error ends.
+const std::string kUsageLines =
+    "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
+    "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
+    "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
+    "       softhyph-cli -h|--help | -V|--version\n";
 
 struct Result {
     int status = -1;
@@ -50,7 +57,9 @@ struct Launch {
     const char* stdoutPath = nullptr;  // standard output to this file instead of the result
     // Runs while the tool does, given its pid; the tool's output is read after it returns.
     std::function<void(pid_t)> whileRunning;
-    const char* cpus = nullptr;  // run under `taskset -c` with this list of cores, when given
+    const char* cpus = nullptr;     // run under `taskset -c` with this list of cores, when given
+    bool stderrOnTerminal = false;  // standard error on a pseudo-terminal, read as `err`
+    const char* term = nullptr;     // TERM, when given; "" unsets it
 };
 
 Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch);
@@ -82,7 +91,10 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
 
     std::array<int, 2> outPipe{}, errPipe{};
     EXPECT_EQ(pipe(outPipe.data()), 0);
-    EXPECT_EQ(pipe(errPipe.data()), 0);
+    if (launch.stderrOnTerminal)  // the terminal's side, and the tool's
+        EXPECT_EQ(openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, nullptr), 0);
+    else
+        EXPECT_EQ(pipe(errPipe.data()), 0);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(inFd, 0);
@@ -92,6 +104,10 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
             setenv("PATH", launch.path, 1);
         if (launch.tmpdir != nullptr)
             setenv("TMPDIR", launch.tmpdir, 1);
+        if (launch.term != nullptr && *launch.term == '\0')
+            unsetenv("TERM");
+        else if (launch.term != nullptr)
+            setenv("TERM", launch.term, 1);
         const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
         execvp(argv[0], argv.data());
@@ -107,6 +123,7 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
     for (auto [fd, text] :
          {std::pair{outPipe[0], &result.out}, std::pair{errPipe[0], &result.err}}) {
         char buffer[4096];
+        // A terminal's side reads EIO once the tool has closed its own.
         for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
             text->append(buffer, static_cast<std::size_t>(n));
         close(fd);
@@ -161,6 +178,60 @@ TEST(Cli, ReadsStandardInput) {
         const Result result = RunCli(args, ReadFile(kFixtures / "letter.txt"));
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(Visible(result.out), ReadFile(kFixtures / "letter.expected.txt"));
+    }
+}
+
+// A filter: a text comes back as it came, soft hyphens put in, with its byte-order mark, its line
+// breaks and the spaces at its lines' ends as they were, and no break added at its end; RTF put
+// out as text (above) is the pass's lines.
+TEST(Cli, GivesATextBackAsItCameButForSoftHyphens) {
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "абажур \r\nкнигами\t\rи\n\n   \r\nабажур";
+    const std::string expected =
+        "\xEF\xBB\xBF"
+        "аба·жур \r\nкни·га·ми\t\rи\n\n   \r\nаба·жур";
+    const softhyph::support::TempFolder folder;
+    const std::string file = folder.WriteFile("text.txt", text).string();
+    for (const char* jobs : {"1", "4"}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--jobs", jobs}, {"--jobs", jobs, "--to", "text", file}}) {
+            const Result result = RunCli(args, args.size() == 2 ? text : "");
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(Visible(result.out), expected) << args.size() << " arguments, " << jobs;
+        }
+    }
+}
+
+// The progress of a large input goes back over its line with a carriage return and an erase
+// sequence: only on a terminal, and only on one whose TERM says it can.
+TEST(Cli, ShowsItsProgressOnlyOnATerminalThatCanTakeIt) {
+    std::string text;
+    while (text.size() < (3 << 20))
+        text += "Иван Петрович долго стоял у окна и смотрел, как над рекой поднимается туман.\n";
+    const struct {
+        const char* name;
+        bool terminal;
+        const char* term;
+        bool shown;
+    } rows[] = {
+        {"a terminal", true, "xterm-256color", true},
+        {"a dumb terminal", true, "dumb", false},
+        {"a terminal without TERM", true, "", false},
+        {"a pipe", false, "xterm-256color", false},
+    };
+    for (const auto& row : rows) {
+        Launch launch;
+        launch.stderrOnTerminal = row.terminal;
+        launch.term = row.term;
+        const Result result = RunCli({"--jobs", "2"}, text, launch);
+        EXPECT_EQ(result.status, 0) << row.name << ": " << result.err;
+        if (row.shown) {
+            EXPECT_NE(result.err.find("\rsofthyph-cli: "), std::string::npos) << row.name;
+            EXPECT_TRUE(result.err.ends_with("\r\033[K")) << row.name;
+        } else {
+            EXPECT_EQ(result.err, "") << row.name;
+        }
     }
 }
 
@@ -330,7 +401,7 @@ TEST(Cli, UsesAGivenWordList) {
     const Result result =
         RunCli({"--dictionary", (kFixtures / "small-list.txt").string()}, "абажур книгами\n");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Visible(result.out), "аба·жур книгами \n");
+    EXPECT_EQ(Visible(result.out), "аба·жур книгами\n");
 }
 
 TEST(Cli, RefusesAFileThatHoldsNoWordList) {
@@ -377,17 +448,95 @@ TEST(Cli, ReportsAnInputItCannotRead) {
               "softhyph-cli: Cannot open file \"" + kFixtures.string() + "\". Is a directory\n");
 }
 
+// Options as getopt_long reads them: each row's forms do what its first form does, output and
+// files alike.
+TEST(Cli, TakesEachOptionInEveryFormItHas) {
+    const softhyph::support::TempFolder folder;
+    const std::string input = folder.WriteFile("in.txt", "абажур книгами\n").string();
+    const std::string out = (folder.Path() / "out.txt").string();
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::string>> forms;
+    } rows[] = {
+        {"--to", {{"--to", "rtf", input}, {"--to=rtf", input}, {"--t=rtf", input}}},
+        {"--output",
+         {{"--output", out, input},
+          {"--output=" + out, input},
+          {"-o", out, input},
+          {"-o" + out, input},
+          {input, "-o", out}}},
+        {"--jobs",
+         {{"--jobs", "4", input}, {"--jobs=4", input}, {"-j", "4", input}, {"-j4", input}}},
+        {"--unknown-words",
+         {{"--unknown-words", "patterns", input},
+          {"--unknown-words=patterns", input},
+          {"--unknown=patterns", input}}},
+        {"--encoding",
+         {{"--encoding", "utf-8", "--to", "html", input},
+          {"--encoding=utf-8", "--to=html", input}}},
+        {"options after INPUT", {{"--to", "rtf", "-j", "2", input}, {input, "--to", "rtf", "-j2"}}},
+        {"INPUT after --", {{input}, {"--", input}, {"-j", "1", "--", input}}},
+        {"standard input", {{"-"}, {"--jobs=1", "-"}}},
+        {"--version", {{"--version"}, {"-V"}, {"--vers"}}},
+        {"--help", {{"--help"}, {"-h"}}},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove(out);
+        const Result first = RunCli(row.forms.front(), "абажур книгами\n");
+        ASSERT_EQ(first.status, 0) << row.name << ": " << first.err;
+        const std::string written = std::filesystem::exists(out) ? ReadFile(out) : "";
+        for (const std::vector<std::string>& form : row.forms) {
+            std::filesystem::remove(out);
+            const Result result = RunCli(form, "абажур книгами\n");
+            EXPECT_EQ(result.status, 0) << row.name << ", " << form[0] << ": " << result.err;
+            EXPECT_EQ(result.out, first.out) << row.name << ", " << form[0];
+            EXPECT_EQ(std::filesystem::exists(out) ? ReadFile(out) : "", written)
+                << row.name << ", " << form[0];
+        }
+    }
+    EXPECT_NE(RunCli({"-h"}).out.find("-o, --output FILE"), std::string::npos);
+    const Result version = RunCli({"-V"});
+    EXPECT_EQ(version.out.rfind("softhyph-cli ", 0), 0u);
+    for (const char* line :
+         {"\nCopyright (c) The softhyph authors\n", "MIT licence", "hunspell-ru's terms", "(LPPL)"})
+        EXPECT_NE(version.out.find(line), std::string::npos) << line << " in " << version.out;
+    EXPECT_EQ(version.err, "");
+}
+
+// A usage error: its message and the usage on standard error, and the status 2.
 TEST(Cli, AnswersUsageErrorsWithTheUsage) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--to", "pdf"},
-                                                 {"--bogus"},
-                                                 {"--to"},
-                                                 {"a.txt", "b.txt"},
-                                                 {"--unknown-words", "guess"},
-                                                 {"--unknown-words"},
-                                                 {"--unknown-words", "Leave"}}) {
-        const Result result = RunCli(args);
-        EXPECT_EQ(result.status, 2) << args[0];
-        EXPECT_NE(result.err.find("usage: softhyph-cli"), std::string::npos) << result.err;
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } rows[] = {
+        {{"--to", "pdf"}, "unknown output format \"pdf\" (text, rtf or html)"},
+        {{"--to=pdf"}, "unknown output format \"pdf\" (text, rtf or html)"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--bogus=1"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"-Vx"}, "unknown option -x"},
+        {{"--to"}, "option --to needs a value"},
+        {{"--output"}, "option --output needs a value"},
+        {{"-o"}, "option -o needs a value"},
+        {{"-j"}, "option -j needs a value"},
+        {{"--help=yes"}, "option --help takes no value"},
+        {{"--version=1"}, "option --version takes no value"},
+        {{"-j", "0"}, "--jobs needs a number of cores from 1 to 1024, not \"0\""},
+        {{"--jobs=many"}, "--jobs needs a number of cores from 1 to 1024, not \"many\""},
+        {{"a.txt", "b.txt"}, "more than one INPUT (\"a.txt\" and \"b.txt\")"},
+        {{"a.txt", "--", "-"}, "more than one INPUT (\"a.txt\" and \"-\")"},
+        {{"--unknown-words", "guess"},
+         "unknown answer \"guess\" for --unknown-words (leave or patterns)"},
+        {{"--unknown-words"}, "option --unknown-words needs a value"},
+        {{"--unknown-words", "Leave"},
+         "unknown answer \"Leave\" for --unknown-words (leave or patterns)"},
+        {{"--shy=dash"}, "unknown soft hyphen form \"dash\" (entity or char)"},
+    };
+    for (const auto& row : rows) {
+        const Result result = RunCli(row.args);
+        EXPECT_EQ(result.status, 2) << row.args[0];
+        EXPECT_EQ(result.err, "softhyph-cli: " + row.message + "\n" + kUsageLines) << row.args[0];
+        EXPECT_EQ(result.out, "") << row.args[0];
     }
     const Result help = RunCli({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -415,13 +564,13 @@ TEST(Cli, UnknownWordsAreLeftUnlessPatternsAreAskedFor) {
             << file;
     }
     EXPECT_EQ(Visible(RunCli({}, text).out),
-              "Шекспир, ЗАКОН, ёлочки и научно-технических, что-ни·будь по-рус·ски \n"
-              "кое-ка·кие по-на·сто·я·ще·му \n");
+              "Шекспир, ЗАКОН, ёлочки и научно-технических, что-ни·будь по-рус·ски\n"
+              "кое-ка·кие по-на·сто·я·ще·му\n");
     const Result patterns = RunCli({"--unknown-words", "patterns"}, text);
     EXPECT_EQ(patterns.status, 0) << patterns.err;
     EXPECT_EQ(Visible(patterns.out),
               "Шекс·пир, ЗА·КОН, ёлоч·ки и на·уч·но-тех·ни·че·ских, "
-              "что-ни·будь по-рус·ски \nкое-ка·кие по-на·сто·я·ще·му \n");
+              "что-ни·будь по-рус·ски\nкое-ка·кие по-на·сто·я·ще·му\n");
 }
 
 // .doc, .docx and .odt made by LibreOffice from one RTF fixture come back through LibreOffice
@@ -677,10 +826,6 @@ TEST_P(Hostile, InputIsAnsweredSoundlyAndNothingOnDiskChanges) {
 }
 
 const std::string kPrefix = "softhyph-cli: ";
-const std::string kUsageLines =
-    "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
-    "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
-    "                    [--output FILE] [--jobs N] [INPUT]\n";
 // No LibreOffice on PATH: a row that reached the converter would say so.
 Launch NoOffice() {
     Launch launch;
@@ -728,7 +873,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Иван и Ирина читают книгу \xff\n", 0,
             kPrefix + "standard input: 1 byte is not UTF-8 (the first at offset 47); it is "
                       "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
-            "Иван и Ири·на чи·та·ют кни·гу \xff \n"},
+            "Иван и Ири·на чи·та·ют кни·гу \xff\n"},
         HostileCase{"Utf8CutInItsLastCharacter",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{f.Put("cut.txt", "книгами И\xD0")};
@@ -737,7 +882,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix +
                         "\"{}/cut.txt\": 1 byte is not UTF-8 (the first at offset 17); it is "
                         "kept as in the file, and shown as U+FFFD in the view, RTF and HTML.\n",
-                    "кни·га·ми И\xD0 \n"},
+                    "кни·га·ми И\xD0"},
         HostileCase{"Koi8R",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{f.Put(
@@ -747,7 +892,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 0, "",
                     "Иван Пет·ро·вич дол·го сто·ял у ок·на и смот·рел, как над ре·кой "
-                    "под·ни·ма·ет·ся ту·ман. \n"},
+                    "под·ни·ма·ет·ся ту·ман.\n"},
         HostileCase{"Ibm866",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{f.Put(
@@ -757,12 +902,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 0, "",
                     "Иван Пет·ро·вич дол·го сто·ял у ок·на и смот·рел, как над ре·кой "
-                    "под·ни·ма·ет·ся ту·ман. \n"},
+                    "под·ни·ма·ет·ся ту·ман.\n"},
         HostileCase{"EncodingForced",
                     [](const HostileFiles&) {
                         return std::vector<std::string>{"--encoding", "koi8-r"};
                     },
-                    "\xCB\xCE\xC9\xC7\xC1\xCD\xC9\n", 0, "", "кни·га·ми \n"},
+                    "\xCB\xCE\xC9\xC7\xC1\xCD\xC9\n", 0, "", "кни·га·ми\n"},
         HostileCase{"UnknownEncoding",
                     [](const HostileFiles&) {
                         return std::vector<std::string>{"--encoding", "latin-9"};
@@ -782,7 +927,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "\"{}/odd.txt\": 1 byte is not UTF-16LE (the first at offset 8); it "
                               "is kept as in the file, and shown as U+FFFD in the view, RTF and "
                               "HTML.\n",
-                    "Кот\xE9 \n"},
+                    "\xEF\xBB\xBFКот\xE9"},
         HostileCase{"NoBreakSpacesAndTabsStay",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "10\u00A0000 т.\u00A0е.\tкнигами\t\n", 0, "",
@@ -811,7 +956,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<std::string>{
                             "--dictionary", f.Put("utf8.txt", "А\r\nаба\u00ADжур\r\n\r\n")};
                     },
-                    "абажур\n", 0, "", "аба·жур \n"},
+                    "абажур\n", 0, "", "аба·жур\n"},
         HostileCase{"Utf8WordListBeyondTheCodePage",
                     [](const HostileFiles& f) {
                         return std::vector<std::string>{
@@ -1032,7 +1177,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 0, "", "", {}, nullptr, "real/notes.txt",
                     [](const std::filesystem::path& file) {
-                        EXPECT_EQ(Visible(ReadFile(file)), "кни·га·ми \n");
+                        EXPECT_EQ(Visible(ReadFile(file)), "кни·га·ми\n");
                     }},
         HostileCase{"PageOutputThroughALink",
                     [](const HostileFiles& f) {
@@ -1073,7 +1218,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 0, "", "", {}, nullptr, "out.txt",
                     [](const std::filesystem::path& file) {
-                        EXPECT_EQ(Visible(ReadFile(file)), "кни·га·ми \n");
+                        EXPECT_EQ(Visible(ReadFile(file)), "кни·га·ми\n");
                     }},
         HostileCase{"TheOwnerOfADocxOutputKept",
                     [](const HostileFiles& f) {
@@ -1183,7 +1328,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "", 1, kPrefix + "\"{}/notes.txt\" is not a text document\n", ""},
         HostileCase{"ControlBytesInTextStay",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
-                    "\x1B[1mкнигами\x1B[0m\f\n", 0, "", "\x1B[1mкни·га·ми\x1B[0m\f \n"},
+                    "\x1B[1mкнигами\x1B[0m\f\n", 0, "", "\x1B[1mкни·га·ми\x1B[0m\f\n"},
         HostileCase{"RtfUnicodePairsObjectsAndBullets",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "{\\rtf1\\ansi\\ansicpg1251{\\upr{\\'ea\\'ee\\'f2}{\\*\\ud{\\u1082?\\u1085?"

@@ -57,6 +57,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CrLfSplitByNothing", "\r\n", {""}}),
     [](const auto& info) { return info.param.name; });
 
+// Each line with the break that ended it: joined, they are the text again.
+TEST(ForEachLineAndBreak, GivesEachLineWithItsOwnBreak) {
+    const struct {
+        const char* name;
+        std::string text;  // Windows-1251
+        std::vector<std::pair<std::string, std::string>> lines;
+    } cases[] = {
+        {"empty", "", {}},
+        {"no break at the end", "\xCA\xEE\xF2", {{"\xCA\xEE\xF2", ""}}},
+        {"every kind of break",
+         "a\r\nb\nc\rd\n\re",
+         {{"a", "\r\n"}, {"b", "\n"}, {"c", "\r"}, {"d", "\n"}, {"", "\r"}, {"e", ""}}},
+        {"a final break opens no line", "a\n\n", {{"a", "\n"}, {"", "\n"}}},
+        {"a CR LF alone", "\r\n", {{"", "\r\n"}}},
+        {"a CR at the end", "a\r", {{"a", "\r"}}},
+        {"spaces and tabs stay in the line", "  \t\r\n", {{"  \t", "\r\n"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> lines;
+        std::string joined;
+        ForEachLineAndBreak(
+            Cp1251Text{c.text, {}},
+            [&](std::string_view line, const ForeignCharacters&, std::string_view lineBreak) {
+                lines.emplace_back(line, lineBreak);
+                joined.append(line).append(lineBreak);
+            });
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(joined, c.text) << c.name;
+    }
+}
+
 TEST(WriteText, EndsEveryLineWithLfAndKeepsSoftHyphens) {
     const Cp1251Text word = EncodeCp1251("аба\u00ADжур ☺");
     const StyledDocument document = {StyledLine::Plain(word.bytes, word.foreign),

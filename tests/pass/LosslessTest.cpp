@@ -1,21 +1,27 @@
-// Nothing is lost on the way through: any text comes out of the pass with exactly its
+// Nothing is lost on the way through: any text comes out of the window's pass with exactly its
 // characters, soft hyphens added and only the documented changes made (each non-empty line that
-// does not end in a space, a tab or a no-break space gets one space; line ends become LF). Tabs,
-// no-break spaces, bytes that are not UTF-8 and texts in the legacy Cyrillic code pages included.
+// does not end in a space, a tab or a no-break space gets one space; line ends become LF), and
+// out of softhyph-cli's text route as itself, in UTF-8, with soft hyphens added and nothing else.
+// Tabs, no-break spaces, bytes that are not UTF-8 and texts in the legacy Cyrillic code pages
+// included.
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/mman.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/Posix.h"
 #include "base/TextCodec.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
+#include "intake/TextStream.h"
 #include "pass/HyphenationPass.h"
+#include "pass/TextPieces.h"
 
 namespace softhyph {
 namespace {
@@ -69,6 +75,21 @@ std::string Hyphenated(std::string_view input) {
     return WriteDocument(Rx2.Document(), OutputFormat::Text);
 }
 
+// The text as softhyph-cli writes it: from a file, in pieces of `pieceLength` bytes (0: as
+// HyphenateText chooses), on `jobs` jobs.
+std::string Streamed(std::string_view input, int jobs = 1, std::size_t pieceLength = 0) {
+    const UniqueFd file(memfd_create("lossless", MFD_CLOEXEC));
+    EXPECT_EQ(WriteAll(file.Get(), input), 0);
+    const auto stream = TextStream::Open(file.Get());
+    EXPECT_NE(stream, nullptr);
+    stream->SetPieceLength(pieceLength);
+    std::string out;
+    HyphenateText(
+        BuiltIn(), *stream, OutputFormat::Text, [&](std::string_view piece) { out += piece; },
+        jobs);
+    return out;
+}
+
 // Whether `output` is `expected` with soft hyphens put in, nothing else; counts them.
 bool IsWithSoftHyphens(std::string_view output, std::string_view expected, std::size_t& added) {
     std::size_t i = 0;
@@ -111,11 +132,18 @@ TEST(Lossless, AnyTextComesOutWithItsCharactersAndSoftHyphensAdded) {
         ASSERT_TRUE(IsWithSoftHyphens(output, Prepared(input), added))
             << "input: " << input << "\noutput: " << output;
         withSoftHyphens += added > 0;
+        // Short pieces, now and then on several jobs: lines end on either side of a piece's end.
+        const std::string streamed = Streamed(input, round % 4 == 0 ? 4 : 1, 1 + round % 17);
+        std::size_t streamedAdded = 0;
+        ASSERT_TRUE(IsWithSoftHyphens(streamed, input, streamedAdded))
+            << "input: " << input << "\nstreamed: " << streamed;
+        EXPECT_EQ(streamedAdded, added) << "input: " << input;
     }
     EXPECT_GT(withSoftHyphens, 1000) << "the texts should give the dictionary something to do";
 }
 
-// UTF-8 with a few bytes that belong to no character: the text output writes each back.
+// UTF-8 with a few bytes that belong to no character: the text output writes each back (from
+// softhyph-cli's text route: the input itself, byte for byte, soft hyphens aside).
 TEST(Lossless, InvalidBytesComeBackAsTheyWent) {
     std::mt19937 random(12);
     const std::string strays[] = {"\xFF",     "\x80",         "\xC3",
@@ -141,6 +169,9 @@ TEST(Lossless, InvalidBytesComeBackAsTheyWent) {
         ASSERT_TRUE(IsWithSoftHyphens(output, Prepared(input), added))
             << "input: " << input << "\noutput: " << output;
         withSoftHyphens += added > 0;
+        const std::string streamed = Streamed(input);
+        ASSERT_TRUE(IsWithSoftHyphens(streamed, input, added))
+            << "input: " << input << "\nstreamed: " << streamed;
     }
     EXPECT_GT(withSoftHyphens, 900);
 }
@@ -159,7 +190,8 @@ std::string Recoded(std::string_view text, const char* to, const char* from) {
     return out;
 }
 
-// A text in each legacy code page comes out as the same text in UTF-8, soft hyphens added.
+// A text in each legacy code page comes out as the same text in UTF-8, soft hyphens added (from
+// softhyph-cli's text route: the text's own line ends, in UTF-8).
 TEST(Lossless, TextsInTheLegacyCodePagesComeOutWithTheirCharacters) {
     const std::vector<std::u32string> russian = {
         U"абажур ",      U"книгами ", U"Компьютерная ", U"программа ", U"по-русски ", U"всё ",
@@ -181,6 +213,9 @@ TEST(Lossless, TextsInTheLegacyCodePagesComeOutWithTheirCharacters) {
             ASSERT_TRUE(IsWithSoftHyphens(output, Prepared(utf8), added))
                 << page << "\ninput: " << utf8 << "\noutput: " << output;
             withSoftHyphens += added > 0;
+            const std::string streamed = Streamed(input);
+            ASSERT_TRUE(IsWithSoftHyphens(streamed, utf8, added))
+                << page << "\ninput: " << utf8 << "\nstreamed: " << streamed;
         }
         EXPECT_GT(withSoftHyphens, 190) << page;
     }

@@ -1,6 +1,8 @@
 // The streaming pass against the whole-document pass: a text read in pieces, hyphenated on any
 // number of cores and written in pieces gives, byte for byte, what reading the whole text,
-// Button5Click and writing the whole result give.
+// Button5Click and writing the whole result give: as RTF and HTML, what WriteDocument writes; as
+// text, the pass's lines with the input's own line ends (its breaks, no space added), which is
+// the input with soft hyphens put in.
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "base/Posix.h"
+#include "base/TextCodec.h"
 #include "dictionary/BuiltInWordList.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
@@ -34,12 +37,35 @@ namespace {
 
 constexpr OutputFormat kFormats[] = {OutputFormat::Text, OutputFormat::Rtf, OutputFormat::Html};
 
+// The whole-document pass's output as the streaming pass is to give it. Text: each of Rx2's
+// lines without the space the pass adds to a line that ends in none of space, tab and no-break
+// space, followed by its source line's own break, after UTF-8's byte-order mark when the text
+// has a mark.
 std::string WholeDocumentPass(const std::string& bytes, OutputFormat format) {
     MemoryFormattedSource R1(ReadDocument(bytes));
     PlainView R2(R1);
     MemoryOutputEditor Rx2;
     Button5Click(BuiltInDictionary(), R1, R2, Rx2);
-    return WriteDocument(Rx2.Document(), format);
+    const StyledDocument output = Rx2.Document();
+    if (format != OutputFormat::Text)
+        return WriteDocument(output, format);
+    std::string text = GuessEncoding(bytes, true).markLength > 0 ? "\xEF\xBB\xBF" : "";
+    std::size_t i = 0;
+    ForEachLineAndBreak(
+        DecodeText(bytes).text,
+        [&](std::string_view source, const ForeignCharacters&, std::string_view lineBreak) {
+            const StyledLine& line = output.at(i++);
+            std::string_view rebuilt = line.text;
+            if (!source.empty() && !source.ends_with(' ') && !source.ends_with('\t') &&
+                !source.ends_with('\xA0')) {
+                EXPECT_TRUE(rebuilt.ends_with(' ')) << "line " << i;
+                rebuilt.remove_suffix(1);
+            }
+            AppendDecodedCp1251(text, rebuilt, line.foreign);
+            text += lineBreak;
+        });
+    EXPECT_EQ(i, output.size());
+    return text;
 }
 
 // The text as softhyph-cli streams it: from a file, through TextStream, in pieces of
@@ -169,6 +195,70 @@ TEST(StreamingPass, GivesWhatTheWholeDocumentPassGives) {
             EXPECT_TRUE(StreamingPass(c.bytes, format, 1) == whole)
                 << c.name << ", format " << static_cast<int>(format);
         }
+    }
+}
+
+// "·" for each soft hyphen.
+std::string WithSoftHyphens(std::string_view visible) {
+    std::string text;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (visible.substr(i).starts_with("·")) {
+            text += "\u00AD";
+            ++i;
+        } else {
+            text += visible[i];
+        }
+    }
+    return text;
+}
+
+// softhyph-cli's text output is a filter's: the input given back with soft hyphens put in, its
+// line ends as they were, at any number of jobs and with the pieces cut after any byte.
+TEST(StreamingPass, GivesTheTextBackWithSoftHyphensPutIn) {
+    const struct {
+        const char* name;
+        std::string input;
+        std::string output;  // UTF-8, "·" for a soft hyphen
+    } cases[] = {
+        {"LF", "абажур\nи книгами\n", "аба·жур\nи кни·га·ми\n"},
+        {"CR LF", "абажур\r\nи книгами\r\n", "аба·жур\r\nи кни·га·ми\r\n"},
+        {"CR", "абажур\rи книгами\r", "аба·жур\rи кни·га·ми\r"},
+        {"mixed", "абажур\r\nкнигами\n\rабажур\r\r\nкнигами\n",
+         "аба·жур\r\nкни·га·ми\n\rаба·жур\r\r\nкни·га·ми\n"},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "абажур\r\n",
+         "\xEF\xBB\xBF"
+         "аба·жур\r\n"},
+        {"UTF-16LE with a byte-order mark",
+         Utf16Of("\xE0\xE1\xE0\xE6\xF3\xF0\r\n\xEA\xED\xE8\xE3\xE0\xEC\xE8\n", false),
+         "\xEF\xBB\xBF"
+         "аба·жур\r\nкни·га·ми\n"},
+        {"UTF-16BE with a byte-order mark, no break at the end",
+         Utf16Of("\xE0\xE1\xE0\xE6\xF3\xF0\r\xEA\xED\xE8\xE3\xE0\xEC\xE8", true),
+         "\xEF\xBB\xBF"
+         "аба·жур\rкни·га·ми"},
+        {"a last line without a break", "абажур\nкнигами.", "аба·жур\nкни·га·ми."},
+        {"one word without a break", "абажур", "аба·жур"},
+        {"empty", "", ""},
+        {"only breaks", "\n\r\n\r\n\n", "\n\r\n\r\n\n"},
+        {"a line of only spaces", "абажур\n   \nкнигами\n", "аба·жур\n   \nкни·га·ми\n"},
+        {"a single space", " ", " "},
+        {"a line ending in a tab", "абажур\t\nи\tкнигами\t", "аба·жур\t\nи\tкни·га·ми\t"},
+        {"a line ending in spaces", "абажур \nкнигами  \n", "аба·жур \nкни·га·ми  \n"},
+        {"a line ending in a no-break space", "абажур\u00A0\n", "аба·жур\u00A0\n"},
+        {"a soft hyphen at a line's end", "абажур\u00AD\n", "аба·жур\u00AD\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = WithSoftHyphens(c.output);
+        // Pieces of every length up to the whole text, and as HyphenateText chooses.
+        for (std::size_t pieceLength = 0; pieceLength <= c.input.size() + 1; ++pieceLength)
+            for (const int jobs : {1, 4})
+                EXPECT_EQ(StreamingPass(c.input, OutputFormat::Text, jobs, pieceLength), expected)
+                    << c.name << ", pieces of " << pieceLength << ", " << jobs << " jobs";
+        EXPECT_EQ(StreamingPass(c.input, OutputFormat::Text, 1),
+                  WholeDocumentPass(c.input, OutputFormat::Text))
+            << c.name;
     }
 }
 
