@@ -4,8 +4,11 @@
 
 #include "app/MainWindow.h"
 #include "app/Translations.h"
+#include "base/PrivateFolder.h"
 
 int main(int argc, char** argv) {
+    // What a killed run of either program left in $TMPDIR goes first.
+    softhyph::RemoveLeftoverFolders();
     QApplication application(argc, argv);
     // Under a Russian locale the window, its messages and Qt's dialogs speak Russian.
     InstallTranslations(QLocale::system());
