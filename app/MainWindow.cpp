@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include "app/Messages.h"
 #include "app/OutputView.h"
 #include "app/WindowIcon.h"
+#include "base/Stop.h"
 #include "base/TextCodec.h"
 #include "base/Wait.h"
 #include "dictionary/BuiltInWordList.h"
@@ -333,6 +335,9 @@ void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
         handler();
     } catch (const softhyph::Cancelled&) {
         // The user called the work off; the editors stay as a failure leaves them.
+    } catch (const softhyph::Stopped&) {
+        // A stop signal came during the work, which has unwound; the program ends as soon as
+        // the event loop sees it (main.cpp), with nothing to say.
     } catch (const std::exception& e) {
         const QString message = WithFullStop(TranslatedMessage(QString::fromUtf8(e.what())));
         if (shown == ErrorShown::InStrip)
@@ -340,6 +345,16 @@ void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
         else
             report_(message);
     }
+}
+
+void TForm1::EndOnStopSignal() {
+    if (softhyph::StopNotice() < 0)
+        return;
+    auto* notice = new QSocketNotifier(softhyph::StopNotice(), QSocketNotifier::Read, this);
+    connect(notice, &QSocketNotifier::activated, this, [this] {
+        close();
+        QApplication::exit();
+    });
 }
 
 void TForm1::PlaceStatus() {

@@ -65,6 +65,10 @@
 // An error that escapes a handler is shown in an error box with its message (a full stop added
 // when its last character comes after the full stop in the code page), and the window goes on
 // working.
+//
+// A stop signal (SIGINT, SIGTERM, SIGHUP; base/Stop.h) shows nothing: a conversion being waited
+// for stops as a Cancel stops it, and then the window closes and the event loop ends
+// (EndOnStopSignal).
 
 #include <QWidget>
 #include <chrono>
@@ -173,6 +177,11 @@ class TForm1 : public QWidget {
     bool TypedNamePending() const;
     // Files dropped onto the window: the editors emptied, then the first file comes in.
     void WMDropFiles(const QStringList& names);
+
+    // Once CatchStopSignals has run: a stop signal closes the window as its close button does and
+    // ends the event loop (QApplication::exec returns), after the conversion being waited for,
+    // if any, has unwound.
+    void EndOnStopSignal();
 
     softhyph::QtOutputEditor& Rx2Editor() { return *rx2Editor_; }
 

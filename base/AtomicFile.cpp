@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <optional>
 
 #include "base/Error.h"
+#include "base/OwnerMark.h"
 
 namespace softhyph {
 
@@ -19,6 +21,25 @@ mode_t CreationMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// Removes what earlier writers of `target` (a file name) left in `folder` when they were killed:
+// their temporary files, ".<target>.<mark>-XXXXXX", whose owner is gone.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::string& target) {
+    const std::string prefix = "." + target + ".";
+    const uid_t user = ::geteuid();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        const std::optional<std::string_view> owner = MarkAfter(name, prefix.size());
+        struct stat status {};
+        if (owner && ::lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == user && IsOwnerGone(*owner))
+            ::unlink(it->path().c_str());
+    }
 }
 
 }  // namespace
@@ -39,9 +60,12 @@ AtomicFile::AtomicFile(const std::string& target, const std::string& shown)
     if (exists && S_ISDIR(existing.st_mode))
         throw Error("cannot write \"" + target_ + "\": it is a folder");
 
-    std::string name = path.filename().string();
-    name.insert(name.begin(), '.');
-    name.append(".XXXXXX");
+    const std::string file = path.filename().string();
+    std::string name = "." + file + "." + OwnerMark() + "-XXXXXX";
+    if (name.size() > NAME_MAX)
+        name = "." + file + ".XXXXXX";
+    else
+        RemoveLeftoverTemporaries(folder, file);
     std::string pattern = (folder / name).string();
     fd_ = UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd_.Get() < 0)

@@ -5,10 +5,16 @@
 // synced; until then, and after any failure (a full disk, a file-size limit, an interruption),
 // the target is as it was. So a document named as its own output is never damaged.
 //
-//   AtomicFile out("/home/anna/book.txt");   // creates /home/anna/.book.txt.XXXXXX
+//   AtomicFile out("/home/anna/book.txt");   // creates /home/anna/.book.txt.4711-90210-XXXXXX
 //   out.Write(bytes);  ...                   // Errors name the target and the reason
 //   out.Commit();                            // book.txt now holds the new bytes
 //   // destroyed without Commit: the temporary file is removed, book.txt untouched
+//
+// The temporary file's name carries its owner's mark (base/OwnerMark.h), so that one a killed
+// process left behind is known for what it is: the next AtomicFile of the same target removes
+// the temporary files of that target alone (".book.txt.<mark>-XXXXXX" beside it, regular files
+// of the current user) whose owner is gone. A target whose name is too long for the mark gets a
+// temporary file without it (".<name>.XXXXXX"), which nothing removes later.
 //
 // Every output of every route is written so, by one rule. A target that is a symbolic link has
 // the file it points to replaced, the temporary file made beside that file (the link stays as it

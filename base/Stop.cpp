@@ -1,7 +1,10 @@
 #include "base/Stop.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace softhyph {
 
@@ -10,12 +13,20 @@ namespace {
 std::atomic<int> stopSignal{0};
 std::atomic<int> watchers{0};
 std::atomic<bool> terminateOutsideWork{false};
+// The pipe behind StopNotice: its read end, and the end the handler writes a byte to.
+int noticeRead = -1;
+std::atomic<int> noticeWrite{-1};
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void OnStopSignal(int signal) {
     int none = 0;
-    stopSignal.compare_exchange_strong(none, signal);
+    const int saved = errno;
+    if (stopSignal.compare_exchange_strong(none, signal) && noticeWrite.load() >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(noticeWrite.load(), &byte, 1);
+    }
+    errno = saved;
     if (terminateOutsideWork.load() && watchers.load() == 0) {
         // Nothing is watching: end as the signal would have ended the program by default.
         ::signal(signal, SIG_DFL);
@@ -34,8 +45,19 @@ void ThrowIfStopped() {
         throw Stopped(signal);
 }
 
+int StopNotice() {
+    return noticeRead;
+}
+
 void CatchStopSignals(StopOutsideWork outside) {
     terminateOutsideWork = outside == StopOutsideWork::Terminate;
+    if (noticeRead < 0) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+            noticeRead = ends[0];
+            noticeWrite = ends[1];
+        }
+    }
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);

@@ -11,9 +11,12 @@
 //   ...  for (chunk : input) { softhyph::ThrowIfStopped(); ... }
 //   catch (const softhyph::Stopped& s) { return 128 + s.Signal(); }
 //
-// A program that only watches for the request inside certain work (the window, whose event loop
-// never looks) marks that work with a StopWatch and catches with StopOutsideWork::Terminate: a
-// signal that arrives outside such work ends the program at once, as it would by default.
+// A program that only watches for the request inside certain work marks that work with a
+// StopWatch and catches with StopOutsideWork::Terminate: a signal that arrives outside such work
+// ends the program at once, as it would by default. An event loop (the window's) unwinds instead
+// and watches StopNotice(), which becomes readable when the signal comes, to end itself:
+//
+//   QSocketNotifier notice(softhyph::StopNotice(), QSocketNotifier::Read);   // then quit
 
 #include <atomic>
 #include <string>
@@ -43,6 +46,10 @@ enum class StopOutsideWork { Unwind, Terminate };
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP (without SA_RESTART, so that a blocking
 // call returns EINTR and its caller can look).
 void CatchStopSignals(StopOutsideWork outside);
+
+// A descriptor that becomes readable once a stop signal has come (and stays so), for an event
+// loop to watch; -1 before CatchStopSignals.
+int StopNotice();
 
 // Marks work that watches for a stop request itself; nests.
 class StopWatch {

@@ -18,6 +18,7 @@
 #include "base/AtomicFile.h"
 #include "base/Error.h"
 #include "base/Posix.h"
+#include "base/PrivateFolder.h"
 #include "base/Stop.h"
 #include "cli/Options.h"
 #include "cli/Route.h"
@@ -309,6 +310,7 @@ int main(int argc, char** argv) {
     // killing the tool.
     softhyph::CatchStopSignals(softhyph::StopOutsideWork::Unwind);
     std::signal(SIGXFSZ, SIG_IGN);
+    softhyph::RemoveLeftoverFolders();
     try {
         return Run(softhyph::cli::ParseOptions(argc, argv));
     } catch (const softhyph::Stopped& e) {

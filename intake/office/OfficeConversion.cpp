@@ -220,6 +220,7 @@ std::string OfficeConversion::ConvertCopy(const std::string& name, std::string_v
     const std::string source = ReadWholeFile(name);
     MakeFolder(Folder().File("in"), Folder().Path());
     MakeFolder(Folder().File("out"), Folder().Path());
+    MakeFolder(Folder().File("tmp"), Folder().Path());
     const std::string input = Folder().File("in/document" + CopyExtension(name, source));
     WriteNewFile(input, source, Folder().Path());
     return Convert(shownAs, input, filter, extension);
@@ -291,6 +292,7 @@ void OfficeConversion::Close() {
     std::error_code ignored;
     fs::remove_all(folder_->File("in"), ignored);
     fs::remove_all(folder_->File("out"), ignored);
+    fs::remove_all(folder_->File("tmp"), ignored);
 }
 
 void OfficeConversion::Quit() {
@@ -316,7 +318,7 @@ std::string OfficeConversion::Convert(const std::string& name, const std::string
                        {"-env:UserInstallation=" + FileUrl(Folder().File("profile")), "--headless",
                         "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
                         "--convert-to", std::string(filter), "--outdir", out, input},
-                       timeLimit_);
+                       timeLimit_, {"TMPDIR=" + Folder().File("tmp")});
         if (result.timedOut)
             throw Error("LibreOffice did not finish converting " + Quoted(name) + " within " +
                         Seconds(timeLimit_) + " and was stopped.");

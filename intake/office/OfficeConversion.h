@@ -12,9 +12,11 @@
 //
 // LibreOffice runs with a private user profile inside the folder (a LibreOffice that the user
 // has open would otherwise take the request and convert nothing) in which macros are switched
-// off, gets its arguments as a list, without a shell, and is killed with everything it started
-// when it runs past the time limit. The source is only ever opened for reading. The folder goes
-// when Quit is called or the conversion is destroyed, whichever comes first.
+// off, and with its TMPDIR inside the folder too (its own lu*.tmp folder, tens of megabytes, goes
+// with the document's copy, even when it is killed); it gets its arguments as a list, without a
+// shell, and is killed with everything it started when it runs past the time limit. The source is
+// only ever opened for reading. The folder goes when Quit is called or the conversion is destroyed,
+// whichever comes first.
 //
 // Failures are Errors for the user: a folder or a copy that cannot be made, a document
 // LibreOffice cannot open (its own reason when it gives one), a converter stopped at the time
@@ -67,7 +69,8 @@ class OfficeConversion {
     // from its file in pieces (the same failures as Copy); it lasts until the next Open, Export
     // or Close.
     UniqueFd OpenRtf(const Document& document) const;
-    // Forgets the open document and removes its copy and its conversion.
+    // Forgets the open document and removes its copy, its conversion and what LibreOffice left
+    // in its TMPDIR.
     void Close();
     // Ends the conversation: no open document, and the private folder removed.
     void Quit();

@@ -32,13 +32,62 @@ constexpr std::size_t kKeptOutput = 64 * 1024;
     throw Error("Cannot run \"" + program + "\". " + ErrnoReason(error) + ".");
 }
 
+// SIGKILL to every child of the calling thread that the kernel lists; false when the list cannot
+// be read. Async-signal-safe: the guardian runs it, also in a signal handler. A listed child
+// cannot pass its pid on before the guardian reaps it.
+bool KillChildren() {
+    const int fd = ::open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[4096];
+    pid_t pid = 0;
+    bool inNumber = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] >= '0' && buffer[i] <= '9') {
+                pid = pid * 10 + (buffer[i] - '0');
+                inNumber = true;
+            } else if (inNumber) {
+                ::kill(pid, SIGKILL);
+                pid = 0;
+                inNumber = false;
+            }
+        }
+    }
+    if (inNumber)
+        ::kill(pid, SIGKILL);
+    ::close(fd);
+    return true;
+}
+
+// Ends every descendant of the guardian, in its group or not (a helper that called setsid, a
+// daemon's double fork): the guardian is their subreaper, so each one whose parent dies becomes
+// its child, and killing its children and reaping them until none is left reaches them all.
+// Async-signal-safe. Where the kernel lists no children, only the group kill remains.
+void EndDescendants() {
+    for (;;) {
+        if (!KillChildren())
+            return;
+        int status = 0;
+        if (::waitpid(-1, &status, 0) < 0 && errno != EINTR)
+            return;  // ECHILD: none left
+    }
+}
+
 // The child of RunProcess, between fork and exec, where only async-signal-safe calls may run.
-// It leads a process group of its own and guards the program: it dies with this process
-// (PR_SET_PDEATHSIG), and then takes its whole group with it, which a program that starts helpers
-// of its own (soffice starts soffice.bin) would not do by itself. It forks the program, waits for
-// it and ends the way it ended. A failed exec sends its errno down `failure`.
+// It leads a process group of its own and guards the program: it is the subreaper of everything
+// the program starts, and ends all of it, setsid or not, when the program ends, when the caller
+// asks (SIGTERM), and when this process dies (PR_SET_PDEATHSIG), which a program that starts
+// helpers of its own (soffice starts soffice.bin) would not do by itself. Then it kills its group
+// as well, for a kernel that lists no children. It forks the program, waits for it and ends the
+// way it ended. A failed exec sends its errno down `failure`.
 [[noreturn]] void Guardian(pid_t parent, int input, int output, int failure, const char* program,
-                           char* const* argv) {
+                           char* const* argv, char* const* envp) {
     ::setpgid(0, 0);
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
@@ -47,10 +96,21 @@ constexpr std::size_t kKeptOutput = 64 * 1024;
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    // The parent's end, or a parent already gone before the request took effect: kill the group.
-    action.sa_handler = [](int) { ::kill(0, SIGKILL); };
+    sigset_t stops;
+    ::sigemptyset(&stops);
+    ::sigaddset(&stops, SIGHUP);
+    ::sigaddset(&stops, SIGTERM);
+    // The caller's request, the parent's end, or a parent already gone before the request took
+    // effect: end everything, the guardian last.
+    action.sa_handler = [](int) {
+        EndDescendants();
+        ::kill(0, SIGKILL);
+    };
+    action.sa_mask = stops;
     ::sigaction(SIGHUP, &action, nullptr);
-    if (::prctl(PR_SET_PDEATHSIG, SIGHUP) != 0 || ::getppid() != parent)
+    ::sigaction(SIGTERM, &action, nullptr);
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGHUP) != 0 ||
+        ::getppid() != parent)
         ::_exit(127);
     ::dup2(input, STDIN_FILENO);
     ::dup2(output, STDOUT_FILENO);
@@ -62,8 +122,10 @@ constexpr std::size_t kKeptOutput = 64 * 1024;
     const pid_t child = ::fork();
     if (child == 0) {
         action.sa_handler = SIG_DFL;
+        ::sigemptyset(&action.sa_mask);
         ::sigaction(SIGHUP, &action, nullptr);
-        ::execve(program, argv, environ);
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::execve(program, argv, envp);
         const int error = errno;
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO + 1, &error, sizeof error);
         ::_exit(127);
@@ -71,9 +133,21 @@ constexpr std::size_t kKeptOutput = 64 * 1024;
     ::close(STDERR_FILENO + 1);
     if (child < 0)
         ::_exit(127);
+    // Helpers that the program left and that end by themselves are reaped on the way.
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t ended = ::waitpid(-1, &status, 0);
+        if (ended == child || (ended < 0 && errno != EINTR))
+            break;
     }
+    ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+    EndDescendants();
+    // Nothing is left to end: a request still pending only ends the guardian.
+    action.sa_handler = SIG_DFL;
+    ::sigemptyset(&action.sa_mask);
+    ::sigaction(SIGHUP, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (WIFSIGNALED(status)) {
         ::signal(WTERMSIG(status), SIG_DFL);
         ::kill(::getpid(), WTERMSIG(status));
@@ -81,8 +155,9 @@ constexpr std::size_t kKeptOutput = 64 * 1024;
     ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }
 
-// A started child, the leader of its own process group. Whatever way the caller leaves, the
-// group is killed and the child reaped, so no zombie and no straggler outlives the call.
+// A started guardian, the leader of its own process group. Whatever way the caller leaves,
+// everything the program started is ended and the guardian reaped, so no zombie and no
+// straggler outlives the call.
 class Child {
   public:
     explicit Child(pid_t pid) : pid_(pid) {}
@@ -90,7 +165,7 @@ class Child {
     Child& operator=(const Child&) = delete;
     ~Child() {
         if (!reaped_) {
-            KillGroup();
+            Stop();
             Reap();
         }
     }
@@ -107,6 +182,17 @@ class Child {
             if (errno != EINTR)
                 return true;  // ECHILD: nothing left to wait for
         }
+    }
+
+    // Has the guardian end the program and all it started, waits for that (a guardian that
+    // does not end in time is killed), then kills what is left in the group.
+    void Stop() const {
+        ::kill(pid_, SIGTERM);
+        constexpr std::chrono::milliseconds kTick(5);
+        constexpr int kTicks = 2000;  // 10 s: killed processes end at once, unless stuck in I/O
+        for (int i = 0; i < kTicks && !HasEnded(); ++i)
+            ::poll(nullptr, 0, static_cast<int>(kTick.count()));
+        KillGroup();
     }
 
     // SIGKILL to every process left in the group; ESRCH when there is none is fine.
@@ -171,7 +257,8 @@ std::optional<std::string> Absolute(const std::filesystem::path& path) {
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds timeLimit) {
+                         std::chrono::milliseconds timeLimit,
+                         const std::vector<std::string>& environment) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeLimit;
 
@@ -200,6 +287,22 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // This process's environment, but for the names `environment` sets.
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view current(*entry);
+        const std::string_view name = current.substr(0, current.find('='));
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(), [&](const std::string& setting) {
+                return setting.starts_with(name) && setting.size() > name.size() &&
+                       setting[name.size()] == '=';
+            });
+        if (!replaced)
+            envp.push_back(*entry);
+    }
+    for (const std::string& setting : environment)
+        envp.push_back(const_cast<char*>(setting.c_str()));
+    envp.push_back(nullptr);
 
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -207,7 +310,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         CannotStart(program, errno);
     if (pid == 0)
         Guardian(parent, nothing.Get(), writeEnd.Get(), failureWrite.Get(), program.c_str(),
-                 argv.data());
+                 argv.data(), envp.data());
     // The group exists from here on, whichever process runs first.
     ::setpgid(pid, pid);
     Child child(pid);
@@ -260,9 +363,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             pipeOpen = ReadAvailable(readEnd.Get(), result.output);
     }
 
-    // On a normal end too: the leader is gone, and helpers it left behind in its group (an
-    // office suite's) would otherwise hold on to the files its caller is about to remove.
-    child.KillGroup();
+    // On a normal end too: the guardian has ended what the program left behind (an office
+    // suite's helpers would otherwise hold on to the files its caller is about to remove), and
+    // the group kill makes sure; at the time limit the guardian is asked to.
+    if (result.timedOut)
+        child.Stop();
+    else
+        child.KillGroup();
     const int status = child.Reap();
     if (pipeOpen)
         ReadAvailable(readEnd.Get(), result.output);

@@ -21,12 +21,15 @@
 #include <QToolButton>
 #include <QUrl>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
+#include "base/Stop.h"
 #include "base/Wait.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
@@ -699,6 +702,70 @@ TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     // The window goes on: the next file comes in.
     window.FilenameEdit1->SetText(Q(Write("b.txt", "абажур\n")));
     EXPECT_THAT(OutputText(), ElementsAre("аба·жур "));
+}
+
+// A stop signal during a conversion stops it as Cancel does, with no error box: the office program
+// and everything it started are gone and the private folder removed; then the window closes and
+// the event loop ends. (In a process of its own: a stop signal is noted for good.)
+TEST_F(OfficeProgram, AStopSignalDuringAConversionStopsItAndEndsTheEventLoop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string pids = folder + "/pids";
+    const std::string program =
+        Write("bin/soffice",
+              "#!/bin/sh\nsleep 120 & echo $! >" + pids + ".tmp\necho $$ >>" + pids + ".tmp\nmv " +
+                  pids + ".tmp " + pids + "\nsleep 120\n",
+              0755);
+    UseProgram(program, std::chrono::seconds(100));
+    const std::string privateFolders = folder + "/tmp";
+    temp.MakeFolder("tmp");
+    const softhyph::support::ScopedEnvironment tmpdir("TMPDIR", privateFolders.c_str());
+    const auto stopDuringAConversion = [&] {
+        softhyph::CatchStopSignals(softhyph::StopOutsideWork::Unwind);
+        window.EndOnStopSignal();
+        bool folderWhileWaiting = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (std::filesystem::exists(pids) && softhyph::StopSignal() == 0) {
+                folderWhileWaiting = !softhyph::support::FolderEntries(privateFolders).empty();
+                ::raise(SIGTERM);
+            }
+        });
+        poll.start(20);
+        // A window that never ends its loop fails rather than hangs.
+        QTimer::singleShot(std::chrono::seconds(60), [] { QApplication::exit(2); });
+        QTimer::singleShot(0, [&] { DropOnWindow({Write("report.docx")}); });
+        const int status = QApplication::exec();
+        poll.stop();
+
+        std::string problems;
+        const auto check = [&](bool ok, const std::string& problem) {
+            if (!ok)
+                problems += problem + "\n";
+        };
+        check(status == 0, "exec returned " + std::to_string(status));
+        check(softhyph::StopSignal() == SIGTERM, "no stop signal noted");
+        check(folderWhileWaiting, "no private folder while the conversion ran");
+        check(errors.empty(), "an error was shown: " + (errors.empty() ? "" : errors[0]));
+        check(!window.isVisible(), "the window is still open");
+        check(softhyph::support::FolderEntries(privateFolders).empty(), "a private folder is left");
+        std::ifstream written(pids);
+        pid_t child = 0, shell = 0;
+        check(static_cast<bool>(written >> child >> shell), "the converter wrote no pids");
+        for (const pid_t pid : {child, shell}) {
+            bool gone = pid == 0;
+            for (int i = 0; i < 250 && !gone; ++i) {
+                gone = IsGone(pid);
+                if (!gone)
+                    QTest::qWait(20);
+            }
+            check(gone, "process " + std::to_string(pid) + " lives on");
+        }
+        std::fputs(problems.c_str(), stderr);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::_Exit(problems.empty() ? 0 : 1);
+    };
+    EXPECT_EXIT(stopDuringAConversion(), ::testing::ExitedWithCode(0), "");
 }
 
 // A conversion that ends before the moment has passed shows no dialog.

@@ -7,9 +7,15 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 namespace softhyph::support {
 
 // Whether process `pid` is gone: no longer there, or a zombie that only its reaper still holds.
 bool IsGone(pid_t pid);
+
+// The owner's mark (base/OwnerMark.h) of a process that has ended: a child started, ended and
+// reaped.
+std::string GoneOwnersMark();
 
 }  // namespace softhyph::support

@@ -230,6 +230,32 @@ TEST_F(LibreOfficeServerTest, CloseDiscardsTheDocumentAndQuitEndsTheApplication)
     EXPECT_EQ(MessageOf([&] { Call(*word, "Quit", InvokeKind::Method); }), quit);
 }
 
+// LibreOffice's own temporary folder (lu*.tmp, in its TMPDIR) is made inside the private
+// folder, and goes with the document's copy.
+TEST_F(LibreOfficeServerTest, LibreOfficesTemporaryFilesStayInThePrivateFolder) {
+    const fs::path source = folder_.WriteFile("docs/a.rtf", kRtf);
+    const fs::path result = folder_.WriteFile("result.rtf", kRtf);
+    const fs::path seen = folder_.Path() / "tmpdir";
+    const Automation word = Create(Soffice("printf %s \"$TMPDIR\" > '" + seen.string() +
+                                           "'\n"
+                                           "mkdir \"$TMPDIR/lu123.tmp\" && echo x > "
+                                           "\"$TMPDIR/lu123.tmp/x\"\n"
+                                           "cp '" +
+                                           result.string() + "' \"$out/document.rtf\""));
+    std::string name = source.string();
+    const Automation opened = Open(*word, name);
+    const fs::path privateFolder = PrivateFolder();
+    EXPECT_EQ(ReadFile(seen), (privateFolder / "tmp").string());
+    EXPECT_EQ(ReadFile(privateFolder / "tmp" / "lu123.tmp" / "x"), "x\n");
+    EXPECT_THAT(FolderEntries(tmp_), ElementsAre(privateFolder.filename().string()));
+
+    Variant doNotSave[] = {0};
+    Call(*opened, "Close", InvokeKind::Method, doNotSave);
+    EXPECT_THAT(FolderEntries(privateFolder), ElementsAre("profile"));
+    Call(*word, "Quit", InvokeKind::Method);
+    EXPECT_THAT(FolderEntries(tmp_), IsEmpty());
+}
+
 TEST_F(LibreOfficeServerTest, TheLastReferenceRemovesThePrivateFolder) {
     const fs::path source = folder_.WriteFile("docs/a.rtf", kRtf);
     Automation word = Create(Converter());

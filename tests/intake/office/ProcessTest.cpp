@@ -164,6 +164,75 @@ TEST(RunProcess, RunsTheWaitHookAndStopsTheGroupWhenItThrows) {
     EXPECT_EQ(Shell("exit 3").exitStatus, 3);
 }
 
+// Nothing the program starts outlives the call, however it got away from the program: a child
+// that left the group (setsid) and one whose parent ended (its grandparent is then the guardian,
+// which is its subreaper), whether the program ends well, fails, runs past the time limit or is
+// called off by the wait's hook.
+TEST(RunProcess, StopsEveryDescendantInTheGroupOrNot) {
+    struct Case {
+        const char* row;
+        const char* end;  // what the program does once its helpers have said who they are
+        std::chrono::milliseconds limit;
+        bool cancel;
+    };
+    for (const Case& c :
+         {Case{"success", "exit 0", 300s, false}, Case{"failure", "exit 3", 300s, false},
+          Case{"time limit", "sleep 600", 3s, false}, Case{"cancel", "sleep 600", 300s, true}}) {
+        const TempFolder folder;
+        const std::string away = (folder.Path() / "away").string();
+        const std::string orphan = (folder.Path() / "orphan").string();
+        const std::string ready = (folder.Path() / "ready").string();
+        // Each helper writes its own pid, then becomes the sleep (exec): the pids are those of
+        // the processes that must go.
+        const std::string script = "setsid sh -c 'echo $$ >" + away + ".tmp; mv " + away + ".tmp " +
+                                   away +
+                                   "; exec sleep 600' &\n"
+                                   "sh -c \"sh -c 'echo \\$\\$ >" +
+                                   orphan + ".tmp; mv " + orphan + ".tmp " + orphan +
+                                   "; exec sleep 600' &\"\n"
+                                   "while [ ! -e " +
+                                   away + " ] || [ ! -e " + orphan +
+                                   " ]; do sleep 0.01; done\n"
+                                   ": >" +
+                                   ready + "\n" + c.end + "\n";
+        std::optional<ProcessResult> result;
+        {
+            const WaitHook hook([&] {
+                if (c.cancel && std::filesystem::exists(ready))
+                    throw Cancelled();
+            });
+            try {
+                result = Shell(script, c.limit);
+            } catch (const Cancelled&) {
+            }
+        }
+        EXPECT_EQ(result.has_value(), !c.cancel) << c.row;
+        ASSERT_TRUE(std::filesystem::exists(ready))
+            << c.row << ": " << (result ? result->output : "");
+        for (const std::string& file : {away, orphan}) {
+            std::ifstream written(file);
+            pid_t pid = 0;
+            ASSERT_TRUE(written >> pid) << c.row << " " << file;
+            EXPECT_TRUE(BecomesGone(pid)) << c.row << " " << file;
+            if (!IsGone(pid))
+                ::kill(pid, SIGKILL);
+        }
+    }
+}
+
+// The settings given replace those of the same name; the rest of the environment is inherited.
+TEST(RunProcess, GivesTheProgramTheEnvironmentWithTheSettingsGiven) {
+    const ScopedEnvironment kept("SOFTHYPH_KEPT", "kept");
+    const ScopedEnvironment replaced("SOFTHYPH_REPLACED", "old");
+    const ProcessResult result =
+        RunProcess("/bin/sh",
+                   {"-c",
+                    "printf '%s|%s|%s' \"$SOFTHYPH_KEPT\" \"$SOFTHYPH_REPLACED\" "
+                    "\"$SOFTHYPH_NEW\""},
+                   60s, {"SOFTHYPH_REPLACED=new", "SOFTHYPH_NEW=a=b"});
+    EXPECT_EQ(result.output, "kept|new|a=b");
+}
+
 TEST(WaitHook, TheInnermostRunsAndTheOuterComesBack) {
     std::vector<int> ran;
     WhileWaiting();
