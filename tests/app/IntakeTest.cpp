@@ -19,13 +19,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
+#include "base/Ascii.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "intake/Routing.h"
@@ -89,9 +89,7 @@ class Intake : public ::testing::Test {
     std::string Write(const std::string& name, std::optional<std::string_view> bytes = {},
                       mode_t mode = 0644) {
         if (!bytes) {
-            std::string extension(softhyph::ExtensionOf(name));
-            for (char& c : extension)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string extension = softhyph::AsciiLowered(softhyph::ExtensionOf(name));
             if (extension == ".docx" || extension == ".odt" || extension == ".doc")
                 return temp
                     .WriteFile(name, softhyph::support::MinimalOfficeContent(extension), mode)
