@@ -152,18 +152,13 @@ void AppendEncodedCp1251(Cp1251Text& text, std::string_view utf8, InvalidBytes* 
             ++i;
             continue;
         }
-        // А..я, two bytes from D0 90 to D1 8F: most of any Russian text.
-        if ((lead == 0xD0 || lead == 0xD1) && i + 1 < utf8.size() &&
-            (byteAt(i + 1) & 0xC0) == 0x80) {
-            const char32_t c = ((lead & 0x1F) << 6) | (byteAt(i + 1) & 0x3F);
-            if (c >= 0x0410 && c <= 0x044F) {
-                *out++ = static_cast<char>(c - 0x0410 + 0xC0);
-                i += 2;
-                continue;
-            }
-        }
         const std::size_t at = i;
         char32_t c = DecodeUtf8At(utf8, i);
+        // А..я, U+0410..U+044F: most of any Russian text.
+        if (c - 0x0410 < 0x40) {
+            *out++ = static_cast<char>(c - 0x0410 + 0xC0);
+            continue;
+        }
         // A well-formed sequence above 0x7F takes two bytes or more; one byte taken is a byte
         // that belongs to no character.
         if (i - at == 1) {

@@ -95,43 +95,44 @@ constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
 //   "\xD0\xBA" -> U+043A, i += 2;   "\xD0" alone -> U+FFFD, i += 1;
 //   "\xC0\xAF" (an overlong '/') -> U+FFFD, i += 1;   "\xEF\xBF\xBD" -> U+FFFD, i += 3
 inline char32_t DecodeUtf8At(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char lead = byte(0);
     if (lead < 0x80) {
         ++i;
         return lead;
     }
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t shortest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, c = lead & 0x1F, shortest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, c = lead & 0x0F, shortest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, c = lead & 0x07, shortest = 0x10000;
-    } else {
-        ++i;
-        return kReplacementCharacter;
-    }
-    if (length > s.size() - i) {
-        ++i;
-        return kReplacementCharacter;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return kReplacementCharacter;
+    // Each form is checked on its own, the two-byte one (Cyrillic) first; a continuation byte
+    // less 0x80 is below 0x40. A lead C0 or C1 could only make an overlong form, F5 and above
+    // only a code point beyond U+10FFFF.
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (s.size() - i >= 2) {
+            const unsigned t1 = byte(1) ^ 0x80u;
+            if (t1 < 0x40) {
+                i += 2;
+                return (char32_t{lead & 0x1Fu} << 6) | t1;
+            }
         }
-        c = (c << 6) | (next & 0x3F);
+    } else if ((lead & 0xF0) == 0xE0) {
+        if (s.size() - i >= 3) {
+            const unsigned t1 = byte(1) ^ 0x80u, t2 = byte(2) ^ 0x80u;
+            const char32_t c = (char32_t{lead & 0x0Fu} << 12) | (t1 << 6) | t2;
+            if ((t1 | t2) < 0x40 && c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+                i += 3;
+                return c;
+            }
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        if (s.size() - i >= 4) {
+            const unsigned t1 = byte(1) ^ 0x80u, t2 = byte(2) ^ 0x80u, t3 = byte(3) ^ 0x80u;
+            const char32_t c = (char32_t{lead & 0x07u} << 18) | (t1 << 12) | (t2 << 6) | t3;
+            if ((t1 | t2 | t3) < 0x40 && c >= 0x10000 && c <= 0x10FFFF) {
+                i += 4;
+                return c;
+            }
+        }
     }
-    if (c < shortest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return kReplacementCharacter;
-    }
-    i += length;
-    return c;
+    ++i;
+    return kReplacementCharacter;
 }
 
 // Whether `bytes` is well-formed UTF-8 throughout.

@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +28,7 @@
 
 #include "app/FilenameEdit.h"
 #include "app/MainWindow.h"
+#include "base/Ascii.h"
 #include "base/Stop.h"
 #include "base/Wait.h"
 #include "dictionary/Dictionary.h"
@@ -95,9 +95,7 @@ class Intake : public ::testing::Test {
     std::string Write(const std::string& name, std::optional<std::string_view> bytes = {},
                       mode_t mode = 0644) {
         if (!bytes) {
-            std::string extension(softhyph::ExtensionOf(name));
-            for (char& c : extension)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string extension = softhyph::AsciiLowered(softhyph::ExtensionOf(name));
             if (extension == ".docx" || extension == ".odt" || extension == ".doc")
                 return temp
                     .WriteFile(name, softhyph::support::MinimalOfficeContent(extension), mode)
