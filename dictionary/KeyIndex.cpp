@@ -304,19 +304,6 @@ struct BucketMasks {
 
 }  // namespace
 
-void KeyIndex::PrefetchForms(std::size_t run, std::uint64_t hash, std::string_view wordList) const {
-    const Table& table = tables_[run];
-    const Slot* const bucket = &slots_[table.offset + Home(hash, table)];
-    const BucketMasks masks =
-        MasksOf(bucket, Tag(hash, Part::WholeKey), Tag(hash, Part::KeyLessTwo));
-    for (unsigned candidates = masks.whole | masks.lessTwo; candidates != 0;
-         candidates &= candidates - 1) {
-        const std::uint32_t offset = bucket[std::countr_zero(candidates)].offset;
-        if (offset < wordList.size())
-            __builtin_prefetch(wordList.data() + offset);
-    }
-}
-
 // A probe reads whole buckets: of a bucket's slots it takes those before the first free one, and
 // goes on to the next bucket only when there is none.
 void KeyIndex::Find(std::size_t run, std::string_view s, std::uint64_t hash,

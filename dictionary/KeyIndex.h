@@ -82,9 +82,6 @@ class KeyIndex {
         const Table& table = tables_[run];
         __builtin_prefetch(&slots_[table.offset + Home(hash, table)]);
     }
-    // The next step, once the slots Prefetch fetched have come: starts the reads of the stored
-    // forms that Find would check for `hash`, of either kind, in the bucket a probe begins in.
-    void PrefetchForms(std::size_t run, std::uint64_t hash, std::string_view wordList) const;
 
     // In run number `run`, the first line whose whole key equals `s` into `*wholeKey` and the
     // first whose key less two equals it into `*keyLessTwo`; either may be null, for a question
