@@ -3,6 +3,7 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -17,6 +18,7 @@ const std::string_view kUsage =
     "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
     "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
     "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
+    "       softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...\n"
     "       softhyph-cli -h|--help | -V|--version\n";
 
 const std::string_view kHelp =
@@ -44,6 +46,9 @@ const std::string_view kHelp =
     "  -o, --output FILE  write to FILE instead of standard output; FILE is replaced only\n"
     "                     once the whole result is written\n"
     "  -j, --jobs N       hyphenate on N cores (default: all; 1: on one)\n"
+    "  --in-place         replace each FILE by itself hyphenated, in its own format\n"
+    "  --output-dir DIR   write each FILE hyphenated, in its own format, under its own\n"
+    "                     name into DIR, which must exist\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version, the copyright and the licences\n"
     "\n"
@@ -54,7 +59,12 @@ const std::string_view kHelp =
     "with soft hyphens added, unless --to text or --to rtf asks otherwise. With --output\n"
     "naming a .docx, .odt or .doc, a .docx, .odt or .doc document comes out in that format\n"
     "with soft hyphens added to its text and all else kept (LibreOffice converts between\n"
-    "the formats where they differ).\n";
+    "the formats where they differ).\n"
+    "\n"
+    "Several files: with --in-place or --output-dir, each FILE takes its own way as above\n"
+    "and keeps its format (text, RTF, an HTML page, .docx, .odt; a .doc through\n"
+    "LibreOffice), up to --jobs files at once, each on one core. A file that fails is\n"
+    "named on standard error and the others go on; the exit status is then 1.\n";
 
 const std::string_view kCopyright =
     "Copyright (c) The softhyph authors\n"
@@ -67,6 +77,8 @@ namespace {
 
 // The long options' own codes, apart from the short options' letters.
 enum LongOnly : int { kDictionary = 256, kUnknownWords, kEncoding, kTo, kShy };
+// Those of several files, apart from the others.
+enum BatchLongOnly : int { kInPlace = 320, kOutputDir };
 
 constexpr option kLongOptions[] = {
     {"dictionary", required_argument, nullptr, kDictionary},
@@ -76,6 +88,8 @@ constexpr option kLongOptions[] = {
     {"shy", required_argument, nullptr, kShy},
     {"output", required_argument, nullptr, 'o'},
     {"jobs", required_argument, nullptr, 'j'},
+    {"in-place", no_argument, nullptr, kInPlace},
+    {"output-dir", required_argument, nullptr, kOutputDir},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -94,6 +108,21 @@ std::string LongNameOf(int code) {
 // The option as the user wrote it, without its value: "--bogus" of "--bogus=x".
 std::string Written(std::string_view argument) {
     return std::string(argument.substr(0, argument.find('=')));
+}
+
+// What several files refuse: one output for all, a format for all, standard input.
+void CheckBatchOptions(const Options& options) {
+    const std::string option = options.inPlace ? "--in-place" : "--output-dir";
+    if (options.inPlace && options.outputDir)
+        throw UsageError{"--in-place and --output-dir do not go together"};
+    if (options.output)
+        throw UsageError{"--output does not go with " + option};
+    if (options.formatGiven)
+        throw UsageError{"--to does not go with " + option + ": each file keeps its format"};
+    if (options.inputs.empty())
+        throw UsageError{option + " needs one FILE or more"};
+    if (std::find(options.inputs.begin(), options.inputs.end(), "-") != options.inputs.end())
+        throw UsageError{option + " takes files, not standard input"};
 }
 
 }  // namespace
@@ -122,7 +151,7 @@ Options ParseOptions(int argc, char** argv) {
             case '?':
                 // A known option's code: an option that takes no value was given one
                 // ("--help=x"); else the option is unknown: a long one's code is 0.
-                if (optopt == 'h' || optopt == 'V')
+                if (optopt == 'h' || optopt == 'V' || optopt == kInPlace)
                     throw UsageError{"option " + LongNameOf(optopt) + " takes no value"};
                 throw UsageError{"unknown option " +
                                  (optopt == 0 ? Written(argv[optind - 1])
@@ -164,6 +193,12 @@ Options ParseOptions(int argc, char** argv) {
             case 'o':
                 options.output = value;
                 break;
+            case kInPlace:
+                options.inPlace = true;
+                break;
+            case kOutputDir:
+                options.outputDir = value;
+                break;
             case 'j': {
                 char* end = nullptr;
                 errno = 0;
@@ -177,25 +212,31 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     // What is left is INPUT: the operands, in their order, "-" and those after "--" included.
-    for (int i = optind; i < argc; ++i) {
-        if (i > optind)
-            throw UsageError{"more than one INPUT (\"" + options.input + "\" and \"" +
-                             std::string(argv[i]) + "\")"};
-        options.input = argv[i];
-    }
+    options.inputs.assign(argv + optind, argv + argc);
+    if (!options.inputs.empty())
+        options.input = options.inputs.front();
+    if (options.Batch())
+        CheckBatchOptions(options);
+    else if (options.inputs.size() > 1)
+        throw UsageError{"more than one INPUT (\"" + options.input + "\" and \"" +
+                         options.inputs[1] + "\")"};
     return options;
 }
 
-Prepared Prepare(const Options& options) {
+Prepared Prepare(const Options& options, const Dictionary* words) {
     Prepared prepared;
-    prepared.input = options.input == "-" ? UniqueFd(::dup(STDIN_FILENO))
-                                          : OpenForReading(options.input, FileKinds::RegularOrPipe);
+    prepared.input =
+        options.input == "-"
+            ? UniqueFd(::dup(STDIN_FILENO))
+            : OpenForReading(options.input,
+                             options.Batch() ? FileKinds::Regular : FileKinds::RegularOrPipe);
     if (prepared.input.Get() < 0)
         throw Error("cannot read standard input: " + ErrnoReason(errno));
-    if (options.dictionary)
+    if (options.dictionary && words == nullptr)
         prepared.ownDictionary = std::make_unique<Dictionary>(LoadWordList(*options.dictionary));
-    prepared.dictionary =
-        prepared.ownDictionary ? prepared.ownDictionary.get() : &BuiltInDictionary();
+    prepared.dictionary = words != nullptr         ? words
+                          : prepared.ownDictionary ? prepared.ownDictionary.get()
+                                                   : &BuiltInDictionary();
     if (options.output && *options.output != "-")
         prepared.output = std::make_unique<AtomicFile>(*options.output);
     return prepared;

@@ -6,6 +6,7 @@
 //   softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns] [--encoding NAME]
 //                [--to text|rtf|html] [--shy entity|char] [-o|--output FILE] [-j|--jobs N]
 //                [INPUT]
+//   softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...
 //   softhyph-cli -h|--help | -V|--version
 //
 // ParseOptions reads the arguments as getopt_long reads them: a value as the next argument or
@@ -18,9 +19,18 @@
 //   -x, --bogus=1        "unknown option -x", "unknown option --bogus"
 //   a.txt -- b.txt       "more than one INPUT (\"a.txt\" and \"b.txt\")"
 //
+// Several files are taken with --in-place or --output-dir alone (cli/Batch.h), and those refuse
+// what cannot apply to each file on its own:
+//
+//   --in-place -         "--in-place takes files, not standard input"
+//   --in-place -o x a b  "--output does not go with --in-place or --output-dir"
+//   --output-dir d --to rtf a   "--to does not go with --in-place or --output-dir: each file
+//                                keeps its format"
+//
 // Prepare
 // then opens and checks what they name, in this order, before any conversion or pass: the input (a
-// regular file, a named pipe or standard input; a folder or a device is refused), the word list
+// regular file, a named pipe or standard input; a folder or a device is refused, and a file of a
+// batch must be a regular one), the word list
 // (read and checked in full, WordListFile.h), and the output file (made beside its target, so that
 // a folder that does not exist or cannot be written fails now). Failures are Errors, worded as the
 // window words them where it has the same failure.
@@ -29,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/AtomicFile.h"
 #include "base/Posix.h"
@@ -60,7 +71,14 @@ struct Options {
     SoftHyphenForm shy = SoftHyphenForm::Entity;  // in an HTML page hyphenated in place
     std::optional<std::string> output;            // nothing or "-": standard output
     std::string input = "-";                      // "-": standard input
-    int jobs = 0;                                 // cores for the pass; 0: all
+    // Several files, each hyphenated into its own output (cli/Batch.h): replaced (--in-place),
+    // or written under its own name into outputDir (--output-dir). `inputs` holds every INPUT
+    // in its order, `input` the first.
+    bool inPlace = false;
+    std::optional<std::string> outputDir;
+    std::vector<std::string> inputs;
+    bool Batch() const { return inPlace || outputDir.has_value(); }
+    int jobs = 0;  // cores for the pass; 0: all
     bool help = false;
     bool version = false;
 };
@@ -75,7 +93,9 @@ struct Prepared {
     std::unique_ptr<AtomicFile> output;         // nothing: standard output
 };
 
-Prepared Prepare(const Options& options);
+// `words`, when given, is the word list already loaded, for the files of a batch: --dictionary
+// is then neither read nor checked again.
+Prepared Prepare(const Options& options, const Dictionary* words = nullptr);
 
 // The bytes of the prepared input; `name` is the input as given.
 std::string ReadInput(const Prepared& prepared, const std::string& name);

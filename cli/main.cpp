@@ -11,6 +11,8 @@
 #include <exception>
 #include <iostream>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 #include "base/Posix.h"
 #include "base/PrivateFolder.h"
 #include "base/Stop.h"
+#include "cli/Batch.h"
 #include "cli/Options.h"
 #include "cli/Route.h"
 #include "dictionary/Dictionary.h"
@@ -35,6 +38,7 @@
 #include "intake/OfficeCheck.h"
 #include "intake/RtfStream.h"
 #include "intake/TextStream.h"
+#include "intake/WordListFile.h"
 #include "intake/office/LibreOfficeServer.h"
 #include "pass/HyphenationPass.h"
 
@@ -49,16 +53,24 @@ using softhyph::cli::UsageError;
 
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
+// A line on standard error, whole: the files of a batch are hyphenated on several threads.
+void Say(std::string_view line) {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    std::cerr << line << '\n' << std::flush;
+}
+
 // How far the work on a large input has come, on standard error once a percent, when standard
 // error is a terminal that can go back over its line (TERM set, and not "dumb": the line is
 // rewritten after a carriage return and cleared at the end with an erase sequence). Nothing for
-// an input of 1 MiB or less.
+// an input of 1 MiB or less, nor for the files of a batch, which share the line.
 class Progress {
   public:
-    explicit Progress(std::int64_t inputSize)
-        : shown_(inputSize > static_cast<std::int64_t>(kLargeInput) && CanRewriteALine() ? -1
-                                                                                         : kNever) {
-    }
+    Progress(const Options& options, std::int64_t inputSize)
+        : shown_(!options.Batch() && inputSize > static_cast<std::int64_t>(kLargeInput) &&
+                         CanRewriteALine()
+                     ? -1
+                     : kNever) {}
     ~Progress() {
         if (shown_ >= 0)
             std::fputs("\r\033[K", stderr);
@@ -178,7 +190,7 @@ void HyphenateOfficeInPlace(const Options& options, softhyph::cli::Prepared& pre
 // whatever its size; R2 is `plainCopy` of R1's text where given.
 void StreamRtf(const Options& options, softhyph::cli::Prepared& prepared,
                softhyph::RtfStream& stream, const softhyph::PlainCopy& plainCopy = nullptr) {
-    Progress progress(stream.Size());
+    Progress progress(options, stream.Size());
     stream.Hyphenate(
         *prepared.dictionary, options.format,
         [&](std::string_view bytes) {
@@ -195,7 +207,7 @@ void StreamText(const Options& options, softhyph::cli::Prepared& prepared) {
     const auto stream = softhyph::TextStream::Open(prepared.input.Get(), options.encoding);
     if (!stream)  // told apart by the same test as the route's
         throw Error("\"" + options.input + "\" changed while it was read");
-    Progress progress(stream->Size());
+    Progress progress(options, stream->Size());
     const softhyph::TextReading reading = softhyph::HyphenateText(
         *prepared.dictionary, *stream, options.format,
         [&](std::string_view bytes) {
@@ -206,7 +218,7 @@ void StreamText(const Options& options, softhyph::cli::Prepared& prepared) {
     softhyph::cli::FinishOutput(prepared);
     const std::string shown = options.input == "-" ? "standard input" : "\"" + options.input + "\"";
     if (const std::string note = softhyph::InvalidBytesNote(shown, reading); !note.empty())
-        std::cerr << "softhyph-cli: " << note << '\n';
+        Say("softhyph-cli: " + note);
 }
 
 // The route of the window's intake (TakeInFile), on in-memory editors and a private clipboard:
@@ -224,14 +236,12 @@ void TakeIn(const Options& options, softhyph::cli::Prepared& prepared, Input& in
         return bytes;
     };
     const auto pass = [&] {
-        Progress progress(static_cast<std::int64_t>(inputSize));
+        Progress progress(options, static_cast<std::int64_t>(inputSize));
         ProgressSource source(R2, progress);
         softhyph::Button5Click(*prepared.dictionary, R1, source, Rx2, nullptr,
                                UnknownWordsPatterns(options), options.jobs);
     };
-    const auto note = [](const std::string& message) {
-        std::cerr << "softhyph-cli: " << message << '\n';
-    };
+    const auto note = [](const std::string& message) { Say("softhyph-cli: " + message); };
     // The converted RTF is read from its file as it is hyphenated, R2 made as the clipboard's
     // plain copy would make it.
     bool streamed = false;
@@ -254,18 +264,23 @@ void TakeIn(const Options& options, softhyph::cli::Prepared& prepared, Input& in
                                    softhyph::WriteDocument(Rx2.Document(), options.format));
 }
 
-int Run(const Options& options) {
-    if (options.help) {
-        std::cout << softhyph::cli::kUsage << '\n' << softhyph::cli::kHelp;
-        return 0;
-    }
-    if (options.version) {
-        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n" << softhyph::cli::kCopyright;
-        return 0;
-    }
+// One document, from the input the options name to their output. `words`: the word list
+// already loaded for a batch, or null.
+void Hyphenate(const Options& given, const softhyph::Dictionary* words = nullptr) {
     // Everything the options name is checked before any conversion or pass starts.
-    softhyph::cli::Prepared prepared = softhyph::cli::Prepare(options);
-    Input input = ReadRoute(options, prepared);
+    softhyph::cli::Prepared prepared = softhyph::cli::Prepare(given, words);
+    Input input = ReadRoute(given, prepared);
+    Options options = given;
+    if (options.Batch()) {
+        // A file of a batch keeps its format under its name: RTF comes out as RTF, and an office
+        // document only as one, which its name must then say.
+        if (input.route == CliRoute::RtfStream)
+            options.format = softhyph::OutputFormat::Rtf;
+        if (input.route == CliRoute::OfficeThroughLibreOffice)
+            throw Error(
+                "an office document under a name that does not end in its format's .docx, .odt "
+                "or .doc");
+    }
     switch (input.route) {
         case CliRoute::OfficeInPlace:
             HyphenateOfficeInPlace(options, prepared, input);
@@ -292,7 +307,30 @@ int Run(const Options& options) {
         case CliRoute::NotText:
             throw Error(softhyph::cli::NotTextMessage(options));
     }
-    return 0;
+}
+
+int Run(const Options& options) {
+    if (options.help) {
+        std::cout << softhyph::cli::kUsage << '\n' << softhyph::cli::kHelp;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n" << softhyph::cli::kCopyright;
+        return 0;
+    }
+    if (!options.Batch()) {
+        Hyphenate(options);
+        return 0;
+    }
+    // What every file needs is checked once, before the first starts.
+    softhyph::cli::CheckTargets(options);
+    std::unique_ptr<softhyph::Dictionary> words;
+    if (options.dictionary)
+        words = std::make_unique<softhyph::Dictionary>(softhyph::LoadWordList(*options.dictionary));
+    const softhyph::Dictionary* const given = words.get();
+    const int failed = softhyph::cli::RunBatch(
+        options, [given](const Options& file) { Hyphenate(file, given); }, Say);
+    return failed > 0 ? 1 : 0;
 }
 
 }  // namespace

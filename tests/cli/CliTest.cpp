@@ -36,6 +36,7 @@ const std::string kUsageLines =
     "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
     "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
     "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
+    "       softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...\n"
     "       softhyph-cli -h|--help | -V|--version\n";
 
 struct Result {
@@ -531,6 +532,22 @@ TEST(Cli, AnswersUsageErrorsWithTheUsage) {
         {{"--unknown-words", "Leave"},
          "unknown answer \"Leave\" for --unknown-words (leave or patterns)"},
         {{"--shy=dash"}, "unknown soft hyphen form \"dash\" (entity or char)"},
+        {{"--in-place", "-"}, "--in-place takes files, not standard input"},
+        {{"--output-dir", "out", "a.txt", "--", "-"},
+         "--output-dir takes files, not standard input"},
+        {{"--in-place"}, "--in-place needs one FILE or more"},
+        {{"--output-dir", "out"}, "--output-dir needs one FILE or more"},
+        {{"--output-dir"}, "option --output-dir needs a value"},
+        {{"--in-place=yes", "a.txt"}, "option --in-place takes no value"},
+        {{"--in-place", "--output-dir", "out", "a.txt"},
+         "--in-place and --output-dir do not go together"},
+        {{"--in-place", "-o", "out.txt", "a.txt", "b.txt"}, "--output does not go with --in-place"},
+        {{"--output-dir", "out", "--output", "out.txt", "a.txt"},
+         "--output does not go with --output-dir"},
+        {{"--in-place", "--to", "rtf", "a.txt"},
+         "--to does not go with --in-place: each file keeps its format"},
+        {{"--output", "out.txt", "a.txt", "b.txt"},
+         "more than one INPUT (\"a.txt\" and \"b.txt\")"},
     };
     for (const auto& row : rows) {
         const Result result = RunCli(row.args);
