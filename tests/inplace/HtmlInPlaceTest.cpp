@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::string Cp1251(std::string_view utf8) {
+std::string AsCp1251(std::string_view utf8) {
     return EncodeCp1251(utf8).bytes;
 }
 
@@ -114,19 +114,19 @@ std::string Utf16LE(std::string_view utf8) {
 
 TEST(HtmlInPlace, KeepsTheEncodingOfThePage) {
     const std::string meta = "<meta charset=\"windows-1251\"><p>компьютер</p>";
-    EXPECT_EQ(HyphenateHtml(Words(), Cp1251(meta)),
-              Cp1251("<meta charset=\"windows-1251\"><p>ком&shy;пью&shy;тер</p>"));
-    EXPECT_EQ(HyphenateHtml(Words(), Cp1251(meta), SoftHyphenForm::Character),
-              Cp1251("<meta charset=\"windows-1251\"><p>ком\u00ADпью\u00ADтер</p>"));
+    EXPECT_EQ(HyphenateHtml(Words(), AsCp1251(meta)),
+              AsCp1251("<meta charset=\"windows-1251\"><p>ком&shy;пью&shy;тер</p>"));
+    EXPECT_EQ(HyphenateHtml(Words(), AsCp1251(meta), SoftHyphenForm::Character),
+              AsCp1251("<meta charset=\"windows-1251\"><p>ком\u00ADпью\u00ADтер</p>"));
 
-    const std::string httpEquiv =
+    const std::string equivMeta =
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Windows-1251\">компьютер";
-    EXPECT_EQ(HyphenateHtml(Words(), Cp1251(httpEquiv)),
-              Cp1251("<meta http-equiv=\"Content-Type\" content=\"text/html; "
-                     "charset=Windows-1251\">ком&shy;пью&shy;тер"));
+    EXPECT_EQ(HyphenateHtml(Words(), AsCp1251(equivMeta)),
+              AsCp1251("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                       "charset=Windows-1251\">ком&shy;пью&shy;тер"));
 
     // Undeclared: UTF-8 when it is UTF-8, Windows-1251 when it is not.
-    EXPECT_EQ(HyphenateHtml(Words(), Cp1251("<p>компьютер")), Cp1251("<p>ком&shy;пью&shy;тер"));
+    EXPECT_EQ(HyphenateHtml(Words(), AsCp1251("<p>компьютер")), AsCp1251("<p>ком&shy;пью&shy;тер"));
     EXPECT_EQ(HyphenateHtml(Words(), "\xEF\xBB\xBF<p>компьютер", SoftHyphenForm::Character),
               "\xEF\xBB\xBF<p>ком\u00ADпью\u00ADтер");
     EXPECT_EQ(HyphenateHtml(Words(), Utf16LE("<p>компьютер")), Utf16LE("<p>ком&shy;пью&shy;тер"));
@@ -148,10 +148,10 @@ TEST(HtmlInPlace, TakesTheNamesAPageGivesItsEncoding) {
     };
     for (const Case& c : cases) {
         const std::string page = std::string("<meta charset=\"") + c.name + "\"><p>компьютер</p>";
-        const std::string hyphenated =
+        const std::string expected =
             std::string("<meta charset=\"") + c.name + "\"><p>ком&shy;пью&shy;тер</p>";
-        EXPECT_EQ(HyphenateHtml(Words(), c.cp1251 ? Cp1251(page) : page),
-                  c.cp1251 ? Cp1251(hyphenated) : hyphenated)
+        EXPECT_EQ(HyphenateHtml(Words(), c.cp1251 ? AsCp1251(page) : page),
+                  c.cp1251 ? AsCp1251(expected) : expected)
             << c.name;
     }
 }
