@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Ascii.h"
+
 namespace softhyph {
 
 struct NameClash {
@@ -34,10 +36,7 @@ inline std::optional<NameClash> FirstNameClash(const std::vector<std::string>& n
         std::string_view bare = name;
         while (bare.starts_with("./"))
             bare.remove_prefix(2);
-        std::string key(bare);
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+        std::string key = AsciiLowered(bare);
         if (const auto [at, added] = seen.try_emplace(std::move(key), &name); !added)
             return NameClash{*at->second, name};
     }
