@@ -18,9 +18,11 @@
 // words before it. Words are found and looked up as the hyphenation pass does it (WordBreaks.h).
 //
 // The page is parsed by an HTML5 parser (gumbo), which never fails: a malformed page is
-// hyphenated all the same, under the same guarantee. A text node whose source cannot be lined
-// up character for character with its parsed text (the parser moved or merged it) is left as
-// it stands.
+// hyphenated all the same, under the same guarantee. An end tag the parser ignores or moves (a
+// stray </font>, misnested <b><i></b></i>, an implied </p> or </li>) costs no word its soft
+// hyphens, nor does text the parser moves out of a table. A text node whose source still cannot
+// be lined up character for character with its parsed text is left as it stands, and only it:
+// the words around it, and a word that runs on through it, keep their other breaks.
 //
 // Encoding: a byte-order mark (UTF-8, UTF-16LE, UTF-16BE) decides, else the first <meta
 // charset> or content="…; charset=…" (or an XML declaration's encoding) within the first 4 KiB,

@@ -78,6 +78,8 @@ std::size_t MarkupLength(std::string_view s) {
     return 0;
 }
 
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
 }  // namespace
 
 bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed, Flow& out) {
@@ -91,23 +93,36 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
     };
     std::size_t r = 0, p = 0;
     while (r < raw.size()) {
+        if (raw[r] == '<' &&
+            (p >= parsed.size() || parsed[p] != '<' || StartsMarkup(raw.substr(r)))) {
+            // The parser ignored a tag here (a stray end tag, say: "ab</font>c", or one that ends
+            // the node's source, "ab</font>") and joined the text on either side into one node.
+            const std::size_t length = MarkupLength(raw.substr(r));
+            if (length == 0)
+                return fail();
+            r += length;
+            continue;
+        }
+        if (raw[r] == '\0' && !parsed.substr(p).starts_with(kReplacementUtf8)) {
+            // A NUL in running text is dropped by the parser.
+            ++r;
+            continue;
+        }
         if (p >= parsed.size())
             return fail();
+        if (raw[r] == '\0') {
+            // ... or, where it is kept, made U+FFFD.
+            ++r;
+            p += kReplacementUtf8.size();
+            add(kReplacementCharacter, static_cast<std::uint32_t>(rawOffset + r));
+            continue;
+        }
         if (raw[r] == '\r') {
             r += r + 1 < raw.size() && raw[r + 1] == '\n' ? 2 : 1;
             if (parsed[p] != '\n')
                 return fail();
             ++p;
             add('\n', static_cast<std::uint32_t>(rawOffset + r));
-            continue;
-        }
-        if (raw[r] == '<' && (parsed[p] != '<' || StartsMarkup(raw.substr(r)))) {
-            // The parser ignored a tag here (a stray end tag, say) and joined the text on
-            // either side into one node.
-            const std::size_t length = MarkupLength(raw.substr(r));
-            if (length == 0)
-                return fail();
-            r += length;
             continue;
         }
         if (raw[r] != '&') {
@@ -139,7 +154,8 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
             std::size_t literal = reading.rawLength;
             std::size_t length = 0;
             while (literal + length < rest.size() && length < 64 && rest[literal + length] != '&' &&
-                   rest[literal + length] != '\r')
+                   rest[literal + length] != '\r' && rest[literal + length] != '<' &&
+                   rest[literal + length] != '\0')
                 ++length;
             if (rest.substr(literal, length) != parsed.substr(q, length))
                 continue;
@@ -160,6 +176,13 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
     if (p != parsed.size())
         return fail();
     return true;
+}
+
+void AddUnplaced(std::string_view parsed, Flow& out) {
+    for (std::size_t p = 0; p < parsed.size();) {
+        const char32_t c = DecodeUtf8At(parsed, p);
+        out.Add(static_cast<char>(UnicodeToCp1251(c)), kNoPosition, c);
+    }
 }
 
 }  // namespace softhyph::html

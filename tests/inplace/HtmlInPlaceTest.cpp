@@ -98,6 +98,45 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Markup the parser ignores, moves or implies, as real pages are full of it: the words around
+// it get the breaks they would get without it, and the page's bytes stay.
+INSTANTIATE_TEST_SUITE_P(
+    ParserMends, Pages,
+    ::testing::Values(
+        PageCase{"StrayFontEndTag",
+                 "<table><tr><td>программа</font></td><td>компьютер</td></tr></table>",
+                 "<table><tr><td>про·грам·ма</font></td><td>ком·пью·тер</td></tr></table>"},
+        PageCase{"StrayEndTagBetweenWords", "<td>программа</font> компьютер</td>",
+                 "<td>про·грам·ма</font> ком·пью·тер</td>"},
+        PageCase{"StrayAnchorEndTag", "<ul><li>программа</a><li>слово</ul>",
+                 "<ul><li>про·грам·ма</a><li>сло·во</ul>"},
+        PageCase{"StraySpanEndTagAtTheEnd", "<p>программа</span>", "<p>про·грам·ма</span>"},
+        PageCase{"StrayEndTagInsideAWord", "<p>про</span>грамма</p>", "<p>про·</span>грам·ма</p>"},
+        PageCase{"MisnestedInline", "<p><b>про<i>грамма</b> компьютер</i> слово</p>",
+                 "<p><b>про·<i>грам·ма</b> ком·пью·тер</i> сло·во</p>"},
+        PageCase{"ParagraphEndImpliedByADiv", "<p>программа<div>компьютер</div></p>",
+                 "<p>про·грам·ма<div>ком·пью·тер</div></p>"},
+        PageCase{"ListItemEndOmitted", "<ul><li>программа<li>компьютер</font></ul>",
+                 "<ul><li>про·грам·ма<li>ком·пью·тер</font></ul>"},
+        PageCase{"EntityBeforeAStrayEndTag", "<td>&laquo;программа</font>&raquo;</td>",
+                 "<td>&laquo;про·грам·ма</font>&raquo;</td>"},
+        PageCase{"CrLfAndAStrayEndTag", "<td>программа\r\n</b>компьютер\r\n</td>",
+                 "<td>про·грам·ма\r\n</b>ком·пью·тер\r\n</td>"},
+        PageCase{"FosterParentedWithAStrayEndTag",
+                 "<table>программа</font><tr><td>компьютер</td></tr></table>",
+                 "<table>про·грам·ма</font><tr><td>ком·пью·тер</td></tr></table>"},
+        PageCase{"FosterParentedWordRunsOn", "<p>про<table>грамма<tr><td>слово</table>",
+                 "<p>про·<table>грам·ма<tr><td>сло·во</table>"},
+        PageCase{"CommentInsideAWord", "<td>ком<!-- x -->пьютер</font></td>",
+                 "<td>ком·<!-- x -->пью·тер</font></td>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A NUL, which the parser drops from running text, costs the word around it nothing.
+TEST(HtmlInPlace, ANulInAWordKeepsItsBreaks) {
+    const std::string page = std::string("<p>про") + '\0' + "грамма</p>";
+    EXPECT_EQ(HyphenateHtml(Words(), page), std::string("<p>про&shy;") + '\0' + "грам&shy;ма</p>");
+}
+
 std::string Cp1251(std::string_view utf8) {
     return EncodeCp1251(utf8).bytes;
 }
