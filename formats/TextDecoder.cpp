@@ -92,23 +92,6 @@ std::size_t IncompleteTail(std::string_view bytes) {
     return 0;
 }
 
-// UTF-8 that a few invalid bytes do not disqualify: well-formed characters above ASCII
-// outnumber the invalid bytes four to one. A Windows-1251 Russian text is nearly all invalid.
-bool LooksLikeUtf8(std::string_view sample, bool whole) {
-    if (!whole)
-        sample.remove_suffix(IncompleteTail(sample));
-    InvalidBytes invalid;
-    const Cp1251Text text = EncodeCp1251(sample, &invalid);
-    if (invalid.count == 0)
-        return true;
-    // Characters above ASCII: their bytes, less the invalid ones, each 2 to 4 bytes long.
-    std::size_t high = 0;
-    for (const char c : sample)
-        high += static_cast<unsigned char>(c) >= 0x80;
-    const std::size_t wellFormedCharacters = (high - invalid.count) / 2;
-    return wellFormedCharacters >= 4 * invalid.count;
-}
-
 // UTF-16 without a mark, told only where it cannot be mistaken: a NUL in every other byte, all
 // units ASCII, Cyrillic (U+04xx) or general punctuation (U+20xx), and spaces or line breaks
 // among them.
@@ -212,6 +195,21 @@ std::size_t MarkLength(std::string_view bytes, Encoding encoding) {
         default:
             return 0;
     }
+}
+
+bool LooksLikeUtf8(std::string_view sample, bool whole) {
+    if (!whole)
+        sample.remove_suffix(IncompleteTail(sample));
+    InvalidBytes invalid;
+    const Cp1251Text text = EncodeCp1251(sample, &invalid);
+    if (invalid.count == 0)
+        return true;
+    // Characters above ASCII: their bytes, less the invalid ones, each 2 to 4 bytes long.
+    std::size_t high = 0;
+    for (const char c : sample)
+        high += static_cast<unsigned char>(c) >= 0x80;
+    const std::size_t wellFormedCharacters = (high - invalid.count) / 2;
+    return wellFormedCharacters >= 4 * invalid.count;
 }
 
 EncodingGuess GuessEncoding(std::string_view sample, bool whole) {

@@ -54,6 +54,13 @@ struct EncodingGuess {
 // says that it is all of it, so that a character cut at its end counts as invalid.
 EncodingGuess GuessEncoding(std::string_view sample, bool whole);
 
+// Whether `sample` reads as UTF-8, a few invalid bytes apart, by GuessEncoding's rule: the
+// well-formed characters above ASCII outnumber the invalid bytes four to one (a Windows-1251
+// Russian text is nearly all invalid). `whole` as for GuessEncoding; all of `sample` is looked
+// at.
+//   "Кот \xFF и пёс" -> true      "\xCA\xEE\xF2" (Windows-1251) -> false      "" -> true
+bool LooksLikeUtf8(std::string_view sample, bool whole);
+
 // The byte-order mark of `encoding` at the start of `bytes`: its length, or 0.
 std::size_t MarkLength(std::string_view bytes, Encoding encoding);
 

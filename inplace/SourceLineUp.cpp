@@ -80,6 +80,34 @@ std::size_t MarkupLength(std::string_view s) {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
+// The length of the malformed UTF-8 that opens `s`, as the parser makes one U+FFFD of it: the
+// longest start of a well-formed sequence ("\xF0\x9F\x98" cut short), else one byte
+// ("\xFF", "\xC0", "\xE0\x80": a lead byte that no continuation byte could make whole).
+std::size_t MalformedLength(std::string_view s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const std::size_t length = Utf8SequenceLength(lead);
+    if (length == 1 || lead < 0xC2 || lead > 0xF4)
+        return 1;
+    // The range of the second byte that the lead allows; the others are 0x80..0xBF.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
+    std::size_t k = 1;
+    while (k < length && k < s.size()) {
+        const auto next = static_cast<unsigned char>(s[k]);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+            break;
+        ++k;
+    }
+    return k;
+}
+
 }  // namespace
 
 bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed, Flow& out) {
@@ -129,7 +157,11 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
             const std::size_t rawStart = r, parsedStart = p;
             const char32_t c = DecodeUtf8At(raw, r);
             const char32_t d = DecodeUtf8At(parsed, p);
-            if (c != d || (c == 0xFFFD && r - rawStart != p - parsedStart))
+            if (c == kReplacementCharacter && r - rawStart == 1)
+                r = rawStart + MalformedLength(raw.substr(rawStart));
+            else if (c == kReplacementCharacter && r - rawStart != p - parsedStart)
+                return fail();
+            if (c != d || (c == kReplacementCharacter && p - parsedStart != 3))
                 return fail();
             add(c, static_cast<std::uint32_t>(rawOffset + r));
             continue;

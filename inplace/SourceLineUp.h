@@ -21,8 +21,9 @@
 // kNoPosition throughout, so that a word runs on through it and only the node goes without
 // soft hyphens.
 //
-// Characters go in as Windows-1251 bytes (0x98 for one outside it), as the pass reads them. A
-// byte of malformed UTF-8 in the source lines up with nothing, so its node is never touched.
+// Characters go in as Windows-1251 bytes (0x98 for one outside it), as the pass reads them.
+// Malformed UTF-8 in the source lines up with the U+FFFD the parser made of it: one for the
+// longest start of a well-formed sequence ("\xF0\x9F\x98" cut short), else one a byte.
 
 #include <cstddef>
 #include <cstdint>

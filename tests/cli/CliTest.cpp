@@ -783,6 +783,23 @@ INSTANTIATE_TEST_SUITE_P(
                               "is kept as in the file, and shown as U+FFFD in the view, RTF and "
                               "HTML.\n",
                     "Кот\xE9 \n"},
+        // A page that declares no encoding, UTF-8 but for one byte, is read as UTF-8, as a text
+        // file is; the byte stays, and is noted.
+        HostileCase{"HtmlPageWithAStrayByte",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "<!DOCTYPE html><p>книгами</p><!-- \xff -->", 0,
+                    kPrefix + "standard input: 1 byte is not UTF-8 (the first at offset 41); it "
+                              "is kept as in the file.\n",
+                    "<!DOCTYPE html><p>кни&shy;га&shy;ми</p><!-- \xff -->"},
+        HostileCase{"HtmlPageWithStrayBytesInItsWords",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("page.html", "<p>книгами \xF0\x9F\x98 абажур, книгами\xC0</p>")};
+                    },
+                    "", 0,
+                    kPrefix + "\"{}/page.html\": 4 bytes are not UTF-8 (the first at offset 18); "
+                              "they are kept as in the file.\n",
+                    "<p>кни&shy;га&shy;ми \xF0\x9F\x98 аба&shy;жур, кни&shy;га&shy;ми\xC0</p>"},
         HostileCase{"NoBreakSpacesAndTabsStay",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "10\u00A0000 т.\u00A0е.\tкнигами\t\n", 0, "",

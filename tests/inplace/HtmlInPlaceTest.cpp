@@ -10,6 +10,8 @@
 #include "base/Error.h"
 #include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
+#include "formats/TextDecoder.h"
+#include "formats/TextFile.h"
 #include "inplace/HtmlInPlace.h"
 #include "tests/inplace/InPlaceFixtures.h"
 
@@ -211,6 +213,52 @@ TEST(HtmlInPlace, RefusesAnEncodingItCannotKeep) {
               "<meta charset=\"iso-8859-1\">&#1082;&#1085;&#1080;&shy;&#1075;&#1072;&shy;&#1084;"
               "&#1080;");
 }
+
+// A page that is UTF-8 but for a few bytes is read as UTF-8, by the rule a text file's encoding
+// is guessed by; the bytes stay where they are, and the reading counts them.
+struct InvalidBytesCase {
+    const char* name;
+    std::string page;
+    std::string expected;  // · marks an inserted &shy;
+    Encoding encoding;
+    std::size_t count;
+    std::size_t first;
+};
+
+class PagesWithInvalidBytes : public ::testing::TestWithParam<InvalidBytesCase> {};
+
+TEST_P(PagesWithInvalidBytes, AreReadAsTheTextRouteReadsThem) {
+    const InvalidBytesCase& c = GetParam();
+    TextReading reading;
+    const std::string output =
+        HyphenateHtml(Words(), c.page, SoftHyphenForm::Entity, nullptr, 1, &reading);
+    EXPECT_EQ(output, c.encoding == Encoding::Utf8 ? Shy(c.expected) : c.expected);
+    EXPECT_EQ(Without(output, "&shy;"), c.page);
+    EXPECT_EQ(reading.encoding, c.encoding);
+    EXPECT_EQ(reading.invalid.count, c.count);
+    if (c.count > 0) {
+        EXPECT_EQ(reading.invalid.first, c.first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HtmlInPlace, PagesWithInvalidBytes,
+    ::testing::Values(
+        InvalidBytesCase{"ByteInAComment", "<!DOCTYPE html><p>программа</p><!-- \xFF -->",
+                         "<!DOCTYPE html><p>про·грам·ма</p><!-- \xFF -->", Encoding::Utf8, 1, 45},
+        InvalidBytesCase{"BytesInTheText", "<p>программа \xF0\x9F\x98 компьютер\xC0, слово</p>",
+                         "<p>про·грам·ма \xF0\x9F\x98 ком·пью·тер\xC0, сло·во</p>", Encoding::Utf8,
+                         4, 22},
+        InvalidBytesCase{"AfterAMark", "\xEF\xBB\xBF<p>слово\xFF</p>",
+                         "\xEF\xBB\xBF<p>сло·во\xFF</p>", Encoding::Utf8, 1, 16},
+        InvalidBytesCase{"DeclaredUtf8", "<meta charset=utf-8><p>\xFFслово</p>",
+                         "<meta charset=utf-8><p>\xFFсло·во</p>", Encoding::Utf8, 1, 23},
+        InvalidBytesCase{"Valid", "<p>слово</p>", "<p>сло·во</p>", Encoding::Utf8, 0, 0},
+        // Nearly every byte above ASCII invalid: a Windows-1251 page, with nothing to note.
+        InvalidBytesCase{"Windows1251", "<p>\xF1\xEB\xEE\xE2\xEE \xC3\xEB\xE1</p>",
+                         "<p>\xF1\xEB\xEE&shy;\xE2\xEE \xC3\xEB\xE1</p>", Encoding::Windows1251, 0,
+                         0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HtmlInPlace, WritesANumericReferenceIntoXml) {
     EXPECT_EQ(HyphenateHtml(Words(), "<?xml version=\"1.0\"?><html><p>слово</p></html>"),

@@ -53,6 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
                       LineUpCase{"DroppedNul", std::string("a\0b", 3), "ab", true, {11, 13}},
                       LineUpCase{
                           "NulMadeReplacement", std::string("a\0", 2), "a\uFFFD", true, {11, 12}},
+                      LineUpCase{"CutSequenceIsOneReplacement",
+                                 "a\xF0\x9F\x98"
+                                 "b",
+                                 "a\uFFFDb",
+                                 true,
+                                 {11, 14, 15}},
+                      LineUpCase{"ImpossibleBytesAreOneEach",
+                                 "a\xE0\x80\xFF"
+                                 "b",
+                                 "a\uFFFD\uFFFD\uFFFDb",
+                                 true,
+                                 {11, 12, 13, 14, 15}},
                       LineUpCase{"Cyrillic", "до</a>м", "дом", true, {12, 14, 20}},
                       LineUpCase{"ParsedLonger", "ab", "abc", false, {}},
                       LineUpCase{"SourceLonger", "abc", "ab", false, {}},
