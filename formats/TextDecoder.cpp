@@ -311,11 +311,20 @@ void TextDecoder::DecodeUtf16(std::string_view piece, Cp1251Text& out) {
                 continue;
             }
         }
-        // An unpaired surrogate is a character UTF-16 cannot carry, not a stray byte.
-        Add(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c, out);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            // An unpaired surrogate stands for no character: its two bytes are kept as they are.
+            AddInvalidBytes(piece.substr(i, 2), offset_ + i, out);
+            continue;
+        }
+        Add(c, out);
     }
     offset_ += i;
     pending_.assign(piece.substr(i));
+}
+
+void TextDecoder::AddInvalidBytes(std::string_view bytes, std::size_t offset, Cp1251Text& out) {
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        AddInvalid(static_cast<unsigned char>(bytes[k]), offset + k, out);
 }
 
 void TextDecoder::Finish(Cp1251Text& out) {
@@ -324,14 +333,8 @@ void TextDecoder::Finish(Cp1251Text& out) {
     if (encoding_ == Encoding::Utf8) {
         AppendEncodedCp1251(out, pending_, &invalid_, offset_);
     } else {
-        // A high surrogate with nothing after it, then an odd last byte.
-        if (pending_.size() >= 2) {
-            Add(kReplacement, out);
-            pending_.erase(0, 2);
-            offset_ += 2;
-        }
-        for (std::size_t k = 0; k < pending_.size(); ++k)
-            AddInvalid(static_cast<unsigned char>(pending_[k]), offset_ + k, out);
+        // A high surrogate with nothing after it, an odd last byte, or both.
+        AddInvalidBytes(pending_, offset_, out);
     }
     offset_ += pending_.size();
     pending_.clear();

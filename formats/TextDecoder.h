@@ -17,7 +17,11 @@
 // A TextDecoder then decodes consecutive pieces of the input with the state carried across
 // their boundaries: a character cut by a boundary is completed by the next piece, and only what
 // is left at Finish is invalid. Nothing is lost: a byte that belongs to no character enters as
-// an escaped byte (see TextCodec.h), counted with its offset in the whole input.
+// an escaped byte (see TextCodec.h), counted with its offset in the whole input; in UTF-16 so
+// does each byte of a surrogate without its other half, as well as an odd last byte.
+//
+//   "\xFF\xFE" "\x1A\x04" "\x00\xD8" "A\x00"  -> "К", the escaped bytes 0x00 0xD8, "A";
+//                                           2 invalid bytes, the first at offset 4
 
 #include <cstddef>
 #include <optional>
@@ -80,6 +84,7 @@ class TextDecoder {
     void DecodeUtf16(std::string_view bytes, Cp1251Text& out);
     void Add(char32_t c, Cp1251Text& out);
     void AddInvalid(unsigned char byte, std::size_t offset, Cp1251Text& out);
+    void AddInvalidBytes(std::string_view bytes, std::size_t offset, Cp1251Text& out);
 
     Encoding encoding_;
     const char32_t* table_ = nullptr;  // a single-byte code page's characters, by byte

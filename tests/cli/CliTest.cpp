@@ -800,6 +800,18 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "\"{}/page.html\": 4 bytes are not UTF-8 (the first at offset 18); "
                               "they are kept as in the file.\n",
                     "<p>кни&shy;га&shy;ми \xF0\x9F\x98 аба&shy;жур, кни&shy;га&shy;ми\xC0</p>"},
+        // A surrogate without its other half is written back as its two bytes.
+        HostileCase{"Utf16LoneSurrogate",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("lone.txt", "\xFF\xFE\x3A\x04\x3D\x04\x38\x04\x33\x04\x30\x04"
+                                              "\x3C\x04\x38\x04 \x00\x00\xD8\n\x00"s)};
+                    },
+                    "", 0,
+                    kPrefix + "\"{}/lone.txt\": 2 bytes are not UTF-16LE (the first at offset 18); "
+                              "they are kept as in the file, and shown as U+FFFD in the view, RTF "
+                              "and HTML.\n",
+                    "кни·га·ми \x00\xD8 \n"s},
         HostileCase{"NoBreakSpacesAndTabsStay",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "10\u00A0000 т.\u00A0е.\tкнигами\t\n", 0, "",
