@@ -11,9 +11,10 @@
 //   DecodeCp1251(those)     ->  "Кот é ☺"
 //
 // Nothing is lost either where the input is not well formed: each byte that belongs to no
-// character (an invalid UTF-8 byte, the odd last byte of UTF-16, a byte a code page leaves
-// unassigned) enters as the foreign code point U+DC00 + byte, after Python's "surrogateescape".
-// The text output writes that byte back as it was; RTF, HTML and the view show U+FFFD.
+// character (an invalid UTF-8 byte, the odd last byte of UTF-16 and the two of a surrogate
+// without its other half, a byte a code page leaves unassigned) enters as the foreign code point
+// U+DC00 + byte, after Python's "surrogateescape". The text output writes that byte back as it was;
+// RTF, HTML and the view show U+FFFD.
 //
 //   EncodeCp1251("Кот \xFF")  ->  bytes "\xCA\xEE\xF2 \x98", foreign {U+DCFF}
 //   DecodeCp1251(those)       ->  "Кот \xFF"

@@ -285,12 +285,20 @@ void Hyphenate(const Options& given, const softhyph::Dictionary* words = nullptr
         case CliRoute::OfficeInPlace:
             HyphenateOfficeInPlace(options, prepared, input);
             break;
-        case CliRoute::HtmlInPlace:
+        case CliRoute::HtmlInPlace: {
+            softhyph::TextReading reading;
             softhyph::cli::WriteOutput(
-                prepared,
-                softhyph::HyphenateHtml(*prepared.dictionary, WholeInput(options, prepared, input),
-                                        options.shy, UnknownWordsPatterns(options), options.jobs));
+                prepared, softhyph::HyphenateHtml(
+                              *prepared.dictionary, WholeInput(options, prepared, input),
+                              options.shy, UnknownWordsPatterns(options), options.jobs, &reading));
+            const std::string shown =
+                options.input == "-" ? "standard input" : "\"" + options.input + "\"";
+            if (const std::string note =
+                    softhyph::InvalidBytesNote(shown, reading, softhyph::InvalidBytesGo::InPlace);
+                !note.empty())
+                std::cerr << "softhyph-cli: " << note << '\n';
             break;
+        }
         case CliRoute::RtfStream: {
             const auto stream = softhyph::RtfStream::Open(prepared.input.Get());
             if (!stream)  // told apart by the same test as the route's

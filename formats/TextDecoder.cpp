@@ -92,23 +92,6 @@ std::size_t IncompleteTail(std::string_view bytes) {
     return 0;
 }
 
-// UTF-8 that a few invalid bytes do not disqualify: well-formed characters above ASCII
-// outnumber the invalid bytes four to one. A Windows-1251 Russian text is nearly all invalid.
-bool LooksLikeUtf8(std::string_view sample, bool whole) {
-    if (!whole)
-        sample.remove_suffix(IncompleteTail(sample));
-    InvalidBytes invalid;
-    const Cp1251Text text = EncodeCp1251(sample, &invalid);
-    if (invalid.count == 0)
-        return true;
-    // Characters above ASCII: their bytes, less the invalid ones, each 2 to 4 bytes long.
-    std::size_t high = 0;
-    for (const char c : sample)
-        high += static_cast<unsigned char>(c) >= 0x80;
-    const std::size_t wellFormedCharacters = (high - invalid.count) / 2;
-    return wellFormedCharacters >= 4 * invalid.count;
-}
-
 // UTF-16 without a mark, told only where it cannot be mistaken: a NUL in every other byte, all
 // units ASCII, Cyrillic (U+04xx) or general punctuation (U+20xx), and spaces or line breaks
 // among them.
@@ -214,6 +197,21 @@ std::size_t MarkLength(std::string_view bytes, Encoding encoding) {
     }
 }
 
+bool LooksLikeUtf8(std::string_view sample, bool whole) {
+    if (!whole)
+        sample.remove_suffix(IncompleteTail(sample));
+    InvalidBytes invalid;
+    const Cp1251Text text = EncodeCp1251(sample, &invalid);
+    if (invalid.count == 0)
+        return true;
+    // Characters above ASCII: their bytes, less the invalid ones, each 2 to 4 bytes long.
+    std::size_t high = 0;
+    for (const char c : sample)
+        high += static_cast<unsigned char>(c) >= 0x80;
+    const std::size_t wellFormedCharacters = (high - invalid.count) / 2;
+    return wellFormedCharacters >= 4 * invalid.count;
+}
+
 EncodingGuess GuessEncoding(std::string_view sample, bool whole) {
     if (sample.size() > kEncodingSample) {
         sample = sample.substr(0, kEncodingSample);
@@ -313,11 +311,20 @@ void TextDecoder::DecodeUtf16(std::string_view piece, Cp1251Text& out) {
                 continue;
             }
         }
-        // An unpaired surrogate is a character UTF-16 cannot carry, not a stray byte.
-        Add(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c, out);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            // An unpaired surrogate stands for no character: its two bytes are kept as they are.
+            AddInvalidBytes(piece.substr(i, 2), offset_ + i, out);
+            continue;
+        }
+        Add(c, out);
     }
     offset_ += i;
     pending_.assign(piece.substr(i));
+}
+
+void TextDecoder::AddInvalidBytes(std::string_view bytes, std::size_t offset, Cp1251Text& out) {
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        AddInvalid(static_cast<unsigned char>(bytes[k]), offset + k, out);
 }
 
 void TextDecoder::Finish(Cp1251Text& out) {
@@ -326,14 +333,8 @@ void TextDecoder::Finish(Cp1251Text& out) {
     if (encoding_ == Encoding::Utf8) {
         AppendEncodedCp1251(out, pending_, &invalid_, offset_);
     } else {
-        // A high surrogate with nothing after it, then an odd last byte.
-        if (pending_.size() >= 2) {
-            Add(kReplacement, out);
-            pending_.erase(0, 2);
-            offset_ += 2;
-        }
-        for (std::size_t k = 0; k < pending_.size(); ++k)
-            AddInvalid(static_cast<unsigned char>(pending_[k]), offset_ + k, out);
+        // A high surrogate with nothing after it, an odd last byte, or both.
+        AddInvalidBytes(pending_, offset_, out);
     }
     offset_ += pending_.size();
     pending_.clear();

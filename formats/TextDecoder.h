@@ -17,7 +17,11 @@
 // A TextDecoder then decodes consecutive pieces of the input with the state carried across
 // their boundaries: a character cut by a boundary is completed by the next piece, and only what
 // is left at Finish is invalid. Nothing is lost: a byte that belongs to no character enters as
-// an escaped byte (see TextCodec.h), counted with its offset in the whole input.
+// an escaped byte (see TextCodec.h), counted with its offset in the whole input; in UTF-16 so
+// does each byte of a surrogate without its other half, as well as an odd last byte.
+//
+//   "\xFF\xFE" "\x1A\x04" "\x00\xD8" "A\x00"  -> "К", the escaped bytes 0x00 0xD8, "A";
+//                                           2 invalid bytes, the first at offset 4
 
 #include <cstddef>
 #include <optional>
@@ -54,6 +58,13 @@ struct EncodingGuess {
 // says that it is all of it, so that a character cut at its end counts as invalid.
 EncodingGuess GuessEncoding(std::string_view sample, bool whole);
 
+// Whether `sample` reads as UTF-8, a few invalid bytes apart, by GuessEncoding's rule: the
+// well-formed characters above ASCII outnumber the invalid bytes four to one (a Windows-1251
+// Russian text is nearly all invalid). `whole` as for GuessEncoding; all of `sample` is looked
+// at.
+//   "Кот \xFF и пёс" -> true      "\xCA\xEE\xF2" (Windows-1251) -> false      "" -> true
+bool LooksLikeUtf8(std::string_view sample, bool whole);
+
 // The byte-order mark of `encoding` at the start of `bytes`: its length, or 0.
 std::size_t MarkLength(std::string_view bytes, Encoding encoding);
 
@@ -73,6 +84,7 @@ class TextDecoder {
     void DecodeUtf16(std::string_view bytes, Cp1251Text& out);
     void Add(char32_t c, Cp1251Text& out);
     void AddInvalid(unsigned char byte, std::size_t offset, Cp1251Text& out);
+    void AddInvalidBytes(std::string_view bytes, std::size_t offset, Cp1251Text& out);
 
     Encoding encoding_;
     const char32_t* table_ = nullptr;  // a single-byte code page's characters, by byte

@@ -103,7 +103,7 @@ void ForEachLineAndBreak(const Cp1251Text& text,
     CutLines(text.bytes, text.foreign, onLine);
 }
 
-std::string InvalidBytesNote(std::string_view name, const TextReading& reading) {
+std::string InvalidBytesNote(std::string_view name, const TextReading& reading, InvalidBytesGo go) {
     const std::size_t count = reading.invalid.count;
     if (count == 0)
         return {};
@@ -112,7 +112,9 @@ std::string InvalidBytesNote(std::string_view name, const TextReading& reading) 
     note.append(count == 1 ? " byte is not " : " bytes are not ").append(NameOf(reading.encoding));
     note.append(" (the first at offset ").append(std::to_string(reading.invalid.first));
     note.append(count == 1 ? "); it is" : "); they are");
-    note.append(" kept as in the file, and shown as U+FFFD in the view, RTF and HTML.");
+    note.append(go == InvalidBytesGo::InPlace
+                    ? " kept as in the file."
+                    : " kept as in the file, and shown as U+FFFD in the view, RTF and HTML.");
     return note;
 }
 

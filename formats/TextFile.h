@@ -41,11 +41,18 @@ struct TextReading {
 StyledDocument ReadText(std::string_view bytes, std::optional<Encoding> forced = std::nullopt,
                         TextReading* reading = nullptr);
 
+// Where a text with invalid bytes goes: through the pass, whose view, RTF and HTML show each as
+// U+FFFD, or hyphenated in place (an HTML page), where they stay as they are.
+enum class InvalidBytesGo { ThroughThePass, InPlace };
+
 // What to tell the user about the invalid bytes of the text that `name` names (as it is to be
 // shown: quoted, or "standard input"); empty when there are none:
 //   "a.txt": 1 byte is not UTF-8 (the first at offset 27); it is kept as in the file, and shown
 //   as U+FFFD in the view, RTF and HTML.
-std::string InvalidBytesNote(std::string_view name, const TextReading& reading);
+//   "a.html": 2 bytes are not UTF-8 (the first at offset 9); they are kept as in the file.
+//   (InvalidBytesGo::InPlace)
+std::string InvalidBytesNote(std::string_view name, const TextReading& reading,
+                             InvalidBytesGo go = InvalidBytesGo::ThroughThePass);
 
 // The lines ReadText cuts a decoded text into (CR LF, LF or CR; a break at the very end opens
 // no line; each 0x98 takes the next foreign character, U+FFFD when none is left), one at a

@@ -14,6 +14,7 @@
 #include "base/Ascii.h"
 #include "base/Error.h"
 #include "base/Stop.h"
+#include "formats/TextFile.h"
 #include "inplace/HtmlWalk.h"
 #include "inplace/PageEncoding.h"
 #include "inplace/SourceLineUp.h"
@@ -83,10 +84,12 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
 }  // namespace
 
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page, SoftHyphenForm form,
-                          const RussianPatternSets* unknownWords, int jobs) {
+                          const RussianPatternSets* unknownWords, int jobs, TextReading* reading) {
     if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
         throw Error("the page is too large to hyphenate in place (at most 1 GB)");
     const PageEncoding encoding = html::EncodingOf(page);
+    if (reading != nullptr)
+        *reading = {encoding.encoding, encoding.invalid};
     std::string converted;
     const std::string_view text =
         html::ParserText(page.substr(encoding.bomLength), encoding.encoding, converted);

@@ -18,13 +18,17 @@
 // words before it. Words are found and looked up as the hyphenation pass does it (WordBreaks.h).
 //
 // The page is parsed by an HTML5 parser (gumbo), which never fails: a malformed page is
-// hyphenated all the same, under the same guarantee. A text node whose source cannot be lined
-// up character for character with its parsed text (the parser moved or merged it) is left as
-// it stands.
+// hyphenated all the same, under the same guarantee. An end tag the parser ignores or moves (a
+// stray </font>, misnested <b><i></b></i>, an implied </p> or </li>) costs no word its soft
+// hyphens, nor does text the parser moves out of a table. A text node whose source still cannot
+// be lined up character for character with its parsed text is left as it stands, and only it:
+// the words around it, and a word that runs on through it, keep their other breaks.
 //
 // Encoding: a byte-order mark (UTF-8, UTF-16LE, UTF-16BE) decides, else the first <meta
 // charset> or content="…; charset=…" (or an XML declaration's encoding) within the first 4 KiB,
-// else UTF-8 when the bytes are UTF-8 and Windows-1251 when they are not. UTF-8 and
+// else UTF-8 when the bytes are UTF-8, a few invalid ones apart (as a text file's encoding is
+// guessed, formats/TextDecoder.h), and Windows-1251 when they are not. The invalid bytes of a
+// page read as UTF-8 stay as they are, and `reading`, when given, counts them. UTF-8 and
 // Windows-1251 (also under the names cp1251 and x-cp1251) pages are hyphenated; a page that
 // names another encoding is hyphenated only when it is all ASCII (its Russian then comes from
 // character references), and otherwise refused with an Error that names the encoding.
@@ -45,15 +49,18 @@ namespace softhyph {
 
 class Dictionary;
 struct RussianPatternSets;
+struct TextReading;
 
 enum class SoftHyphenForm { Entity, Character };
 
 // `unknownWords`: the patterns for the words the dictionary does not find, or null to leave
 // them as they are (pass/UnknownWords.h). `jobs`: the words of a large page are looked up on
 // this many jobs at once (0 or less: one per core; 1: on the calling thread); the output is the
-// same at every number.
+// same at every number. `reading`, when given, takes the page's encoding and, where it is read
+// as UTF-8, its invalid bytes (formats/TextFile.h tells the user of them: InvalidBytesNote).
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
                           SoftHyphenForm form = SoftHyphenForm::Entity,
-                          const RussianPatternSets* unknownWords = nullptr, int jobs = 0);
+                          const RussianPatternSets* unknownWords = nullptr, int jobs = 0,
+                          TextReading* reading = nullptr);
 
 }  // namespace softhyph

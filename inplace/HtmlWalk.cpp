@@ -65,8 +65,9 @@ void HtmlWalk::AddText(const GumboText& text) {
     const std::string_view raw(text.original_text.data, text.original_text.length);
     if (raw.data() < text_.data() || raw.data() + raw.size() > text_.data() + text_.size() ||
         !LineUp(raw, static_cast<std::size_t>(raw.data() - text_.data()), text.text, *flow_)) {
-        // A node that cannot be placed in the source ends the words around it.
-        EndFlow();
+        // A node that cannot be placed in the source keeps its words, with no soft hyphen in
+        // them, so that the words around it are those a browser shows.
+        AddUnplaced(text.text, *flow_);
     }
 }
 

@@ -5,7 +5,9 @@
 //
 // Text nodes are lined up with their source (SourceLineUp.h) and joined across inline elements
 // and comments into runs of words; a line feed ends each run: at a block element, at an element
-// or a node left alone (HtmlElements.h), at CDATA, and at a text node that cannot be lined up.
+// or a node left alone (HtmlElements.h), and at CDATA. A text node that cannot be lined up adds
+// its words all the same, each character with no place for a soft hyphen (kNoPosition): it
+// goes without soft hyphens, and the words around it keep theirs.
 //
 //   <p lang=ru>Ком<b>пью</b>тер</p><p>и</p>   -> pieces "Компьютер\nи\n" (when `atLeast` allows)
 //   an empty page, or one without text         -> no piece: NextPiece is false at once

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "base/Ascii.h"
 #include "base/Error.h"
@@ -100,6 +101,28 @@ void WalkUtf16(std::string_view units, bool bigEndian, Step step) {
         step(1, 0xFFFD);
 }
 
+// The bytes of `body` (at `offset` in the page) that belong to no UTF-8 character, counted as
+// the text route counts them.
+InvalidBytes InvalidUtf8(std::string_view body, std::size_t offset) {
+    InvalidBytes invalid;
+    if (IsValidUtf8(body))
+        return invalid;
+    for (std::size_t i = 0; i < body.size();) {
+        const std::size_t at = i;
+        DecodeUtf8At(body, i);
+        if (i - at == 1 && static_cast<unsigned char>(body[at]) >= 0x80)
+            invalid.Add(offset + at);
+    }
+    return invalid;
+}
+
+// The page read as UTF-8, its invalid bytes counted after a mark of `bomLength` bytes.
+PageEncoding Utf8Page(std::string_view page, std::size_t bomLength, std::string name) {
+    PageEncoding encoding{Encoding::Utf8, bomLength, std::move(name)};
+    encoding.invalid = InvalidUtf8(page.substr(bomLength), bomLength);
+    return encoding;
+}
+
 std::size_t Utf8Length(char32_t c) {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
@@ -108,19 +131,20 @@ std::size_t Utf8Length(char32_t c) {
 
 PageEncoding EncodingOf(std::string_view page) {
     if (page.substr(0, 3) == "\xEF\xBB\xBF")
-        return {Encoding::Utf8, 3, "UTF-8"};
+        return Utf8Page(page, 3, "UTF-8");
     if (page.substr(0, 2) == "\xFF\xFE")
         return {Encoding::Utf16Le, 2, "UTF-16LE"};
     if (page.substr(0, 2) == "\xFE\xFF")
         return {Encoding::Utf16Be, 2, "UTF-16BE"};
     const std::string declared = DeclaredEncoding(page);
     if (declared.empty())
-        return IsValidUtf8(page) ? PageEncoding{Encoding::Utf8, 0, "UTF-8"}
-                                 : PageEncoding{Encoding::Windows1251, 0, "windows-1251"};
+        return IsValidUtf8(page) || LooksLikeUtf8(page, true)
+                   ? Utf8Page(page, 0, "UTF-8")
+                   : PageEncoding{Encoding::Windows1251, 0, "windows-1251"};
     const std::optional<Encoding> named = EncodingNamed(declared);
     // A page cannot declare UTF-16 in its own ASCII bytes; browsers read it as UTF-8.
     if (named == Encoding::Utf8 || named == Encoding::Utf16Le || named == Encoding::Utf16Be)
-        return {Encoding::Utf8, 0, declared};
+        return Utf8Page(page, 0, declared);
     if (named == Encoding::Windows1251)
         return {Encoding::Windows1251, 0, declared};
     if (IsAscii(page))

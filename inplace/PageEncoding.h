@@ -6,12 +6,15 @@
 // A byte-order mark (UTF-8, UTF-16LE, UTF-16BE) decides; else the first <meta charset> or
 // content="…; charset=…" (or an XML declaration's encoding) within the first 4 KiB, by the
 // names formats/TextDecoder.h knows (EncodingNamed), a declared UTF-16 read as UTF-8 as
-// browsers read it; else UTF-8 when the bytes are UTF-8 and Windows-1251 when they are not. A
-// page that names another encoding is kept only when it is all ASCII, and then read as UTF-8;
-// otherwise it is refused with an Error that names the encoding.
+// browsers read it; else UTF-8 when the bytes are UTF-8, a few invalid ones apart, by the text
+// route's rule (LooksLikeUtf8), and Windows-1251 when they are not. A page that names another
+// encoding is kept only when it is all ASCII, and then read as UTF-8; otherwise it is refused
+// with an Error that names the encoding. The invalid bytes of a page read as UTF-8 are counted,
+// for a note; they stay in the output as they were.
 //
 //   "\xFF\xFE<\0p\0"                              -> UTF-16LE, a mark of 2 bytes
 //   "<meta charset=\"Windows-1251\"><p>\xCA\xEE\xF2"  -> Windows-1251, name "windows-1251"
+//   "<p>программа<!-- \xFF -->"                   -> UTF-8, 1 invalid byte, at offset 26
 //   "<meta charset=koi8-r><p>&#1082;"             -> UTF-8, asciiUnderAnother, name "koi8-r"
 //   "<meta charset=koi8-r><p>\xCB"                -> Error: the page is in the encoding "koi8-r",
 //   ...
@@ -27,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/TextCodec.h"
 #include "formats/TextDecoder.h"
 #include "inplace/HtmlInPlace.h"
 
@@ -39,6 +43,9 @@ struct PageEncoding {
     // An all-ASCII page that names an encoding not kept: read as UTF-8, but with no byte sure to
     // be U+00AD in it.
     bool asciiUnderAnother = false;
+    // The bytes of a page read as UTF-8 that belong to no character, offsets counted from the
+    // page's first byte, its mark included.
+    InvalidBytes invalid = {};
 };
 
 PageEncoding EncodingOf(std::string_view page);

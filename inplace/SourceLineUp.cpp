@@ -78,6 +78,36 @@ std::size_t MarkupLength(std::string_view s) {
     return 0;
 }
 
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// The length of the malformed UTF-8 that opens `s`, as the parser makes one U+FFFD of it: the
+// longest start of a well-formed sequence ("\xF0\x9F\x98" cut short), else one byte
+// ("\xFF", "\xC0", "\xE0\x80": a lead byte that no continuation byte could make whole).
+std::size_t MalformedLength(std::string_view s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const std::size_t length = Utf8SequenceLength(lead);
+    if (length == 1 || lead < 0xC2 || lead > 0xF4)
+        return 1;
+    // The range of the second byte that the lead allows; the others are 0x80..0xBF.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
+    std::size_t k = 1;
+    while (k < length && k < s.size()) {
+        const auto next = static_cast<unsigned char>(s[k]);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+            break;
+        ++k;
+    }
+    return k;
+}
+
 }  // namespace
 
 bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed, Flow& out) {
@@ -91,8 +121,30 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
     };
     std::size_t r = 0, p = 0;
     while (r < raw.size()) {
+        if (raw[r] == '<' &&
+            (p >= parsed.size() || parsed[p] != '<' || StartsMarkup(raw.substr(r)))) {
+            // The parser ignored a tag here (a stray end tag, say: "ab</font>c", or one that ends
+            // the node's source, "ab</font>") and joined the text on either side into one node.
+            const std::size_t length = MarkupLength(raw.substr(r));
+            if (length == 0)
+                return fail();
+            r += length;
+            continue;
+        }
+        if (raw[r] == '\0' && !parsed.substr(p).starts_with(kReplacementUtf8)) {
+            // A NUL in running text is dropped by the parser.
+            ++r;
+            continue;
+        }
         if (p >= parsed.size())
             return fail();
+        if (raw[r] == '\0') {
+            // ... or, where it is kept, made U+FFFD.
+            ++r;
+            p += kReplacementUtf8.size();
+            add(kReplacementCharacter, static_cast<std::uint32_t>(rawOffset + r));
+            continue;
+        }
         if (raw[r] == '\r') {
             r += r + 1 < raw.size() && raw[r + 1] == '\n' ? 2 : 1;
             if (parsed[p] != '\n')
@@ -101,20 +153,15 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
             add('\n', static_cast<std::uint32_t>(rawOffset + r));
             continue;
         }
-        if (raw[r] == '<' && (parsed[p] != '<' || StartsMarkup(raw.substr(r)))) {
-            // The parser ignored a tag here (a stray end tag, say) and joined the text on
-            // either side into one node.
-            const std::size_t length = MarkupLength(raw.substr(r));
-            if (length == 0)
-                return fail();
-            r += length;
-            continue;
-        }
         if (raw[r] != '&') {
             const std::size_t rawStart = r, parsedStart = p;
             const char32_t c = DecodeUtf8At(raw, r);
             const char32_t d = DecodeUtf8At(parsed, p);
-            if (c != d || (c == 0xFFFD && r - rawStart != p - parsedStart))
+            if (c == kReplacementCharacter && r - rawStart == 1)
+                r = rawStart + MalformedLength(raw.substr(rawStart));
+            else if (c == kReplacementCharacter && r - rawStart != p - parsedStart)
+                return fail();
+            if (c != d || (c == kReplacementCharacter && p - parsedStart != 3))
                 return fail();
             add(c, static_cast<std::uint32_t>(rawOffset + r));
             continue;
@@ -139,7 +186,8 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
             std::size_t literal = reading.rawLength;
             std::size_t length = 0;
             while (literal + length < rest.size() && length < 64 && rest[literal + length] != '&' &&
-                   rest[literal + length] != '\r')
+                   rest[literal + length] != '\r' && rest[literal + length] != '<' &&
+                   rest[literal + length] != '\0')
                 ++length;
             if (rest.substr(literal, length) != parsed.substr(q, length))
                 continue;
@@ -160,6 +208,13 @@ bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed
     if (p != parsed.size())
         return fail();
     return true;
+}
+
+void AddUnplaced(std::string_view parsed, Flow& out) {
+    for (std::size_t p = 0; p < parsed.size();) {
+        const char32_t c = DecodeUtf8At(parsed, p);
+        out.Add(static_cast<char>(UnicodeToCp1251(c)), kNoPosition, c);
+    }
 }
 
 }  // namespace softhyph::html

@@ -4,18 +4,26 @@
 // in the parsed text goes to its place in the page's own bytes.
 //
 // The source may hold character references (numeric, named, a legacy name without its ';', or a
-// literal '&'), CR LF or a lone CR where the parser has a line feed, and markup the parser left
-// out and joined the text around (a stray end tag). Each parsed character is added to the Flow
-// with the offset just after its source, in the parser's text; the characters that one
-// reference stands for all but the last get kNoPosition, as no soft hyphen can go inside it.
+// literal '&'), CR LF or a lone CR where the parser has a line feed, a NUL the parser dropped
+// (or made U+FFFD), and markup the parser left out: an end tag it ignored, between the node's
+// words or after them (its source then runs on over the tag: "ab</font>" for the text "ab").
+// Each parsed character is added to the Flow with the offset just after its source, in the
+// parser's text; the characters that one reference stands for all but the last get
+// kNoPosition, as no soft hyphen can go inside it.
 //
 //   LineUp("a&amp;b", 100, "a&b", flow)  -> true; flow.bytes "a&b", flow.ends {101, 106, 107}
 //   LineUp("x\r\ny", 0, "x\ny", flow)    -> true; flow.bytes "x\ny", flow.ends {1, 3, 4}
 //   LineUp("ab</i>c", 0, "abc", flow)    -> true; flow.bytes "abc", flow.ends {1, 2, 7}
+//   LineUp("ab</td>", 0, "ab", flow)     -> true; flow.bytes "ab", flow.ends {1, 2}
 //   LineUp("ab", 0, "abc", flow)         -> false, flow as it was
 //
-// Characters go in as Windows-1251 bytes (0x98 for one outside it), as the pass reads them. A
-// byte of malformed UTF-8 in the source lines up with nothing, so its node is never touched.
+// A node that does not line up still has its words: AddUnplaced adds its parsed text with
+// kNoPosition throughout, so that a word runs on through it and only the node goes without
+// soft hyphens.
+//
+// Characters go in as Windows-1251 bytes (0x98 for one outside it), as the pass reads them.
+// Malformed UTF-8 in the source lines up with the U+FFFD the parser made of it: one for the
+// longest start of a well-formed sequence ("\xF0\x9F\x98" cut short), else one a byte.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,5 +64,9 @@ struct Flow {
 // `parsed`, adding each parsed character to `out`. False, with nothing added, when they do not
 // line up.
 bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed, Flow& out);
+
+// Adds the parsed text of a node that has no place in the source, each character at
+// kNoPosition.
+void AddUnplaced(std::string_view parsed, Flow& out);
 
 }  // namespace softhyph::html

@@ -945,6 +945,35 @@ INSTANTIATE_TEST_SUITE_P(
                               "is kept as in the file, and shown as U+FFFD in the view, RTF and "
                               "HTML.\n",
                     "\xEF\xBB\xBFКот\xE9"},
+        // A page that declares no encoding, UTF-8 but for one byte, is read as UTF-8, as a text
+        // file is; the byte stays, and is noted.
+        HostileCase{"HtmlPageWithAStrayByte",
+                    [](const HostileFiles&) { return std::vector<std::string>{}; },
+                    "<!DOCTYPE html><p>книгами</p><!-- \xff -->", 0,
+                    kPrefix + "standard input: 1 byte is not UTF-8 (the first at offset 41); it "
+                              "is kept as in the file.\n",
+                    "<!DOCTYPE html><p>кни&shy;га&shy;ми</p><!-- \xff -->"},
+        HostileCase{"HtmlPageWithStrayBytesInItsWords",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("page.html", "<p>книгами \xF0\x9F\x98 абажур, книгами\xC0</p>")};
+                    },
+                    "", 0,
+                    kPrefix + "\"{}/page.html\": 4 bytes are not UTF-8 (the first at offset 18); "
+                              "they are kept as in the file.\n",
+                    "<p>кни&shy;га&shy;ми \xF0\x9F\x98 аба&shy;жур, кни&shy;га&shy;ми\xC0</p>"},
+        // A surrogate without its other half is written back as its two bytes.
+        HostileCase{"Utf16LoneSurrogate",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("lone.txt", "\xFF\xFE\x3A\x04\x3D\x04\x38\x04\x33\x04\x30\x04"
+                                              "\x3C\x04\x38\x04 \x00\x00\xD8\n\x00"s)};
+                    },
+                    "", 0,
+                    kPrefix + "\"{}/lone.txt\": 2 bytes are not UTF-16LE (the first at offset 18); "
+                              "they are kept as in the file, and shown as U+FFFD in the view, RTF "
+                              "and HTML.\n",
+                    "\xEF\xBB\xBFкни·га·ми \x00\xD8\n"s},
         HostileCase{"NoBreakSpacesAndTabsStay",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "10\u00A0000 т.\u00A0е.\tкнигами\t\n", 0, "",

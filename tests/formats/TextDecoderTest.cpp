@@ -127,6 +127,87 @@ TEST(TextDecoder, AnOddByteOfUtf16IsKept) {
     EXPECT_EQ(WriteText(ReadText("\xFF\xFE\x1A\x04\xE9"s)), "К\xE9\n");
 }
 
+// A UTF-16 surrogate without its other half stands for no character: its two bytes enter as
+// escaped bytes, are counted as invalid, and the text output writes them back as they were,
+// whole or in pieces cut anywhere.
+struct LoneSurrogateCase {
+    const char* name;
+    std::string input;
+    std::string written;  // the text output of the decoded text
+    std::size_t count;
+    std::size_t first;
+};
+
+class LoneSurrogates : public ::testing::TestWithParam<LoneSurrogateCase> {};
+
+TEST_P(LoneSurrogates, AreKeptAsTheirBytes) {
+    const LoneSurrogateCase& c = GetParam();
+    const DecodedText whole = DecodeText(c.input);
+    EXPECT_EQ(DecodeCp1251(whole.text.bytes, whole.text.foreign), c.written);
+    EXPECT_EQ(whole.invalid.count, c.count);
+    if (c.count > 0) {
+        EXPECT_EQ(whole.invalid.first, c.first);
+    }
+    const std::size_t mark = MarkLength(c.input, whole.encoding);
+    for (std::size_t cut = mark; cut <= c.input.size(); ++cut) {
+        TextDecoder decoder(whole.encoding);
+        Cp1251Text text;
+        decoder.Decode(std::string_view(c.input).substr(mark, cut - mark), text);
+        decoder.Decode(std::string_view(c.input).substr(cut), text);
+        decoder.Finish(text);
+        EXPECT_EQ(text.bytes, whole.text.bytes) << "cut at " << cut;
+        EXPECT_EQ(text.foreign, whole.text.foreign) << "cut at " << cut;
+        EXPECT_EQ(decoder.Invalid().count, c.count) << "cut at " << cut;
+        if (c.count > 0) {
+            EXPECT_EQ(decoder.Invalid().first + mark, c.first) << "cut at " << cut;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextDecoder, LoneSurrogates,
+    ::testing::Values(
+        LoneSurrogateCase{"LittleEndianHighAlone",
+                          "\xFF\xFE\x1A\x04\x00\xD8"
+                          "A\x00"s,
+                          "К\x00\xD8"
+                          "A"s,
+                          2, 4},
+        LoneSurrogateCase{"LittleEndianLowAlone",
+                          "\xFF\xFE\x00\xDC"
+                          "A\x00"s,
+                          "\x00\xDC"
+                          "A"s,
+                          2, 2},
+        LoneSurrogateCase{"BigEndianHighAlone",
+                          "\xFE\xFF\x04\x1A\xD8\x3D\x00"
+                          "A"s,
+                          "К\xD8\x3D"
+                          "A",
+                          2, 4},
+        LoneSurrogateCase{"BigEndianLowAlone",
+                          "\xFE\xFF\xDE\x00\x00"
+                          "A"s,
+                          "\xDE\x00"
+                          "A"s,
+                          2, 2},
+        LoneSurrogateCase{"HighAtTheEnd",
+                          "\xFF\xFE"
+                          "A\x00\x3D\xD8"s,
+                          "A\x3D\xD8", 2, 4},
+        LoneSurrogateCase{"HighAndAnOddByteAtTheEnd",
+                          "\xFF\xFE"
+                          "A\x00\x3D\xD8"
+                          "B"s,
+                          "A\x3D\xD8"
+                          "B",
+                          3, 4},
+        LoneSurrogateCase{"HighBeforeAPair", "\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"s, "\x3D\xD8😀", 2,
+                          2},
+        LoneSurrogateCase{"TwoLowsInARow", "\xFE\xFF\xDE\x00\xDC\x01"s, "\xDE\x00\xDC\x01"s, 4, 2},
+        LoneSurrogateCase{"PairsAreNoneOfThem", "\xFF\xFE\x3D\xD8\x00\xDE"s, "😀", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(InvalidBytesNote, GivesTheCountAndTheFirstOffset) {
     TextReading reading;
     (void)ReadText("Кот \xFF\xFE", std::nullopt, &reading);

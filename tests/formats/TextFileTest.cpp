@@ -44,8 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xFF\xFE\x1A\x04\x3E\x04\x42\x04\r\0\n\0\x3D\xD8\x00\xDE"s,
                  {"Кот", "😀"}},
         ReadCase{"Utf16Big", "\xFE\xFF\x04\x1A\x04\x3E\x04\x42"s, {"Кот"}},
-        ReadCase{
-            "Utf16UnpairedSurrogateAndOddByte", "\xFF\xFE\x00\xD8\x41\x00\xE9"s, {"\uFFFDA\xE9"}},
+        ReadCase{"Utf16UnpairedSurrogateAndOddByte",
+                 "\xFF\xFE\x00\xD8\x41\x00\xE9"s,
+                 {"\x00\xD8"
+                  "A\xE9"s}},
         ReadCase{"Utf16WithoutMark",
                  "\x1A\x04\x3E\x04\x42\x04 \0\x1A\x04\x3E\x04\x42\x04\n\0"s,
                  {"Кот Кот"}},

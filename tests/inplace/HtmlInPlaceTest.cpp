@@ -10,6 +10,8 @@
 #include "base/Error.h"
 #include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
+#include "formats/TextDecoder.h"
+#include "formats/TextFile.h"
 #include "inplace/HtmlInPlace.h"
 #include "tests/inplace/InPlaceFixtures.h"
 
@@ -98,6 +100,45 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Markup the parser ignores, moves or implies, as real pages are full of it: the words around
+// it get the breaks they would get without it, and the page's bytes stay.
+INSTANTIATE_TEST_SUITE_P(
+    ParserMends, Pages,
+    ::testing::Values(
+        PageCase{"StrayFontEndTag",
+                 "<table><tr><td>программа</font></td><td>компьютер</td></tr></table>",
+                 "<table><tr><td>про·грам·ма</font></td><td>ком·пью·тер</td></tr></table>"},
+        PageCase{"StrayEndTagBetweenWords", "<td>программа</font> компьютер</td>",
+                 "<td>про·грам·ма</font> ком·пью·тер</td>"},
+        PageCase{"StrayAnchorEndTag", "<ul><li>программа</a><li>слово</ul>",
+                 "<ul><li>про·грам·ма</a><li>сло·во</ul>"},
+        PageCase{"StraySpanEndTagAtTheEnd", "<p>программа</span>", "<p>про·грам·ма</span>"},
+        PageCase{"StrayEndTagInsideAWord", "<p>про</span>грамма</p>", "<p>про·</span>грам·ма</p>"},
+        PageCase{"MisnestedInline", "<p><b>про<i>грамма</b> компьютер</i> слово</p>",
+                 "<p><b>про·<i>грам·ма</b> ком·пью·тер</i> сло·во</p>"},
+        PageCase{"ParagraphEndImpliedByADiv", "<p>программа<div>компьютер</div></p>",
+                 "<p>про·грам·ма<div>ком·пью·тер</div></p>"},
+        PageCase{"ListItemEndOmitted", "<ul><li>программа<li>компьютер</font></ul>",
+                 "<ul><li>про·грам·ма<li>ком·пью·тер</font></ul>"},
+        PageCase{"EntityBeforeAStrayEndTag", "<td>&laquo;программа</font>&raquo;</td>",
+                 "<td>&laquo;про·грам·ма</font>&raquo;</td>"},
+        PageCase{"CrLfAndAStrayEndTag", "<td>программа\r\n</b>компьютер\r\n</td>",
+                 "<td>про·грам·ма\r\n</b>ком·пью·тер\r\n</td>"},
+        PageCase{"FosterParentedWithAStrayEndTag",
+                 "<table>программа</font><tr><td>компьютер</td></tr></table>",
+                 "<table>про·грам·ма</font><tr><td>ком·пью·тер</td></tr></table>"},
+        PageCase{"FosterParentedWordRunsOn", "<p>про<table>грамма<tr><td>слово</table>",
+                 "<p>про·<table>грам·ма<tr><td>сло·во</table>"},
+        PageCase{"CommentInsideAWord", "<td>ком<!-- x -->пьютер</font></td>",
+                 "<td>ком·<!-- x -->пью·тер</font></td>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A NUL, which the parser drops from running text, costs the word around it nothing.
+TEST(HtmlInPlace, ANulInAWordKeepsItsBreaks) {
+    const std::string page = std::string("<p>про") + '\0' + "грамма</p>";
+    EXPECT_EQ(HyphenateHtml(Words(), page), std::string("<p>про&shy;") + '\0' + "грам&shy;ма</p>");
+}
+
 std::string AsCp1251(std::string_view utf8) {
     return EncodeCp1251(utf8).bytes;
 }
@@ -172,6 +213,52 @@ TEST(HtmlInPlace, RefusesAnEncodingItCannotKeep) {
               "<meta charset=\"iso-8859-1\">&#1082;&#1085;&#1080;&shy;&#1075;&#1072;&shy;&#1084;"
               "&#1080;");
 }
+
+// A page that is UTF-8 but for a few bytes is read as UTF-8, by the rule a text file's encoding
+// is guessed by; the bytes stay where they are, and the reading counts them.
+struct InvalidBytesCase {
+    const char* name;
+    std::string page;
+    std::string expected;  // · marks an inserted &shy;
+    Encoding encoding;
+    std::size_t count;
+    std::size_t first;
+};
+
+class PagesWithInvalidBytes : public ::testing::TestWithParam<InvalidBytesCase> {};
+
+TEST_P(PagesWithInvalidBytes, AreReadAsTheTextRouteReadsThem) {
+    const InvalidBytesCase& c = GetParam();
+    TextReading reading;
+    const std::string output =
+        HyphenateHtml(Words(), c.page, SoftHyphenForm::Entity, nullptr, 1, &reading);
+    EXPECT_EQ(output, c.encoding == Encoding::Utf8 ? Shy(c.expected) : c.expected);
+    EXPECT_EQ(Without(output, "&shy;"), c.page);
+    EXPECT_EQ(reading.encoding, c.encoding);
+    EXPECT_EQ(reading.invalid.count, c.count);
+    if (c.count > 0) {
+        EXPECT_EQ(reading.invalid.first, c.first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HtmlInPlace, PagesWithInvalidBytes,
+    ::testing::Values(
+        InvalidBytesCase{"ByteInAComment", "<!DOCTYPE html><p>программа</p><!-- \xFF -->",
+                         "<!DOCTYPE html><p>про·грам·ма</p><!-- \xFF -->", Encoding::Utf8, 1, 45},
+        InvalidBytesCase{"BytesInTheText", "<p>программа \xF0\x9F\x98 компьютер\xC0, слово</p>",
+                         "<p>про·грам·ма \xF0\x9F\x98 ком·пью·тер\xC0, сло·во</p>", Encoding::Utf8,
+                         4, 22},
+        InvalidBytesCase{"AfterAMark", "\xEF\xBB\xBF<p>слово\xFF</p>",
+                         "\xEF\xBB\xBF<p>сло·во\xFF</p>", Encoding::Utf8, 1, 16},
+        InvalidBytesCase{"DeclaredUtf8", "<meta charset=utf-8><p>\xFFслово</p>",
+                         "<meta charset=utf-8><p>\xFFсло·во</p>", Encoding::Utf8, 1, 23},
+        InvalidBytesCase{"Valid", "<p>слово</p>", "<p>сло·во</p>", Encoding::Utf8, 0, 0},
+        // Nearly every byte above ASCII invalid: a Windows-1251 page, with nothing to note.
+        InvalidBytesCase{"Windows1251", "<p>\xF1\xEB\xEE\xE2\xEE \xC3\xEB\xE1</p>",
+                         "<p>\xF1\xEB\xEE&shy;\xE2\xEE \xC3\xEB\xE1</p>", Encoding::Windows1251, 0,
+                         0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HtmlInPlace, WritesANumericReferenceIntoXml) {
     EXPECT_EQ(HyphenateHtml(Words(), "<?xml version=\"1.0\"?><html><p>слово</p></html>"),

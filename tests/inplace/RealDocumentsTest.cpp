@@ -23,6 +23,7 @@
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
+#include "formats/TextFile.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/OfficeInPlace.h"
 #include "intake/office/Process.h"
@@ -92,6 +93,22 @@ TEST(RealDocuments, HtmlPagesGainOnlySoftHyphens) {
             return EncodeCp1251(utf8).bytes;
         };
         EXPECT_EQ(HyphenateHtml(BuiltIn(), inWindows1251(input)), inWindows1251(output)) << page;
+        // Declaring nothing, with a byte that is no UTF-8: read as UTF-8 all the same, the byte
+        // kept and counted.
+        const auto undeclared = [](std::string html) {
+            for (const std::string_view name : {" encoding=\"UTF-8\"", "; charset=UTF-8"}) {
+                if (const std::size_t at = html.find(name); at != std::string::npos)
+                    html.erase(at, name.size());
+            }
+            return html;
+        };
+        const std::string stray = "<!-- \xFF -->";
+        TextReading reading;
+        EXPECT_EQ(HyphenateHtml(BuiltIn(), undeclared(input) + stray, SoftHyphenForm::Entity,
+                                nullptr, 0, &reading),
+                  undeclared(output) + stray)
+            << page;
+        EXPECT_EQ(reading.invalid.count, 1u) << page;
     }
     EXPECT_GT(total, 10000u);
 }
