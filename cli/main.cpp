@@ -104,9 +104,13 @@ class ProgressSource final : public softhyph::PlainSource {
     Progress& progress_;
 };
 
-// The patterns for the words the list does not hold, when the user asks for them.
-const softhyph::RussianPatternSets* UnknownWordsPatterns(const Options& options) {
-    return options.unknownWordsByPatterns ? &softhyph::BuiltInPatterns() : nullptr;
+// What the user asks of the breaks, with the patterns for the words the list does not hold when
+// asked for.
+softhyph::HyphenationSettings SettingsOf(const Options& options) {
+    softhyph::HyphenationSettings settings = options.hyphenation;
+    if (options.unknownWordsByPatterns)
+        settings.unknownWords = &softhyph::BuiltInPatterns();
+    return settings;
 }
 
 // The input, as far as it has been read.
@@ -170,7 +174,7 @@ void HyphenateOfficeInPlace(const Options& options, softhyph::cli::Prepared& pre
            const std::string& document) {
             softhyph::ConvertDocument(source, format, target, document);
         },
-        UnknownWordsPatterns(options));
+        SettingsOf(options));
 }
 
 // An RTF document streams through the pass, in pieces, on all cores, with memory bounded
@@ -184,7 +188,7 @@ void StreamRtf(const Options& options, softhyph::cli::Prepared& prepared,
             softhyph::cli::WritePiece(prepared, bytes);
             progress.Show(stream.Done(), stream.Size());
         },
-        options.jobs, UnknownWordsPatterns(options), plainCopy);
+        options.jobs, SettingsOf(options), plainCopy);
     softhyph::cli::FinishOutput(prepared);
 }
 
@@ -201,7 +205,7 @@ void StreamText(const Options& options, softhyph::cli::Prepared& prepared) {
             softhyph::cli::WritePiece(prepared, bytes);
             progress.Show(stream->Done(), stream->Size());
         },
-        options.jobs, UnknownWordsPatterns(options));
+        options.jobs, SettingsOf(options));
     softhyph::cli::FinishOutput(prepared);
     const std::string shown = options.input == "-" ? "standard input" : "\"" + options.input + "\"";
     if (const std::string note = softhyph::InvalidBytesNote(shown, reading); !note.empty())
@@ -225,8 +229,8 @@ void TakeIn(const Options& options, softhyph::cli::Prepared& prepared, Input& in
     const auto pass = [&] {
         Progress progress(static_cast<std::int64_t>(inputSize));
         ProgressSource source(R2, progress);
-        softhyph::Button5Click(*prepared.dictionary, R1, source, Rx2, nullptr,
-                               UnknownWordsPatterns(options), options.jobs);
+        softhyph::Button5Click(*prepared.dictionary, R1, source, Rx2, nullptr, SettingsOf(options),
+                               options.jobs);
     };
     const auto note = [](const std::string& message) {
         std::cerr << "softhyph-cli: " << message << '\n';
@@ -273,7 +277,7 @@ int Run(const Options& options) {
             softhyph::cli::WriteOutput(
                 prepared,
                 softhyph::HyphenateHtml(*prepared.dictionary, WholeInput(options, prepared, input),
-                                        options.shy, UnknownWordsPatterns(options), options.jobs));
+                                        options.shy, SettingsOf(options), options.jobs));
             break;
         case CliRoute::RtfStream: {
             const auto stream = softhyph::RtfStream::Open(prepared.input.Get());

@@ -76,6 +76,29 @@ bool IsMixedCaseAbbreviation(std::string_view part) {
     return false;
 }
 
+void LookUpInSmallLetters(const Dictionary& dictionary, std::string_view lead, std::string& core) {
+    const bool yoBefore = !lead.empty() && IsYo(At(lead, lead.size() - 1));
+    std::string word = yoBefore ? lead.back() + core : core;
+    if (word.empty())
+        return;
+    std::string lower = word;
+    for (char& c : lower)
+        c = static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c)));
+    if (IsYo(At(lower, 0)))
+        lower[0] = static_cast<char>(kSmallIe);
+    bool found = false;
+    dictionary.HyphenateWord(lower, found);
+    if (!found)
+        return;
+    std::string result = PutBreaksInto(word, lower);
+    if (yoBefore) {
+        result.erase(0, 1);
+        if (!result.empty() && result[0] == kSoftHyphen)
+            result.erase(0, 1);
+    }
+    core = std::move(result);
+}
+
 bool UnknownWords::FromTheList(std::string_view spelling, bool asItStands, std::string& result) {
     // The spellings to look up, in order: as it stands, in small letters, with е for ё.
     std::string candidates[3];

@@ -69,4 +69,9 @@ bool InCapitals(std::string_view word);
 // Москва, not ЗАКОН.
 bool IsMixedCaseAbbreviation(std::string_view part);
 
+// The list's breaks of `core`, a word in capitals, looked up whole in small letters (with its ё
+// before it, as е) and put into it as it is written: ЗАКОН -> ЗА·КОН on a list holding за·кон.
+// `core` stays as it was when the list does not hold it.
+void LookUpInSmallLetters(const Dictionary& dictionary, std::string_view lead, std::string& core);
+
 }  // namespace softhyph
