@@ -48,13 +48,28 @@ void SettingsStep::Apply(std::string_view lead, std::string_view trail, std::str
     }
     if (!found) {
         if (unknownWords_)
-            unknownWords_->Hyphenate(lead, core);
+            HyphenateUnknown(lead, core);
         else if (inCapitals && settings_.HyphenatesCapitals())
             LookUpInSmallLetters(dictionary_, lead, core);
     }
     if ((settings_.minBefore > 1 || settings_.minAfter > 1) &&
         original.find(kSoftHyphen) == std::string_view::npos)
         KeepFewestLetters(lead, trail, core);
+}
+
+void SettingsStep::HyphenateUnknown(std::string_view lead, std::string& core) {
+    // Enough for the names and terms of a long document, small enough to stay in the caches.
+    constexpr std::size_t kMostAnswers = 4096;
+    key_.assign(1, !lead.empty() && IsYo(lead.back()) ? lead.back() : ' ');
+    key_.append(core);
+    if (const auto known = unknownAnswers_.find(key_); known != unknownAnswers_.end()) {
+        core.assign(known->second);
+        return;
+    }
+    unknownWords_->Hyphenate(lead, core);
+    if (unknownAnswers_.size() == kMostAnswers)
+        unknownAnswers_.clear();
+    unknownAnswers_.emplace(key_, core);
 }
 
 void SettingsStep::KeepFewestLetters(std::string_view lead, std::string_view trail,

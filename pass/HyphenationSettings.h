@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "dictionary/Dictionary.h"
 #include "hyphenation/RussianHyphenation.h"
@@ -75,11 +76,17 @@ class SettingsStep {
                std::string& core, bool found);
 
   private:
+    // UnknownWords' answer, from the answers of the last unknown words when it is among them.
+    void HyphenateUnknown(std::string_view lead, std::string& core);
     void KeepFewestLetters(std::string_view lead, std::string_view trail, std::string& core) const;
 
     const Dictionary& dictionary_;
     HyphenationSettings settings_;
     std::optional<UnknownWords> unknownWords_;
+    // The answers of the unknown words met last, by the ё before the core (or none) and the core:
+    // names and terms repeat, and each answer costs lookups and the patterns.
+    std::unordered_map<std::string, std::string> unknownAnswers_;
+    std::string key_;
 };
 
 }  // namespace softhyph

@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"CountedInTheBreaksPart", With({}, 3, 3), "во-вторых", "во-вто·рых"},
         SettingsCase{"AYoBeforeTheCoreCounts", With(Patterns(), 2, 0), "ёлка", "ёл·ка"},
         SettingsCase{"AndInTheThoroughMode", With(Patterns(), 0, 4), "Шекспир", "Шекспир"},
+        SettingsCase{"RepeatedUnknownWordsAnswerAlike", Patterns(), "Шекспир ёлка лка Шекспир ёлка",
+                     "Шекс·пир ёл·ка лка Шекс·пир ёл·ка"},
         SettingsCase{"ASoftHyphenOfTheSourceStays", With({}, 9, 9), "на·учно", "на·учно"}),
     [](const auto& info) { return std::string(info.param.name); });
 
