@@ -31,6 +31,7 @@
 
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
+#include "app/HyphenationDialog.h"
 #include "app/Messages.h"
 #include "app/OutputView.h"
 #include "app/WindowIcon.h"
@@ -120,6 +121,14 @@ constexpr const char* kShowSoftHyphensKey = "view/show-soft-hyphens";
 // The settings key of "Переносить незнакомые слова", with the values of softhyph-cli's
 // --unknown-words.
 constexpr const char* kUnknownWordsKey = "hyphenation/unknown-words";
+// The keys of "Параметры переносов…", with the values of softhyph-cli's --min-before,
+// --min-after, --capitals (and "with-unknown-words", when the option is not given) and
+// --capitalized.
+constexpr const char* kMinBeforeKey = "hyphenation/min-before";
+constexpr const char* kMinAfterKey = "hyphenation/min-after";
+constexpr const char* kCapitalsKey = "hyphenation/capitals";
+constexpr const char* kCapitalizedKey = "hyphenation/capitalized";
+constexpr const char* kCapitalsValues[] = {"with-unknown-words", "leave", "hyphenate"};
 // How long a notice stands in the strip.
 constexpr std::chrono::milliseconds kNoticeShown{4000};
 // From this many lines of a document on, the pass rebuilds them on all cores (a paste of a page
@@ -301,6 +310,16 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     HyphenateUnknownWords->setChecked(settings_->value(kUnknownWordsKey).toString() == "patterns");
     connect(HyphenateUnknownWords, &QAction::toggled, this,
             [this] { Guarded([this] { HyphenateUnknownWordsClick(); }); });
+    HyphenationOptions = Mn1->addAction(tr("Hyphenation settings…"));
+    connect(HyphenationOptions, &QAction::triggered, this,
+            [this] { Guarded([this] { HyphenationSettingsClick(); }); });
+    hyphenation_.minBefore = std::clamp(settings_->value(kMinBeforeKey, 0).toInt(), 0, 20);
+    hyphenation_.minAfter = std::clamp(settings_->value(kMinAfterKey, 0).toInt(), 0, 20);
+    const QString capitals = settings_->value(kCapitalsKey).toString();
+    for (int k = 0; k < 3; ++k)
+        if (capitals == QLatin1String(kCapitalsValues[k]))
+            hyphenation_.capitals = static_cast<softhyph::WordsInCapitals>(k);
+    hyphenation_.leaveCapitalized = settings_->value(kCapitalizedKey).toString() == "leave";
     // Last, after a separator: what the program is, and under which licences.
     Mn1->addSeparator();
     About = Mn1->addAction(tr("About"));
@@ -768,13 +787,39 @@ void TForm1::HyphenateUnknownWordsClick() {
     rx2Editor_->SetReadOnly(true);
 }
 
+void TForm1::HyphenationSettingsClick() {
+    HyphenationDialog dialog(hyphenation_, this);
+    if (dialog.exec() == QDialog::Accepted)
+        SetHyphenationSettings(dialog.Settings());
+}
+
+void TForm1::SetHyphenationSettings(const softhyph::HyphenationSettings& settings) {
+    softhyph::HyphenationSettings kept = settings;
+    kept.unknownWords = nullptr;
+    settings_->setValue(kMinBeforeKey, kept.minBefore);
+    settings_->setValue(kMinAfterKey, kept.minAfter);
+    settings_->setValue(kCapitalsKey, kCapitalsValues[static_cast<int>(kept.capitals)]);
+    settings_->setValue(kCapitalizedKey, kept.leaveCapitalized ? "leave" : "hyphenate");
+    settings_->sync();
+    if (kept == hyphenation_)
+        return;
+    hyphenation_ = kept;
+    if (R2.LineCount() == 0)
+        return;
+    const BusyCursor busy;
+    rx2Editor_->SetReadOnly(false);
+    Button5Click();
+    rx2Editor_->SetReadOnly(true);
+}
+
 void TForm1::Button5Click() {
     softhyph::WordFigures figures;
     // A large document has its lines rebuilt on all cores; the view is still filled from here.
     const int jobs = R2.LineCount() >= kParallelPassFrom ? 0 : 1;
-    softhyph::Button5Click(
-        *dictionary_, R1, R2, *rx2Editor_, &figures,
-        HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns() : nullptr, jobs);
+    softhyph::HyphenationSettings settings = hyphenation_;
+    if (HyphenateUnknownWords->isChecked())
+        settings.unknownWords = &softhyph::BuiltInPatterns();
+    softhyph::Button5Click(*dictionary_, R1, R2, *rx2Editor_, &figures, settings, jobs);
     // The cores' threads freed their lines into malloc's arenas of their own, which keep them:
     // give that memory back to the system, since the view now holds the document.
     if (jobs != 1)

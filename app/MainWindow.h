@@ -48,7 +48,10 @@
 // did not know; only the look changes, and copying gives the soft hyphens as ever. Beside it, the
 // checkable "Переносить незнакомые слова" has the pass break the words the list does not hold as
 // well (pass/UnknownWords.h; they stay underlined as unknown), and a change runs the pass again on
-// the document shown. Both are kept in the settings.
+// the document shown. "Параметры переносов…" opens a dialog of the settings a typesetter expects
+// (the fewest letters before and after a break, words in capitals, words that begin with a
+// capital: HyphenationDialog.h), which the pass, the figures and the marks follow, and runs the
+// pass again when they change. All of them are kept in the settings.
 //
 // The view has the focus at start and comes first in the tab order. Ctrl+C and Ctrl+Insert in
 // it copy as "Копировать" does, the whole result when nothing is selected; Ctrl+X (where the view
@@ -80,6 +83,7 @@
 #include "editors/MemoryEditors.h"
 #include "intake/Clipboard.h"
 #include "intake/Intake.h"
+#include "pass/HyphenationSettings.h"
 #include "pass/WordReport.h"
 
 class FilenameEdit;
@@ -158,6 +162,13 @@ class TForm1 : public QWidget {
     void ShowSoftHyphensClick();
     // "Переносить незнакомые слова" was checked or cleared.
     void HyphenateUnknownWordsClick();
+    // "Параметры переносов…": the dialog (HyphenationDialog.h), and its settings applied when
+    // accepted.
+    void HyphenationSettingsClick();
+    // The settings of "Параметры переносов…" (their patterns aside) kept, and the document shown
+    // hyphenated again by them when they change.
+    void SetHyphenationSettings(const softhyph::HyphenationSettings& settings);
+    const softhyph::HyphenationSettings& HyphenationSettings() const { return hyphenation_; }
     // "Отменить": the document before the last intake comes back, as it was shown.
     void UndoClick();
     // "Повторить": the document that "Отменить" put away comes back.
@@ -197,9 +208,10 @@ class TForm1 : public QWidget {
     QAction* N3 = nullptr;
     QAction* ShowSoftHyphens = nullptr;        // "Показывать переносы", Ctrl+H
     QAction* HyphenateUnknownWords = nullptr;  // "Переносить незнакомые слова"
-    QAction* UndoIntake = nullptr;             // "Отменить", Ctrl+Z
-    QAction* RedoIntake = nullptr;             // "Повторить", Ctrl+Shift+Z
-    QAction* About = nullptr;                  // "О программе"
+    QAction* HyphenationOptions = nullptr;  // "Параметры переносов…"
+    QAction* UndoIntake = nullptr;          // "Отменить", Ctrl+Z
+    QAction* RedoIntake = nullptr;          // "Повторить", Ctrl+Shift+Z
+    QAction* About = nullptr;               // "О программе"
     // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
     QLabel* Status = nullptr;
 
@@ -279,6 +291,8 @@ class TForm1 : public QWidget {
     std::unique_ptr<softhyph::AutomationServer> server_;
     std::function<void(const QString&)> report_;
     std::unique_ptr<QSettings> settings_;
+    // "Параметры переносов…", kept in the settings; the patterns are the menu's.
+    softhyph::HyphenationSettings hyphenation_;
     softhyph::WordFigures figures_;
     QString figuresText_;   // on one line, as the tip shows it
     QString figuresShown_;  // on two, as the strip shows it

@@ -19,6 +19,8 @@ namespace softhyph::cli {
 
 const std::string_view kUsage =
     "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
+    "                    [--min-before N] [--min-after N] [--capitals leave|hyphenate]\n"
+    "                    [--capitalized leave|hyphenate]\n"
     "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
     "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
     "       softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...\n"
@@ -40,7 +42,20 @@ const std::string_view kHelp =
     "  --unknown-words leave|patterns\n"
     "                     what becomes of a word the list does not hold: leave it as it is\n"
     "                     (the default), or break it as the list's own words are broken,\n"
-    "                     by Russian hyphenation patterns and rules (also in place)\n"
+    "                     by Russian hyphenation patterns and rules (also in place): whole\n"
+    "                     in small letters when in capitals, then each part between\n"
+    "                     other characters (Л.Н.Толстой, такой-то) from the list or by the\n"
+    "                     patterns; an abbreviation in both cases (ГОСТа, ЧаВо) stays whole\n"
+    "  --min-before N, --min-after N\n"
+    "                     no break with fewer than N letters before it, or after it, in\n"
+    "                     its part of the word (default: 0, as the list allows)\n"
+    "  --capitals leave|hyphenate\n"
+    "                     words in capitals (ЗАКОН): left unbroken, or broken as the list\n"
+    "                     breaks them in small letters (default: left, but broken with\n"
+    "                     --unknown-words patterns)\n"
+    "  --capitalized leave|hyphenate\n"
+    "                     words that begin with a capital (names, a sentence's first\n"
+    "                     word): broken (the default), or left unbroken\n"
     "  --encoding NAME    read text in NAME: utf-8, utf-16le, utf-16be, windows-1251,\n"
     "                     koi8-r, ibm866, iso-8859-5 or maccyrillic\n"
     "  --to FORMAT        text (UTF-8, the default), rtf or html\n"
@@ -79,7 +94,17 @@ const std::string_view kCopyright =
 namespace {
 
 // The long options' own codes, apart from the short options' letters.
-enum LongOnly : int { kDictionary = 256, kUnknownWords, kEncoding, kTo, kShy };
+enum LongOnly : int {
+    kDictionary = 256,
+    kUnknownWords,
+    kEncoding,
+    kTo,
+    kShy,
+    kMinBefore,
+    kMinAfter,
+    kCapitals,
+    kCapitalized,
+};
 // Those of several files, apart from the others.
 enum BatchLongOnly : int { kInPlace = 320, kOutputDir };
 
@@ -89,6 +114,10 @@ constexpr option kLongOptions[] = {
     {"encoding", required_argument, nullptr, kEncoding},
     {"to", required_argument, nullptr, kTo},
     {"shy", required_argument, nullptr, kShy},
+    {"min-before", required_argument, nullptr, kMinBefore},
+    {"min-after", required_argument, nullptr, kMinAfter},
+    {"capitals", required_argument, nullptr, kCapitals},
+    {"capitalized", required_argument, nullptr, kCapitalized},
     {"output", required_argument, nullptr, 'o'},
     {"jobs", required_argument, nullptr, 'j'},
     {"in-place", no_argument, nullptr, kInPlace},
@@ -106,6 +135,25 @@ std::string LongNameOf(int code) {
         if (o.name != nullptr && o.val == code)
             return std::string("--") + o.name;
     return {};
+}
+
+// The value of --min-before or --min-after (`code`): a number of letters, 0 for the list's own.
+int LettersOf(int code, const std::string& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long letters = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || errno != 0 || letters < 0 || letters > 20)
+        throw UsageError{LongNameOf(code) + " needs a number of letters from 0 to 20, not \"" +
+                         value + "\""};
+    return static_cast<int>(letters);
+}
+
+// Whether words in capitals (`code`: --capitals) or capitalised ones (--capitalized) are broken.
+bool HyphenateOf(int code, const std::string& value) {
+    if (value != "leave" && value != "hyphenate")
+        throw UsageError{"unknown answer \"" + value + "\" for " + LongNameOf(code) +
+                         " (leave or hyphenate)"};
+    return value == "hyphenate";
 }
 
 // The option as the user wrote it, without its value: "--bogus" of "--bogus=x".
@@ -173,6 +221,19 @@ Options ParseOptions(int argc, char** argv) {
                     throw UsageError{"unknown answer \"" + value +
                                      "\" for --unknown-words (leave or patterns)"};
                 options.unknownWordsByPatterns = value == "patterns";
+                break;
+            case kMinBefore:
+                options.hyphenation.minBefore = LettersOf(code, value);
+                break;
+            case kMinAfter:
+                options.hyphenation.minAfter = LettersOf(code, value);
+                break;
+            case kCapitals:
+                options.hyphenation.capitals =
+                    HyphenateOf(code, value) ? WordsInCapitals::Hyphenate : WordsInCapitals::Leave;
+                break;
+            case kCapitalized:
+                options.hyphenation.leaveCapitalized = !HyphenateOf(code, value);
                 break;
             case kEncoding:
                 options.encoding = EncodingNamed(value);

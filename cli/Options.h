@@ -3,9 +3,10 @@
 // softhyph-cli's command line, and every check that can be made before slow work starts: the one
 // place where the tool's options are read and where their failures are worded.
 //
-//   softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns] [--encoding NAME]
-//                [--to text|rtf|html] [--shy entity|char] [-o|--output FILE] [-j|--jobs N]
-//                [INPUT]
+//   softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns] [--min-before N]
+//                [--min-after N] [--capitals leave|hyphenate] [--capitalized leave|hyphenate]
+//                [--encoding NAME] [--to text|rtf|html] [--shy entity|char] [-o|--output FILE]
+//                [-j|--jobs N] [INPUT]
 //   softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...
 //   softhyph-cli -h|--help | -V|--version
 //
@@ -13,7 +14,8 @@
 // after "=" (--to rtf, --to=rtf; -o out.txt, -oout.txt), options and INPUT in any order, "--"
 // ending the options, a long option by any unambiguous start of its name (--dict). A UsageError
 // for an unknown option, a missing value, a value given to --help or --version, an unknown
-// format, encoding or answer for unknown words, a second INPUT ("--" included):
+// format, encoding or answer for unknown words, capitals or capitalised words, a number of
+// letters that is none from 0 to 20, a second INPUT ("--" included):
 //
 //   --to                 "option --to needs a value"
 //   -x, --bogus=1        "unknown option -x", "unknown option --bogus"
@@ -48,6 +50,7 @@
 #include "formats/DocumentFormats.h"
 #include "formats/TextDecoder.h"
 #include "inplace/HtmlInPlace.h"
+#include "pass/HyphenationSettings.h"
 
 namespace softhyph::cli {
 
@@ -66,6 +69,9 @@ struct Options {
     // --unknown-words patterns: the words the list does not hold broken by the built-in
     // patterns (pass/UnknownWords.h); leave, the default: left as they are.
     bool unknownWordsByPatterns = false;
+    // --min-before N, --min-after N, --capitals leave|hyphenate, --capitalized leave|hyphenate
+    // (pass/HyphenationSettings.h); the patterns are not among them.
+    HyphenationSettings hyphenation;
     std::optional<Encoding> encoding;
     OutputFormat format = OutputFormat::Text;
     bool formatGiven = false;

@@ -117,9 +117,13 @@ class ProgressSource final : public softhyph::PlainSource {
     Progress& progress_;
 };
 
-// The patterns for the words the list does not hold, when the user asks for them.
-const softhyph::RussianPatternSets* UnknownWordsPatterns(const Options& options) {
-    return options.unknownWordsByPatterns ? &softhyph::BuiltInPatterns() : nullptr;
+// What the user asks of the breaks, with the patterns for the words the list does not hold when
+// asked for.
+softhyph::HyphenationSettings SettingsOf(const Options& options) {
+    softhyph::HyphenationSettings settings = options.hyphenation;
+    if (options.unknownWordsByPatterns)
+        settings.unknownWords = &softhyph::BuiltInPatterns();
+    return settings;
 }
 
 // The input, as far as it has been read.
@@ -183,7 +187,7 @@ void HyphenateOfficeInPlace(const Options& options, softhyph::cli::Prepared& pre
            const std::string& document) {
             softhyph::ConvertDocument(source, format, target, document);
         },
-        UnknownWordsPatterns(options));
+        SettingsOf(options));
 }
 
 // An RTF document streams through the pass, in pieces, on all cores, with memory bounded
@@ -197,7 +201,7 @@ void StreamRtf(const Options& options, softhyph::cli::Prepared& prepared,
             softhyph::cli::WritePiece(prepared, bytes);
             progress.Show(stream.Done(), stream.Size());
         },
-        options.jobs, UnknownWordsPatterns(options), plainCopy);
+        options.jobs, SettingsOf(options), plainCopy);
     softhyph::cli::FinishOutput(prepared);
 }
 
@@ -214,7 +218,7 @@ void StreamText(const Options& options, softhyph::cli::Prepared& prepared) {
             softhyph::cli::WritePiece(prepared, bytes);
             progress.Show(stream->Done(), stream->Size());
         },
-        options.jobs, UnknownWordsPatterns(options));
+        options.jobs, SettingsOf(options));
     softhyph::cli::FinishOutput(prepared);
     const std::string shown = options.input == "-" ? "standard input" : "\"" + options.input + "\"";
     if (const std::string note = softhyph::InvalidBytesNote(shown, reading); !note.empty())
@@ -238,8 +242,8 @@ void TakeIn(const Options& options, softhyph::cli::Prepared& prepared, Input& in
     const auto pass = [&] {
         Progress progress(options, static_cast<std::int64_t>(inputSize));
         ProgressSource source(R2, progress);
-        softhyph::Button5Click(*prepared.dictionary, R1, source, Rx2, nullptr,
-                               UnknownWordsPatterns(options), options.jobs);
+        softhyph::Button5Click(*prepared.dictionary, R1, source, Rx2, nullptr, SettingsOf(options),
+                               options.jobs);
     };
     const auto note = [](const std::string& message) { Say("softhyph-cli: " + message); };
     // The converted RTF is read from its file as it is hyphenated, R2 made as the clipboard's
@@ -288,15 +292,15 @@ void Hyphenate(const Options& given, const softhyph::Dictionary* words = nullptr
         case CliRoute::HtmlInPlace: {
             softhyph::TextReading reading;
             softhyph::cli::WriteOutput(
-                prepared, softhyph::HyphenateHtml(
-                              *prepared.dictionary, WholeInput(options, prepared, input),
-                              options.shy, UnknownWordsPatterns(options), options.jobs, &reading));
+                prepared,
+                softhyph::HyphenateHtml(*prepared.dictionary, WholeInput(options, prepared, input),
+                                        options.shy, SettingsOf(options), options.jobs, &reading));
             const std::string shown =
                 options.input == "-" ? "standard input" : "\"" + options.input + "\"";
             if (const std::string note =
                     softhyph::InvalidBytesNote(shown, reading, softhyph::InvalidBytesGo::InPlace);
                 !note.empty())
-                std::cerr << "softhyph-cli: " << note << '\n';
+                Say("softhyph-cli: " + note);
             break;
         }
         case CliRoute::RtfStream: {

@@ -42,7 +42,7 @@ struct ParseTree {
 // gives the words a piece at a time, each piece ending a line, so that the pieces' words are
 // looked up apart, on `jobs` jobs at once, while the walk goes on (pass/StreamingPass.h).
 std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
-                                  std::size_t textSize, const RussianPatternSets* unknownWords,
+                                  std::size_t textSize, const HyphenationSettings& settings,
                                   int jobs) {
     // Large enough that a piece's lookups outweigh handing it to a job; the pieces in flight
     // (two a job) hold some 1.3 MB each.
@@ -61,7 +61,7 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
         },
         [&](Piece& piece) {
             if (!piece.finder)
-                piece.finder.emplace(dictionary, unknownWords);
+                piece.finder.emplace(dictionary, settings);
             piece.found.clear();
             piece.finder->FindBreaks(piece.flow.bytes, piece.found, piece.flow.foreign);
             piece.points.clear();
@@ -84,7 +84,7 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
 }  // namespace
 
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page, SoftHyphenForm form,
-                          const RussianPatternSets* unknownWords, int jobs, TextReading* reading) {
+                          const HyphenationSettings& settings, int jobs, TextReading* reading) {
     if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
         throw Error("the page is too large to hyphenate in place (at most 1 GB)");
     const PageEncoding encoding = html::EncodingOf(page);
@@ -106,8 +106,7 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page, S
         throw Error("the page could not be parsed");
     ThrowIfStopped();
     HtmlWalk walk(text, tree->output->document);
-    const std::vector<std::uint32_t> points =
-        Points(dictionary, walk, text.size(), unknownWords, jobs);
+    const std::vector<std::uint32_t> points = Points(dictionary, walk, text.size(), settings, jobs);
     tree.reset();
     return html::WithInsertions(page, encoding, points, html::SoftHyphenBytes(encoding, form, xml));
 }

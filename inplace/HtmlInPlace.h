@@ -45,22 +45,24 @@
 #include <string>
 #include <string_view>
 
+#include "pass/HyphenationSettings.h"
+
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
 struct TextReading;
 
 enum class SoftHyphenForm { Entity, Character };
 
-// `unknownWords`: the patterns for the words the dictionary does not find, or null to leave
-// them as they are (pass/UnknownWords.h). `jobs`: the words of a large page are looked up on
-// this many jobs at once (0 or less: one per core; 1: on the calling thread); the output is the
-// same at every number. `reading`, when given, takes the page's encoding and, where it is read
-// as UTF-8, its invalid bytes (formats/TextFile.h tells the user of them: InvalidBytesNote).
+// `settings`: what is asked of the breaks beyond the list's answers, the patterns for
+// unknown words among them (pass/HyphenationSettings.h). `jobs`: the words of a large page are
+// looked up on this many jobs at once (0 or less: one per core; 1: on the calling thread); the
+// output is the same at every number. `reading`, when given, takes the page's encoding and, where
+// it is read as UTF-8, its invalid bytes (formats/TextFile.h tells the user of them:
+// InvalidBytesNote).
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
                           SoftHyphenForm form = SoftHyphenForm::Entity,
-                          const RussianPatternSets* unknownWords = nullptr, int jobs = 0,
+                          const HyphenationSettings& settings = {}, int jobs = 0,
                           TextReading* reading = nullptr);
 
 }  // namespace softhyph

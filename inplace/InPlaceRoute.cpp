@@ -28,14 +28,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input, OfficeFormat from,
                          const std::string& output, OfficeFormat to,
-                         const DocumentConverter& convert, const RussianPatternSets* unknownWords) {
+                         const DocumentConverter& convert, const HyphenationSettings& settings) {
     if (SameFile(input, output))
         throw Error("the output would overwrite the document \"" + input +
                     "\"; name another file with --output");
     // The engine works on .docx and .odt; a .doc goes out as a .docx converted back.
     const OfficeFormat worked = to == OfficeFormat::Doc ? OfficeFormat::Docx : to;
     if (from == worked && to != OfficeFormat::Doc) {
-        HyphenateOfficeDocument(dictionary, input, output, {}, unknownWords);
+        HyphenateOfficeDocument(dictionary, input, output, {}, settings);
         return;
     }
     const PrivateFolder folder("inplace");
@@ -47,11 +47,11 @@ void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input,
     // Messages name the user's files, never the private copies.
     const OfficeNames shown{input, output};
     if (to != OfficeFormat::Doc) {
-        HyphenateOfficeDocument(dictionary, source, output, {}, unknownWords, shown);
+        HyphenateOfficeDocument(dictionary, source, output, {}, settings, shown);
         return;
     }
     const std::string hyphenated = folder.File("hyphenated.docx");
-    HyphenateOfficeDocument(dictionary, source, hyphenated, {}, unknownWords, shown);
+    HyphenateOfficeDocument(dictionary, source, hyphenated, {}, settings, shown);
     const std::string converted = folder.File("out.doc");
     convert(hyphenated, OfficeFormat::Doc, converted, input);
     // Replaced whole or not at all.

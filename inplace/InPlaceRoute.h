@@ -17,12 +17,11 @@
 #include <string_view>
 
 #include "formats/DocumentFormats.h"
+#include "pass/HyphenationSettings.h"
 
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
-
 // Converts the document `source` to `format`, written as the new file `target`; throws an
 // Error for the user when it cannot, which names `document`, the user's file that `source` is
 // (or, in the private folder, was made from).
@@ -30,10 +29,11 @@ using DocumentConverter =
     std::function<void(const std::string& source, OfficeFormat format, const std::string& target,
                        const std::string& document)>;
 
-// `unknownWords`: the patterns for the words the dictionary does not find, or null.
+// `settings`: what is asked of the breaks beyond the list's answers, the patterns for unknown words
+// among them (HyphenationSettings.h).
 void HyphenateOfficeFile(const Dictionary& dictionary, const std::string& input, OfficeFormat from,
                          const std::string& output, OfficeFormat to,
                          const DocumentConverter& convert,
-                         const RussianPatternSets* unknownWords = nullptr);
+                         const HyphenationSettings& settings = {});
 
 }  // namespace softhyph

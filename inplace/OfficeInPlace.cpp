@@ -483,8 +483,7 @@ Archive OpenArchive(const std::string& path, DocumentArchive& document, const st
 
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
                                    const std::string& output, const OfficeLimits& limits,
-                                   const RussianPatternSets* unknownWords,
-                                   const OfficeNames& shown) {
+                                   const HyphenationSettings& settings, const OfficeNames& shown) {
     const std::string& shownInput = shown.input.empty() ? input : shown.input;
     const std::string& shownOutput = shown.output.empty() ? output : shown.output;
     std::error_code same;
@@ -528,7 +527,7 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
         const std::string xml = ReadEntry(archive.get(), part.index, entry, shownInput);
         std::string hyphenated;
         try {
-            hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect, unknownWords);
+            hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect, settings);
         } catch (const Error& e) {
             throw Error(shownInput + ": the part " + entry.name +
                         " cannot be hyphenated: " + e.what());

@@ -29,11 +29,11 @@
 #include <cstdint>
 #include <string>
 
+#include "pass/HyphenationSettings.h"
+
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
-
 struct OfficeLimits {
     std::uint64_t uncompressedBytes = std::uint64_t{1} << 30;
     std::uint64_t entries = 100000;
@@ -47,10 +47,11 @@ struct OfficeNames {
     std::string output;
 };
 
-// `unknownWords`: the patterns for the words the dictionary does not find, or null.
+// `settings`: what is asked of the breaks beyond the list's answers, the patterns for unknown words
+// among them (HyphenationSettings.h).
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
                                    const std::string& output, const OfficeLimits& limits = {},
-                                   const RussianPatternSets* unknownWords = nullptr,
+                                   const HyphenationSettings& settings = {},
                                    const OfficeNames& shown = {});
 
 }  // namespace softhyph

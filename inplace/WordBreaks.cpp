@@ -97,9 +97,11 @@ void BreakFinder::FindBreaks(std::string_view flow, std::vector<std::uint32_t>& 
                 bool found = false;
                 // Most words are answered from the cache of this thread's last ones (as in the
                 // pass, prefetching the next word's reads costs more than it saves then).
+                if (settings_)
+                    original_ = answer_;
                 cache.HyphenateWord(answer_, found);
-                if (!found && unknownWords_)
-                    unknownWords_->Hyphenate(lead, answer_);
+                if (settings_)
+                    settings_->Apply(lead, trail_, original_, answer_, found);
                 if (marked)
                     coreMarks_.PutBack(answer_);
                 if (answer_.size() > core_.size())

@@ -3,8 +3,9 @@
 // Where the soft hyphens go in a stretch of running text, found exactly as the hyphenation pass
 // finds them: the text is cut into lines at line feeds, a tab or a no-break space separates
 // words as a space does, each word is split into lead, core and trail by SplitWord, and each
-// non-empty core is looked up with HyphenateWord; given the patterns for unknown words, a core
-// the dictionary does not find gets its breaks from them, as in the pass (pass/UnknownWords.h).
+// non-empty core is looked up with HyphenateWord; given settings, its answer is made as they
+// want it, as in the pass (pass/HyphenationSettings.h: a core the dictionary does not find gets
+// its breaks from the patterns for unknown words, pass/UnknownWords.h).
 //
 // The in-place engines never rewrite a word, they only insert: a point is taken from the
 // lookup's answer only where that answer, its soft hyphens removed, is the core itself, the
@@ -29,22 +30,19 @@
 #include <vector>
 
 #include "pass/CombiningMarks.h"
-#include "pass/UnknownWords.h"
+#include "pass/HyphenationSettings.h"
 
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
-
 class BreakFinder {
   public:
-    // `unknownWords`: the patterns for the cores the dictionary does not find, or null to give
-    // those no points.
-    explicit BreakFinder(const Dictionary& dictionary,
-                         const RussianPatternSets* unknownWords = nullptr)
+    // `settings`: what is asked of the breaks beyond the list's answers, the patterns for unknown
+    // words among them (HyphenationSettings.h).
+    explicit BreakFinder(const Dictionary& dictionary, const HyphenationSettings& settings = {})
         : dictionary_(dictionary) {
-        if (unknownWords != nullptr)
-            unknownWords_.emplace(dictionary, *unknownWords);
+        if (!settings.ChangeNothing())
+            settings_.emplace(dictionary, settings);
     }
 
     // Appends to `points`, in increasing order, each offset in `flow` before which a soft hyphen
@@ -78,8 +76,8 @@ class BreakFinder {
 
   private:
     const Dictionary& dictionary_;
-    std::optional<UnknownWords> unknownWords_;
-    std::string line_, core_, lead_, trail_, answer_, flowBytes_;
+    std::optional<SettingsStep> settings_;  // none when the settings change nothing
+    std::string line_, core_, lead_, trail_, answer_, flowBytes_, original_;
     std::vector<char32_t> flowForeign_;
     CoreMarks coreMarks_;
 };

@@ -130,8 +130,8 @@ struct Insertion {
 class XmlHyphenator {
   public:
     XmlHyphenator(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
-                  const RussianPatternSets* unknownWords)
-        : finder_(dictionary, unknownWords), xml_(xml), dialect_(dialect) {}
+                  const HyphenationSettings& settings)
+        : finder_(dictionary, settings), xml_(xml), dialect_(dialect) {}
 
     std::string Run() {
         // The tree goes before the output is made: the output needs only the part itself and
@@ -438,10 +438,10 @@ class XmlHyphenator {
 }  // namespace
 
 std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
-                             const RussianPatternSets* unknownWords) {
+                             const HyphenationSettings& settings) {
     if (xml.size() >= std::numeric_limits<std::uint32_t>::max())
         throw Error("it is too large to hyphenate in place");
-    return XmlHyphenator(dictionary, xml, dialect, unknownWords).Run();
+    return XmlHyphenator(dictionary, xml, dialect, settings).Run();
 }
 
 }  // namespace softhyph

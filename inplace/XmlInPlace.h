@@ -32,16 +32,17 @@
 #include <string>
 #include <string_view>
 
+#include "pass/HyphenationSettings.h"
+
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
-
 enum class XmlDialect { Wordprocessing, OpenDocument };
 
 // The part with soft hyphens added; the part itself when it has nothing to hyphenate.
-// `unknownWords`: the patterns for the words the dictionary does not find, or null.
+// `settings`: what is asked of the breaks beyond the list's answers, the patterns for unknown words
+// among them (HyphenationSettings.h).
 std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
-                             const RussianPatternSets* unknownWords = nullptr);
+                             const HyphenationSettings& settings = {});
 
 }  // namespace softhyph

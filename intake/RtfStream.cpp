@@ -48,7 +48,7 @@ std::unique_ptr<RtfStream> RtfStream::Open(int fd) {
 
 void RtfStream::Hyphenate(const Dictionary& dictionary, OutputFormat format,
                           const std::function<void(std::string_view)>& write, int jobs,
-                          const RussianPatternSets* unknownWords, const PlainCopy& plainCopy) {
+                          const HyphenationSettings& settings, const PlainCopy& plainCopy) {
     // The runs reuse their buffers, and a buffer larger than a run's (a long paragraph's) is
     // mapped apart and goes back to the system when freed. For the whole process, from here on.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
@@ -68,7 +68,7 @@ void RtfStream::Hyphenate(const Dictionary& dictionary, OutputFormat format,
             ThrowIfStopped();
             write(out);
         },
-        jobs, unknownWords, plainCopy);
+        jobs, settings, plainCopy);
     edge.clear();
     whole.End(edge);
     write(edge);

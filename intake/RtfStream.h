@@ -20,13 +20,12 @@
 
 #include "formats/DocumentFormats.h"
 #include "formats/RtfReader.h"
+#include "pass/HyphenationSettings.h"
 #include "pass/StyledStream.h"
 
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
-
 class RtfStream {
   public:
     // The stream over `fd` (read from its start with pread; it must outlive the stream), or
@@ -34,12 +33,12 @@ class RtfStream {
     static std::unique_ptr<RtfStream> Open(int fd);
 
     // The whole document hyphenated: `write` gets the output in order, in pieces, the prologue
-    // and epilogue of `format` included. `unknownWords`: the patterns for the words the
-    // dictionary does not find, or null. `plainCopy`: R2's lines where they are not R1's text.
+    // and epilogue of `format` included. `settings`: what is asked of the breaks beyond the list's
+    // answers, the patterns for unknown words among them (HyphenationSettings.h). `plainCopy`: R2's
+    // lines where they are not R1's text.
     void Hyphenate(const Dictionary& dictionary, OutputFormat format,
                    const std::function<void(std::string_view)>& write, int jobs,
-                   const RussianPatternSets* unknownWords = nullptr,
-                   const PlainCopy& plainCopy = nullptr);
+                   const HyphenationSettings& settings = {}, const PlainCopy& plainCopy = nullptr);
 
     // The bytes of the file, and how many of them have been read.
     std::int64_t Size() const { return size_; }

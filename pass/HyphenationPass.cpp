@@ -61,8 +61,7 @@ struct RebuiltLine {
 // Lines rebuilt at once, then walked in order: a run is memory enough to keep every core busy.
 constexpr std::size_t kRunOfLines = 4096;
 
-void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWords,
-             RebuiltLine& line) {
+void Rebuild(const Dictionary& dictionary, const HyphenationSettings& settings, RebuiltLine& line) {
     line.cores.clear();
     line.words.clear();
     if (line.plain.empty()) {
@@ -70,7 +69,7 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
         return;
     }
     RebuiltLine::Word* pending = nullptr;
-    line.out = RebuilderFor(dictionary, unknownWords)(
+    line.out = RebuilderFor(dictionary, settings)(
         line.plain, line.foreign, [] {},
         [&](std::string_view core, std::size_t outLength) {
             line.words.push_back({line.cores.size(), core.size(), 0, 0, outLength, 0, false});
@@ -106,7 +105,7 @@ void AppendOutLine(OutputEditor& Rx2, const StyleCarryOver& carryOver, std::int6
 }  // namespace
 
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
-                  OutputEditor& Rx2, WordObserver* observer, const RussianPatternSets* unknownWords,
+                  OutputEditor& Rx2, WordObserver* observer, const HyphenationSettings& settings,
                   int jobs) {
     EditorSource source(R1);
     StyleCarryOver carryOver(source);
@@ -138,7 +137,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                 tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 64),
                                   [&](const tbb::blocked_range<std::size_t>& range) {
                                       for (std::size_t k = range.begin(); k < range.end(); ++k)
-                                          Rebuild(dictionary, unknownWords, run[k]);
+                                          Rebuild(dictionary, settings, run[k]);
                                   });
             });
             for (const RebuiltLine& line : run) {
@@ -164,7 +163,7 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
         return;
     }
 
-    LineRebuilder rebuild(dictionary, unknownWords);
+    LineRebuilder rebuild(dictionary, settings);
     for (std::int64_t i = 0; i < lineCount; ++i) {
         const std::string PlainLine = R2.Line(i);
         if (PlainLine.empty()) {

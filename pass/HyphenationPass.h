@@ -30,23 +30,22 @@
 
 #include "editors/Editors.h"
 #include "formats/FontStyles.h"
+#include "pass/HyphenationSettings.h"
 #include "pass/WordReport.h"
 
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
-
-// `observer`, when given, hears of every core looked up (WordReport.h). `unknownWords`: the
-// patterns for the cores the dictionary does not find (UnknownWords.h), or null to leave them as
-// they are. `jobs` other than 1 (0 or less: one per core) rebuilds runs of lines on that many
-// cores ahead of the walk over the editors, which stays on the calling thread: the editors, the
-// carry-over and the observer see exactly what one job gives them, in the same order. An
-// exception from the dictionary then leaves Rx2 with the lines of the runs before the one that
+// `observer`, when given, hears of every core looked up (WordReport.h). `settings`: what is asked
+// of the breaks beyond the list's answers, the patterns for unknown words among them
+// (HyphenationSettings.h). `jobs` other than 1 (0 or less: one per core) rebuilds runs of lines on
+// that many cores ahead of the walk over the editors, which stays on the calling thread: the
+// editors, the carry-over and the observer see exactly what one job gives them, in the same order.
+// An exception from the dictionary then leaves Rx2 with the lines of the runs before the one that
 // failed.
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
                   OutputEditor& Rx2, WordObserver* observer = nullptr,
-                  const RussianPatternSets* unknownWords = nullptr, int jobs = 1);
+                  const HyphenationSettings& settings = {}, int jobs = 1);
 
 // Clears Rx2, hides the three editors, and sets the three counters to 0.
 void ResetPass(FormattedSource& R1, PlainSource& R2, OutputEditor& Rx2, std::int64_t& SrcLine,

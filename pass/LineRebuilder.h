@@ -9,8 +9,8 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordCache.h"
 #include "pass/CombiningMarks.h"
+#include "pass/HyphenationSettings.h"
 #include "pass/SourceSpacing.h"
-#include "pass/UnknownWords.h"
 #include "pass/WordSplitting.h"
 
 namespace softhyph {
@@ -20,8 +20,9 @@ namespace softhyph {
 // space added unless it ends with one. The text of an output
 // line depends on its plain line alone, so lines can be rebuilt in any order, on any thread (one
 // rebuilder each, which keeps the answers of its last words: WordCache.h). The result stays valid
-// until the next call. Given the patterns for unknown words, a core the dictionary does not find
-// gets its breaks from them (UnknownWords.h). Given the line's foreign characters (the code
+// until the next call. Given settings, each core's answer is made as they want it
+// (HyphenationSettings.h): with the patterns for unknown words, a core the dictionary does not
+// find gets its breaks from them (UnknownWords.h). Given the line's foreign characters (the code
 // points of its 0x98 bytes), a combining mark goes with the letter before it: a core is looked
 // up without its marks, and its breaks stand after them (CombiningMarks.h).
 //
@@ -29,11 +30,10 @@ namespace softhyph {
 //   rebuild("Абажур и книгами.")  ->  "Аба·жур и кни·га·ми. "
 class LineRebuilder {
   public:
-    explicit LineRebuilder(const Dictionary& dictionary,
-                           const RussianPatternSets* unknownWords = nullptr)
+    explicit LineRebuilder(const Dictionary& dictionary, const HyphenationSettings& settings = {})
         : cache_(dictionary) {
-        if (unknownWords != nullptr)
-            unknownWords_.emplace(dictionary, *unknownWords);
+        if (!settings.ChangeNothing())
+            settings_.emplace(dictionary, settings);
     }
 
     const std::string& operator()(std::string_view line, std::span<const char32_t> foreign = {});
@@ -106,9 +106,11 @@ class LineRebuilder {
                 // ahead, for the next word or for a line's or a piece's misses together, gains
                 // nothing measurable in real prose: the cache answers most words from memory
                 // close by.)
+                if (settings_)
+                    original_.assign(core_);
                 cache_.HyphenateWord(core_, found);
-                if (!found && unknownWords_)
-                    unknownWords_->Hyphenate(lead, core_);
+                if (settings_)
+                    settings_->Apply(lead, trail, original_, core_, found);
                 if (marked)
                     coreMarks_.PutBack(core_);
                 if (marks) {
@@ -142,11 +144,12 @@ class LineRebuilder {
     }
 
   private:
-    WordCache cache_;  // the answers of this rebuilder's last words
-    std::optional<UnknownWords> unknownWords_;
+    WordCache cache_;                       // the answers of this rebuilder's last words
+    std::optional<SettingsStep> settings_;  // none when the settings change nothing
     std::string PlainLine_;
     std::string OutLine_;
     std::string core_;
+    std::string original_;  // the core before its lookup, for the settings
     CoreMarks coreMarks_;
     SourceSpacing spacing_;
 };

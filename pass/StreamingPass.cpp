@@ -15,23 +15,23 @@
 
 namespace softhyph {
 
-LineRebuilder& RebuilderFor(const Dictionary& dictionary, const RussianPatternSets* unknownWords) {
-    // One rebuilder per thread, dictionary and patterns: its buffers grow to the longest line
+LineRebuilder& RebuilderFor(const Dictionary& dictionary, const HyphenationSettings& settings) {
+    // One rebuilder per thread, dictionary and settings: its buffers grow to the longest line
     // once.
     thread_local std::unique_ptr<LineRebuilder> rebuilder;
     thread_local const Dictionary* rebuilderFor = nullptr;
-    thread_local const RussianPatternSets* patternsFor = nullptr;
-    if (rebuilderFor != &dictionary || patternsFor != unknownWords || !rebuilder) {
-        rebuilder = std::make_unique<LineRebuilder>(dictionary, unknownWords);
+    thread_local HyphenationSettings settingsFor;
+    if (rebuilderFor != &dictionary || settingsFor != settings || !rebuilder) {
+        rebuilder = std::make_unique<LineRebuilder>(dictionary, settings);
         rebuilderFor = &dictionary;
-        patternsFor = unknownWords;
+        settingsFor = settings;
     }
     return *rebuilder;
 }
 
 void RebuildLines(const Dictionary& dictionary, StyledDocument& lines,
-                  const RussianPatternSets* unknownWords) {
-    LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
+                  const HyphenationSettings& settings) {
+    LineRebuilder& rebuild = RebuilderFor(dictionary, settings);
     for (StyledLine& line : lines) {
         if (line.text.empty())
             continue;  // an empty line stays empty, with no space added

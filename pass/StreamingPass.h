@@ -30,22 +30,20 @@
 
 #include "dictionary/Dictionary.h"
 #include "formats/StyledText.h"
+#include "pass/HyphenationSettings.h"
 
 namespace softhyph {
 
-struct RussianPatternSets;
-
 // Rebuilds `lines` in place: each non-empty line as the pass rebuilds it (LineRebuilder.h),
-// plain; empty lines stay. `unknownWords`: the patterns for the cores the dictionary does not
-// find, or null.
+// plain; empty lines stay. `settings`: what is asked of the breaks beyond the list's answers, the
+// patterns for unknown words among them (HyphenationSettings.h).
 void RebuildLines(const Dictionary& dictionary, StyledDocument& lines,
-                  const RussianPatternSets* unknownWords = nullptr);
+                  const HyphenationSettings& settings = {});
 
 class LineRebuilder;
-// This thread's rebuilder for `dictionary` and `unknownWords` (LineRebuilder.h), made at its
+// This thread's rebuilder for `dictionary` and `settings` (LineRebuilder.h), made at its
 // first use.
-LineRebuilder& RebuilderFor(const Dictionary& dictionary,
-                            const RussianPatternSets* unknownWords = nullptr);
+LineRebuilder& RebuilderFor(const Dictionary& dictionary, const HyphenationSettings& settings = {});
 
 // The jobs to run: `jobs`, but no more than the cores this process may run on (UsableCores, in
 // base/Cores.h); 0 or less for all of those.

@@ -270,9 +270,9 @@ class ReadAhead {
 };
 
 // The walked lines rebuilt, each styled as the carry-over's runs style it in Rx2.
-void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWords, Run& run,
+void Rebuild(const Dictionary& dictionary, const HyphenationSettings& settings, Run& run,
              std::vector<std::size_t>& wordAt) {
-    LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
+    LineRebuilder& rebuild = RebuilderFor(dictionary, settings);
     run.lines.resize(run.count);
     for (std::size_t k = 0; k < run.count; ++k) {
         const WalkedLine& walked = run.walked[k];
@@ -314,7 +314,7 @@ void Rebuild(const Dictionary& dictionary, const RussianPatternSets* unknownWord
 void HyphenateStyledStream(const Dictionary& dictionary, const StyledLineSource& source,
                            const RunWriter& write,
                            const std::function<void(std::string_view)>& emit, int jobs,
-                           const RussianPatternSets* unknownWords, const PlainCopy& plainCopy,
+                           const HyphenationSettings& settings, const PlainCopy& plainCopy,
                            std::size_t runBytes) {
     // With more than one job, one reads ahead on a thread of its own and the others walk,
     // rebuild and write.
@@ -330,7 +330,7 @@ void HyphenateStyledStream(const Dictionary& dictionary, const StyledLineSource&
         std::max(jobs - 1, 1), [&](Run& run) { return walk.Read(run); },
         [&](Run& run) {
             thread_local std::vector<std::size_t> wordAt;
-            Rebuild(dictionary, unknownWords, run, wordAt);
+            Rebuild(dictionary, settings, run, wordAt);
             write(run.lines, run.first, run.out);
         },
         [&](Run& run) { emit(run.out); });

@@ -35,12 +35,11 @@
 #include <string_view>
 
 #include "formats/StyledText.h"
+#include "pass/HyphenationSettings.h"
 
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
-
 // Gives the next line of R1, false after the last.
 using StyledLineSource = std::function<bool(StyledLine& line)>;
 // The plain copy R2 of line `index` made from its text and foreign characters in place, where
@@ -54,12 +53,13 @@ using RunWriter = std::function<void(const StyledDocument& lines, bool first, st
 // enough words to keep a job busy for a while, few enough that the runs in flight stay small.
 inline constexpr std::size_t kStyledRunBytes = 64 * 1024;
 
-// `unknownWords`: the patterns for the cores the dictionary does not find, or null. `jobs`: 0 or
-// less for one per core. `runBytes`: kStyledRunBytes but in tests, which cut runs everywhere.
+// `settings`: what is asked of the breaks beyond the list's answers, the patterns for unknown words
+// among them (HyphenationSettings.h). `jobs`: 0 or less for one per core. `runBytes`:
+// kStyledRunBytes but in tests, which cut runs everywhere.
 void HyphenateStyledStream(const Dictionary& dictionary, const StyledLineSource& source,
                            const RunWriter& write,
                            const std::function<void(std::string_view)>& emit, int jobs,
-                           const RussianPatternSets* unknownWords = nullptr,
+                           const HyphenationSettings& settings = {},
                            const PlainCopy& plainCopy = nullptr,
                            std::size_t runBytes = kStyledRunBytes);
 

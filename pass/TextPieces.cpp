@@ -73,7 +73,7 @@ void AppendTextLine(std::string& out, std::string_view line, const ForeignCharac
 
 void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
                         const EncodingGuess& encoding, TextPiece& piece,
-                        const RussianPatternSets* unknownWords) {
+                        const HyphenationSettings& settings) {
     std::string_view body = piece.bytes;
     if (piece.first)
         body.remove_prefix(std::min(encoding.markLength, body.size()));
@@ -95,13 +95,13 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
         piece.invalid.first +=
             static_cast<std::size_t>(piece.offset) + (piece.bytes.size() - body.size());
     GiveBackIfLarge(piece.bytes);
-    LineRebuilder& rebuild = RebuilderFor(dictionary, unknownWords);
+    LineRebuilder& rebuild = RebuilderFor(dictionary, settings);
     // A long line's rebuilder, made for it and gone after it.
     const auto rebuilder = [&](std::string_view text,
                                std::optional<LineRebuilder>& own) -> LineRebuilder& {
         if (text.size() <= kOwnRebuilder)
             return rebuild;
-        own.emplace(dictionary, unknownWords);
+        own.emplace(dictionary, settings);
         return *own;
     };
     const auto rebuilt = [&](std::string_view text, const ForeignCharacters& foreign,
@@ -149,7 +149,7 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
 
 TextReading HyphenateText(const Dictionary& dictionary, TextPieceSource& stream,
                           OutputFormat format, const std::function<void(std::string_view)>& write,
-                          int jobs, const RussianPatternSets* unknownWords) {
+                          int jobs, const HyphenationSettings& settings) {
     // The pieces reuse their buffers; a buffer of 256 KiB or more (a long line's, a long line's
     // own rebuilder's) is mapped apart and goes back to the system when freed, instead of
     // staying in the heap of the thread that freed it (200 MB in lines of 1 MB: 125 MB at the
@@ -172,7 +172,7 @@ TextReading HyphenateText(const Dictionary& dictionary, TextPieceSource& stream,
     RunInOrder<TextPiece>(
         jobs, [&](TextPiece& piece) { return stream.Read(piece); },
         [&](TextPiece& piece) {
-            HyphenateTextPiece(dictionary, format, encoding, piece, unknownWords);
+            HyphenateTextPiece(dictionary, format, encoding, piece, settings);
         },
         [&](TextPiece& piece) {
             ThrowIfStopped();

@@ -40,12 +40,11 @@
 #include "formats/DocumentFormats.h"
 #include "formats/TextDecoder.h"
 #include "formats/TextFile.h"
+#include "pass/HyphenationSettings.h"
 
 namespace softhyph {
 
 class Dictionary;
-struct RussianPatternSets;
-
 // The longest piece of short lines, unless the source is told otherwise.
 inline constexpr std::size_t kTextPieceLength = 128 * 1024;
 
@@ -76,18 +75,19 @@ class TextPieceSource {
 };
 
 // Decodes, hyphenates and writes a piece as `format` (the prologue and epilogue apart); may run
-// for several pieces at once. `unknownWords`: the patterns for the words the dictionary does not
-// find, or null.
+// for several pieces at once. `settings`: what is asked of the breaks beyond the list's answers,
+// the patterns for unknown words among them (HyphenationSettings.h).
 void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
                         const EncodingGuess& encoding, TextPiece& piece,
-                        const RussianPatternSets* unknownWords = nullptr);
+                        const HyphenationSettings& settings = {});
 
 // The whole text hyphenated: `write` gets the output in order, in pieces. Returns how the text
 // was read: its encoding, and the bytes that belonged to no character (TextFile.h). A source
 // whose piece length is not chosen gets 128 KiB, or shorter pieces when many jobs hold pieces at
-// once. `unknownWords`: the patterns for the words the dictionary does not find, or null.
+// once. `settings`: what is asked of the breaks beyond the list's answers, the patterns for unknown
+// words among them (HyphenationSettings.h).
 TextReading HyphenateText(const Dictionary& dictionary, TextPieceSource& stream,
                           OutputFormat format, const std::function<void(std::string_view)>& write,
-                          int jobs, const RussianPatternSets* unknownWords = nullptr);
+                          int jobs, const HyphenationSettings& settings = {});
 
 }  // namespace softhyph

@@ -28,6 +28,45 @@
     </message>
 </context>
 <context>
+    <name>HyphenationDialog</name>
+    <message>
+        <source>Hyphenation settings</source>
+        <translation>Параметры переносов</translation>
+    </message>
+    <message>
+        <source>as the list allows</source>
+        <translation>как в словаре</translation>
+    </message>
+    <message>
+        <source>Fewest letters before a break:</source>
+        <translation>Не меньше букв до переноса:</translation>
+    </message>
+    <message>
+        <source>Fewest letters after a break:</source>
+        <translation>Не меньше букв после переноса:</translation>
+    </message>
+    <message>
+        <source>Hyphenate with unknown words</source>
+        <translation>Переносить вместе с незнакомыми словами</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Не переносить</translation>
+    </message>
+    <message>
+        <source>Hyphenate</source>
+        <translation>Переносить</translation>
+    </message>
+    <message>
+        <source>Words in capitals:</source>
+        <translation>Слова прописными буквами:</translation>
+    </message>
+    <message>
+        <source>Hyphenate words that begin with a capital</source>
+        <translation>Переносить слова с прописной буквы</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Cannot open file &quot;%1&quot;. %2</source>
@@ -379,6 +418,10 @@
     <message>
         <source>Hyphenate unknown words</source>
         <translation>Переносить незнакомые слова</translation>
+    </message>
+    <message>
+        <source>Hyphenation settings…</source>
+        <translation>Параметры переносов…</translation>
     </message>
     <message>
         <source>About</source>

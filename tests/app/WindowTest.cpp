@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -28,6 +31,7 @@
 
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
+#include "app/HyphenationDialog.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "app/OutputView.h"
@@ -286,6 +290,39 @@ TEST_F(WindowSettings, BreakingUnknownWordsRunsThePassAgainWhenChangedAndIsKept)
     EXPECT_FALSE(MakeWindow()->HyphenateUnknownWords->isChecked());
 }
 
+// "Параметры переносов…": the dialog shows the settings and gives back what it shows; once
+// applied, the pass and its figures follow them, and a new window has them again.
+TEST_F(WindowSettings, HyphenationSettingsRunThePassAgainAndAreKept) {
+    softhyph::HyphenationSettings settings;
+    {
+        const auto window = MakeWindow();
+        EXPECT_TRUE(window->HyphenationSettings() == softhyph::HyphenationSettings());
+        PutOnClipboard({{"text/plain", "Абажур и книгами"}});
+        window->N1Click();
+        settings.minBefore = 4;
+        settings.capitals = softhyph::WordsInCapitals::Hyphenate;
+        settings.leaveCapitalized = true;
+        window->SetHyphenationSettings(settings);
+        EXPECT_THAT(OutputText(*window), ElementsAre("Абажур и книга·ми "));
+        EXPECT_EQ(window->Status->toolTip().toStdString(), "3 word(s) · 1 hyphenated · 0 unknown");
+        EXPECT_TRUE(window->Rx2->isReadOnly());
+    }
+    const auto window = MakeWindow();
+    EXPECT_TRUE(window->HyphenationSettings() == settings);
+    HyphenationDialog dialog(window->HyphenationSettings());
+    EXPECT_EQ(dialog.MinBefore->value(), 4);
+    EXPECT_EQ(dialog.MinAfter->value(), 0);
+    EXPECT_FALSE(dialog.HyphenateCapitalized->isChecked());
+    dialog.MinAfter->setValue(3);
+    dialog.Capitals->setCurrentIndex(1);
+    dialog.HyphenateCapitalized->setChecked(true);
+    softhyph::HyphenationSettings shown = settings;
+    shown.minAfter = 3;
+    shown.capitals = softhyph::WordsInCapitals::Leave;
+    shown.leaveCapitalized = false;
+    EXPECT_TRUE(dialog.Settings() == shown);
+}
+
 TEST_F(Window, PastesRtfWithItsStyles) {
     PutOnClipboard(
         {{"text/rtf",
@@ -473,7 +510,7 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
 
 TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
     const QList<QAction*> items = window.Mn1->actions();
-    ASSERT_EQ(items.size(), 11);
+    ASSERT_EQ(items.size(), 12);
     // In the source language here, English; in Russian under a Russian locale (the Russian test).
     struct Item {
         QAction* action;
@@ -491,6 +528,7 @@ TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
         {nullptr, "", {}, false},
         {window.ShowSoftHyphens, "Show soft hyphens", QKeySequence(Qt::CTRL | Qt::Key_H), true},
         {window.HyphenateUnknownWords, "Hyphenate unknown words", {}, true},
+        {window.HyphenationOptions, "Hyphenation settings…", {}, false},
         {nullptr, "", {}, false},
         {window.About, "About", {}, false},
     };
@@ -1037,9 +1075,13 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
         if (!item->isSeparator())
             menu.push_back(item->text().toStdString());
     }
-    EXPECT_THAT(menu,
-                ElementsAre("Вставить", "Копировать", "Выделить всё", "Отменить", "Повторить",
-                            "Показывать переносы", "Переносить незнакомые слова", "О программе"));
+    EXPECT_THAT(menu, ElementsAre("Вставить", "Копировать", "Выделить всё", "Отменить", "Повторить",
+                                  "Показывать переносы", "Переносить незнакомые слова",
+                                  "Параметры переносов…", "О программе"));
+    const HyphenationDialog dialog(softhyph::HyphenationSettings{});
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Параметры переносов");
+    EXPECT_EQ(dialog.HyphenateCapitalized->text().toStdString(),
+              "Переносить слова с прописной буквы");
     EXPECT_EQ(russian.FilenameEdit1->LineEdit()->placeholderText().toStdString(),
               "Имя файла или перетащите файл сюда");
     EXPECT_EQ(russian.Rx2->placeholderText().toStdString(),

@@ -34,6 +34,8 @@ const std::filesystem::path kFixtures = SOFTHYPH_FIXTURES "/cli";
 // The usage, as every usage error ends.
 const std::string kUsageLines =
     "usage: softhyph-cli [--dictionary FILE] [--unknown-words leave|patterns]\n"
+    "                    [--min-before N] [--min-after N] [--capitals leave|hyphenate]\n"
+    "                    [--capitalized leave|hyphenate]\n"
     "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
     "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
     "       softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...\n"
@@ -472,6 +474,17 @@ TEST(Cli, TakesEachOptionInEveryFormItHas) {
          {{"--unknown-words", "patterns", input},
           {"--unknown-words=patterns", input},
           {"--unknown=patterns", input}}},
+        {"--min-before",
+         {{"--min-before", "3", input}, {"--min-before=3", input}, {"--min-b=3", input}}},
+        {"--min-after", {{"--min-after", "3", input}, {"--min-after=3", input}}},
+        {"--capitals",
+         {{"--capitals", "hyphenate", input},
+          {"--capitals=hyphenate", input},
+          {"--capitals=hyphenate", "--capitalized=hyphenate", input}}},
+        {"--capitalized",
+         {{"--capitalized", "leave", input},
+          {"--capitalized=leave", input},
+          {"--capitalized=leave", "--capitals=leave", input}}},
         {"--encoding",
          {{"--encoding", "utf-8", "--to", "html", input},
           {"--encoding=utf-8", "--to=html", input}}},
@@ -548,6 +561,15 @@ TEST(Cli, AnswersUsageErrorsWithTheUsage) {
          "--to does not go with --in-place: each file keeps its format"},
         {{"--output", "out.txt", "a.txt", "b.txt"},
          "more than one INPUT (\"a.txt\" and \"b.txt\")"},
+        {{"--min-before", "two"},
+         "--min-before needs a number of letters from 0 to 20, not \"two\""},
+        {{"--min-after=21"}, "--min-after needs a number of letters from 0 to 20, not \"21\""},
+        {{"--min-after=-1"}, "--min-after needs a number of letters from 0 to 20, not \"-1\""},
+        {{"--min-before"}, "option --min-before needs a value"},
+        {{"--capitals", "all"}, "unknown answer \"all\" for --capitals (leave or hyphenate)"},
+        {{"--capitalized=Leave"},
+         "unknown answer \"Leave\" for --capitalized (leave or hyphenate)"},
+        {{"--capital=leave"}, "unknown option --capital"},
     };
     for (const auto& row : rows) {
         const Result result = RunCli(row.args);
@@ -588,6 +610,35 @@ TEST(Cli, UnknownWordsAreLeftUnlessPatternsAreAskedFor) {
     EXPECT_EQ(Visible(patterns.out),
               "Шекс·пир, ЗА·КОН, ёлоч·ки и на·уч·но-тех·ни·че·ских, "
               "что-ни·будь по-рус·ски\nкое-ка·кие по-на·сто·я·ще·му\n");
+}
+
+// The settings of the breaks hold on every route: a text put out as text, RTF or HTML, and an RTF
+// document. With --min-before 4 and --capitalized leave, Программа and абажур keep no break,
+// книгами only книга·ми.
+TEST(Cli, FollowsTheSettingsOfTheBreaksOnEveryRoute) {
+    const std::vector<std::string> settings = {"--min-before", "4", "--capitalized", "leave"};
+    const auto run = [&](std::vector<std::string> arguments, const std::string& input = "") {
+        arguments.insert(arguments.begin(), settings.begin(), settings.end());
+        const Result result = RunCli(arguments, input);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    };
+    const std::string text = "Программа абажур книгами\n";
+    EXPECT_EQ(Visible(run({}, text)), "Программа абажур книга·ми\n");
+    const std::string rtf = run({"--to", "rtf"}, text);
+    EXPECT_EQ(rtf.find("\\-"), rtf.rfind("\\-")) << rtf;
+    EXPECT_NE(rtf.find("\\-"), std::string::npos) << rtf;
+    const std::string html = run({"--to", "html"}, text);
+    EXPECT_EQ(html.find("&shy;"), html.rfind("&shy;")) << html;
+    EXPECT_NE(html.find("книга&shy;ми"), std::string::npos) << html;
+    const softhyph::support::TempFolder folder;
+    const std::string document = folder
+                                     .WriteFile("words.rtf",
+                                                "{\\rtf1\\ansi\\ansicpg1251 "
+                                                "\\'cf\\'f0\\'ee\\'e3\\'f0\\'e0\\'ec\\'ec\\'e0 "
+                                                "\\'ea\\'ed\\'e8\\'e3\\'e0\\'ec\\'e8\\par}")
+                                     .string();
+    EXPECT_EQ(Visible(run({document})), "Программа книга·ми \n");
 }
 
 // .doc, .docx and .odt made by LibreOffice from one RTF fixture come back through LibreOffice

@@ -134,6 +134,30 @@ TEST(InPlaceCli, BreaksUnknownWordsOfAWordDocumentWhenAskedTo) {
               WordPart("<w:p><w:r><w:t>Шекс</w:t><w:softHyphen/><w:t>пир</w:t></w:r></w:p>"));
 }
 
+// The settings of the breaks hold in place as in the pass: with --min-before 4 and
+// --capitalized leave, Программа and абажур keep no break, книгами only книга·ми.
+TEST(InPlaceCli, FollowsTheSettingsOfTheBreaks) {
+    TempFolder folder;
+    const std::vector<std::string> settings = {"--min-before", "4", "--capitalized", "leave"};
+    const fs::path page = folder.WriteFile("page.html", "<p>Программа абажур книгами</p>");
+    const fs::path out = folder.Path() / "out.html";
+    std::vector<std::string> arguments = settings;
+    arguments.insert(arguments.end(), {page.string(), "--output", out.string()});
+    ASSERT_EQ(Cli(arguments).exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), "<p>Программа абажур книга&shy;ми</p>");
+
+    const fs::path input = folder.Path() / "words.docx";
+    WriteWordDocument(input, "Программа книгами");
+    const fs::path output = folder.Path() / "words-hyphenated.docx";
+    arguments = settings;
+    arguments.insert(arguments.end(), {input.string(), "--output", output.string()});
+    const ProcessResult result = Cli(arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(support::ReadZipEntry(output, "word/document.xml"),
+              WordPart("<w:p><w:r><w:t>Программа книга</w:t><w:softHyphen/><w:t>ми</w:t></w:r>"
+                       "</w:p>"));
+}
+
 struct Refusal {
     const char* name;
     std::vector<std::string> arguments;  // "IN" is the .docx, "DIR" the folder

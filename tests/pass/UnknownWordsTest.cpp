@@ -38,6 +38,8 @@ const Dictionary& Words() {
         "нау·чно",
         "Т",
         "техни·ческих",
+        "Ч",
+        "чело·век-неви·димка",
         "Ш",
         "шко·ла",
         "",
@@ -82,7 +84,55 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"PartsJoinedByALatinLetterOrADigit", "", "шекспирZшекспир1шекспир",
                  "шекс·пирZшекс·пир1шекс·пир"},
         StepCase{"NoBreakBesideTheBytesBetweenParts", "", "шек/спир", "шек/спир"},
+        StepCase{"PartsJoinedByFullStops", "", "Л.Н.Школа", "Л.Н.Шко·ла"},
+        StepCase{"PartsJoinedByABracket", "", "школа(жизнь", "шко·ла(жизнь"},
+        StepCase{"PartsJoinedByAQuotationMark", "", "школа\"жизнь", "шко·ла\"жизнь"},
+        StepCase{"AWholeCompoundInCapitalsLookedUpInSmallLetters", "", "ЧЕЛОВЕК-НЕВИДИМКА",
+                 "ЧЕЛО·ВЕК-НЕВИ·ДИМКА"},
+        StepCase{"ACompoundInCapitalsWithYoBeforeIt", "Ё", "ЛОЧКИ-ШКОЛА", "ЛО·ЧКИ-ШКО·ЛА"},
         StepCase{"EmptyParts", "", "а--б", "а--б"}, StepCase{"OneLetter", "", "я", "я"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Russian rules never break an abbreviation; one written in both cases is told by its letters,
+// and the patterns would break it as a word (ГО·СТа, Ча·Во).
+INSTANTIATE_TEST_SUITE_P(
+    Abbreviations, SecondStep,
+    ::testing::Values(StepCase{"CapitalAfterASmallLetter", "", "ЧаВо", "ЧаВо"},
+                      StepCase{"SmallLetterAfterTwoCapitals", "", "ГОСТа", "ГОСТа"},
+                      StepCase{"BothAtOnce", "", "КЗоТ", "КЗоТ"},
+                      StepCase{"BeginningSmall", "", "вУЗе", "вУЗе"},
+                      StepCase{"LongerOnes", "", "ГОСТами", "ГОСТами"},
+                      StepCase{"OnePartOfACompound", "", "ГОСТа-Шекспир", "ГОСТа-Шекс·пир"},
+                      StepCase{"InitialsAreNoAbbreviation", "", "Л.Н.Шекспир", "Л.Н.Шекс·пир"},
+                      StepCase{"ACapitalisedWordIsNone", "", "Шекспир", "Шекс·пир"},
+                      StepCase{"NorAWordInCapitals", "", "ЛИХТЕНБЕРГ", "ЛИХ·ТЕН·БЕРГ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    const char* word;
+    bool inCapitals;
+    bool mixedCase;
+};
+
+class WordShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(WordShapes, AreToldByTheirLetters) {
+    EXPECT_EQ(InCapitals(Cp(GetParam().word)), GetParam().inCapitals);
+    EXPECT_EQ(IsMixedCaseAbbreviation(Cp(GetParam().word)), GetParam().mixedCase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnknownWords, WordShapes,
+    ::testing::Values(ShapeCase{"Capitals", "ЗАКОН", true, false},
+                      ShapeCase{"CapitalsWithYo", "ЁЛКИ", true, false},
+                      ShapeCase{"CapitalsBetweenOtherBytes", "Л.Н.", true, false},
+                      ShapeCase{"OneCapitalIsNoWordInCapitals", "Я", false, false},
+                      ShapeCase{"Capitalised", "Москва", false, false},
+                      ShapeCase{"Small", "школа", false, false},
+                      ShapeCase{"SmallYoAfterCapitals", "ЗАКОНё", false, true},
+                      ShapeCase{"Mixed", "ЧаВо", false, true},
+                      ShapeCase{"Empty", "", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<std::string> PassOutput(const char* text, const RussianPatternSets* unknownWords) {
@@ -102,6 +152,10 @@ TEST(UnknownWordsInThePass, OnlyTheCoresTheDictionaryDoesNotFind) {
 TEST(UnknownWordsInThePass, WithoutTheOptionTheyStayAsTheyAre) {
     EXPECT_THAT(PassOutput("Шекспир, жизнь и абажуры (ЗАКОН) «ёлочки»", nullptr),
                 ElementsAre("Шекспир, жизнь и аба·журы (ЗАКОН) «ёлочки» "));
+}
+
+TEST(UnknownWordsInThePass, AbbreviationsInBothCasesStayWhole) {
+    EXPECT_THAT(PassOutput("ГОСТа и ЧаВо", &BuiltInPatterns()), ElementsAre("ГОСТа и ЧаВо "));
 }
 
 }  // namespace
