@@ -3,6 +3,14 @@
 // with its inserted soft hyphens taken out must be the input again, byte for byte, and so must
 // the OpenDocument part; a refusal (an encoding that cannot be kept, XML that is not
 // well-formed) is an Error, never anything else.
+//
+// And the words of a page get their breaks: the page and its output are parsed alike, and each
+// text node whose words stand alone (in a block element, with no inline text beside it: its
+// words are the whole of a run of the walk) and are hyphenated (outside script, style, pre and
+// the other elements left alone, and not in another language) must come out as its text with
+// the soft hyphens that BreakFinder gives those words, one U+00AD at each break.
+
+#include <gumbo.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +18,16 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
+#include "formats/TextDecoder.h"
+#include "inplace/HtmlElements.h"
 #include "inplace/HtmlInPlace.h"
+#include "inplace/PageEncoding.h"
+#include "inplace/WordBreaks.h"
 #include "inplace/XmlInPlace.h"
 
 namespace {
@@ -39,6 +53,113 @@ std::string Without(std::string text, std::string_view inserted) {
     return text;
 }
 
+// A parsed page, destroyed with its tree.
+class Parsed {
+  public:
+    explicit Parsed(std::string_view page)
+        : output_(gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size())) {}
+    ~Parsed() { gumbo_destroy_output(&kGumboDefaultOptions, output_); }
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+    const GumboNode* Document() const { return output_->document; }
+
+  private:
+    GumboOutput* output_;
+};
+
+const GumboVector& ChildrenOf(const GumboNode* node) {
+    return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+}
+
+bool IsElement(const GumboNode* node) {
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+// Whether a sibling ends the words of a text node beside it, as the walk ends a run: a block
+// element, CDATA, or white space (the pass splits words at it; a form feed it does not know).
+bool EndsWords(const GumboNode* sibling) {
+    if (sibling == nullptr || sibling->type == GUMBO_NODE_CDATA)
+        return true;
+    if (IsElement(sibling))
+        return !softhyph::html::IsInline(sibling->v.element.tag);
+    if (sibling->type == GUMBO_NODE_WHITESPACE)
+        return std::string_view(sibling->v.text.text).find('\f') == std::string_view::npos;
+    return false;  // text or a comment: the words run on
+}
+
+// The text with U+00AD put in where BreakFinder breaks its words.
+std::string WithBreaks(std::string_view text) {
+    const softhyph::Cp1251Text flow = softhyph::EncodeCp1251(text);
+    std::vector<std::uint32_t> points;
+    softhyph::BreakFinder(Words()).FindBreaks(flow.bytes, points, flow.foreign);
+    std::string out;
+    std::size_t character = 0;
+    auto next = points.begin();
+    for (std::size_t i = 0; i < text.size(); ++character) {
+        if (next != points.end() && *next == character) {
+            out += "\u00AD";
+            ++next;
+        }
+        const std::size_t at = i;
+        softhyph::DecodeUtf8At(text, i);
+        out.append(text.substr(at, i - at));
+    }
+    return out;
+}
+
+// Walks the trees of the page and of its output side by side and checks each text node whose
+// words stand alone and are hyphenated.
+void CheckBreaks(const GumboNode* page, const GumboNode* output) {
+    struct Frame {
+        const GumboNode* page;
+        const GumboNode* output;
+        bool hyphenate;
+    };
+    std::vector<Frame> stack = {{page, output, true}};
+    while (!stack.empty()) {
+        const Frame frame = stack.back();
+        stack.pop_back();
+        const GumboVector& children = ChildrenOf(frame.page);
+        const GumboVector& outputChildren = ChildrenOf(frame.output);
+        if (children.length != outputChildren.length)
+            Fail("the output parses into another tree");
+        const bool inBlock = frame.page->type == GUMBO_NODE_DOCUMENT ||
+                             !softhyph::html::IsInline(frame.page->v.element.tag);
+        for (unsigned i = 0; i < children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(children.data[i]);
+            const auto* outputChild = static_cast<const GumboNode*>(outputChildren.data[i]);
+            if (child->type != outputChild->type)
+                Fail("the output parses into another tree");
+            if (IsElement(child)) {
+                const GumboElement& element = child->v.element;
+                if (element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+                    !softhyph::html::IsLeftAlone(element.tag))
+                    stack.push_back(
+                        {child, outputChild,
+                         softhyph::html::HyphenationAttribute(element).value_or(frame.hyphenate)});
+                continue;
+            }
+            if (child->type != GUMBO_NODE_TEXT || !frame.hyphenate || !inBlock)
+                continue;
+            const std::string_view text = child->v.text.text;
+            if (text.find("\u00AD") != std::string_view::npos)
+                continue;  // a soft hyphen of its own: the pass gives no point beside one
+            if (!EndsWords(i == 0 ? nullptr
+                                  : static_cast<const GumboNode*>(children.data[i - 1])) ||
+                !EndsWords(i + 1 == children.length
+                               ? nullptr
+                               : static_cast<const GumboNode*>(children.data[i + 1])))
+                continue;
+            if (WithBreaks(text) != std::string_view(outputChild->v.text.text)) {
+                std::fprintf(stderr, "text node: \"%s\"\noutput: \"%s\"\nexpected: \"%s\"\n",
+                             child->v.text.text, outputChild->v.text.text,
+                             WithBreaks(text).c_str());
+                Fail("a text node did not get the breaks of its words");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,6 +173,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (output.size() < input.size())
             Fail("the page lost bytes");
+        // The trees are compared where the parser reads the page's own bytes: UTF-8 without a
+        // mark.
+        const softhyph::html::PageEncoding encoding = softhyph::html::EncodingOf(input);
+        if (encoding.encoding == softhyph::Encoding::Utf8 && encoding.bomLength == 0) {
+            const Parsed page(input);
+            const Parsed hyphenated(output);
+            CheckBreaks(page.Document(), hyphenated.Document());
+        }
     } catch (const softhyph::Error&) {
     }
     try {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstddef>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "base/Ascii.h"
@@ -54,31 +56,92 @@ bool StartsMarkup(std::string_view s) {
     return s[1] == '/' && s.size() > 2 && (IsAsciiLetter(s[2]) || s[2] == '>');
 }
 
-// The length of the markup that opens `s`, through its '>'; 0 when it does not end.
-std::size_t MarkupLength(std::string_view s) {
-    if (!StartsMarkup(s))
-        return 0;
-    if (s.starts_with("<!--")) {
-        const std::size_t end = s.find("-->", 4);
-        return end == std::string_view::npos ? 0 : end + 3;
-    }
-    const bool tag = IsAsciiLetter(s[1]) || (s[1] == '/' && IsAsciiLetter(s[2]));
+bool IsTagSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The length of the tag that opens `s` ("<b>", "</font x='>'>"), through its '>', read as the
+// tokenizer reads it: a quote opens a value only after an attribute's '=' ("</st='x>" is the
+// tag named "st='x"); 0 when it does not end.
+std::size_t TagLength(std::string_view s) {
+    enum {
+        Name,
+        BeforeAttribute,
+        Attribute,
+        AfterAttribute,
+        BeforeValue,
+        Quoted,
+        Unquoted
+    } state = Name;
     char quote = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) {
+    for (std::size_t i = s[1] == '/' ? 2 : 1; i < s.size(); ++i) {
         const char c = s[i];
-        if (quote != 0) {
+        if (state == Quoted) {
             if (c == quote)
-                quote = 0;
-        } else if (tag && (c == '"' || c == '\'') && (s[i - 1] == '=' || s[i - 1] == ' ')) {
-            quote = c;
-        } else if (c == '>') {
+                state = BeforeAttribute;  // a '>' or the next attribute may follow at once
+            continue;
+        }
+        if (c == '>')
             return i + 1;
+        switch (state) {
+            case Name:
+            case Unquoted:
+                if (IsTagSpace(c) || (c == '/' && state == Name))
+                    state = BeforeAttribute;
+                break;
+            case BeforeAttribute:
+                if (!IsTagSpace(c) && c != '/')
+                    state = Attribute;
+                break;
+            case Attribute:
+                if (c == '=')
+                    state = BeforeValue;
+                else if (IsTagSpace(c))
+                    state = AfterAttribute;
+                else if (c == '/')
+                    state = BeforeAttribute;
+                break;
+            case AfterAttribute:
+                if (c == '=')
+                    state = BeforeValue;
+                else if (c == '/')
+                    state = BeforeAttribute;
+                else if (!IsTagSpace(c))
+                    state = Attribute;
+                break;
+            case BeforeValue:
+                if (c == '"' || c == '\'')
+                    quote = c, state = Quoted;
+                else if (!IsTagSpace(c))
+                    state = Unquoted;
+                break;
+            case Quoted:
+                break;
         }
     }
     return 0;
 }
 
-constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+// The length of the markup that opens `s`, through its '>'; 0 when it does not end.
+std::size_t MarkupLength(std::string_view s) {
+    if (!StartsMarkup(s))
+        return 0;
+    if (IsAsciiLetter(s[1]) || (s[1] == '/' && IsAsciiLetter(s[2])))
+        return TagLength(s);
+    if (s.starts_with("<!--")) {
+        const std::size_t end = s.find("-->", 4);
+        return end == std::string_view::npos ? 0 : end + 3;
+    }
+    const std::size_t end = s.find('>', 1);
+    return end == std::string_view::npos ? 0 : end + 1;
+}
+
+// The characters the parser reads as U+FFFD: the controls other than white space (and NUL, which
+// LineUp takes apart), and the noncharacters.
+bool ParserReplaces(char32_t c) {
+    return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) ||
+           (c >= 0x7F && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
 
 // The length of the malformed UTF-8 that opens `s`, as the parser makes one U+FFFD of it: the
 // longest start of a well-formed sequence ("\xF0\x9F\x98" cut short), else one byte
@@ -108,105 +171,154 @@ std::size_t MalformedLength(std::string_view s) {
     return k;
 }
 
+// One step of the line-up at raw[r], other than a reference: markup the parser ignored, a NUL
+// it dropped, or one character, which `c` then takes (the parser's). Moves `r` and `p` past
+// what it matched.
+enum class Step { Skipped, Character, Reference, Mismatch };
+
+Step StepAt(std::string_view raw, std::size_t& r, std::string_view parsed, std::size_t& p,
+            char32_t& c) {
+    if (raw[r] == '<' && (p >= parsed.size() || parsed[p] != '<' || StartsMarkup(raw.substr(r)))) {
+        // The parser ignored a tag here (a stray end tag, say: "ab</font>c", or one that ends
+        // the node's source, "ab</font>") and joined the text on either side into one node.
+        if (!StartsMarkup(raw.substr(r)))
+            return Step::Mismatch;
+        // Markup that does not end runs to the end of the page ("ab<!DOCTYPE x", the page's
+        // last bytes), where the parser drops it.
+        const std::size_t length = MarkupLength(raw.substr(r));
+        r = length == 0 ? raw.size() : r + length;
+        return Step::Skipped;
+    }
+    if (raw[r] == '\0') {
+        // The parser drops a NUL from running text (it keeps one only in the text of elements
+        // left alone).
+        ++r;
+        return Step::Skipped;
+    }
+    if (p >= parsed.size())
+        return Step::Mismatch;
+    if (raw[r] == '&')
+        return Step::Reference;
+    if (raw[r] == '\r') {
+        r += r + 1 < raw.size() && raw[r + 1] == '\n' ? 2 : 1;
+        if (parsed[p] != '\n')
+            return Step::Mismatch;
+        ++p;
+        c = '\n';
+        return Step::Character;
+    }
+    const std::size_t rawStart = r, parsedStart = p;
+    const char32_t source = DecodeUtf8At(raw, r);
+    const char32_t d = DecodeUtf8At(parsed, p);
+    if (source == kReplacementCharacter && r - rawStart == 1)
+        r = rawStart + MalformedLength(raw.substr(rawStart));
+    else if (source == kReplacementCharacter && r - rawStart != p - parsedStart)
+        return Step::Mismatch;
+    c = ParserReplaces(source) ? kReplacementCharacter : source;
+    if (c != d || (c == kReplacementCharacter && p - parsedStart != 3))
+        return Step::Mismatch;
+    return Step::Character;
+}
+
+// Whether the source from raw[r] lines up with the parsed text from parsed[p] up to the next
+// reference, or for 64 steps: how a reading of the reference before it is told right.
+bool LinesUpAhead(std::string_view raw, std::size_t r, std::string_view parsed, std::size_t p) {
+    char32_t c = 0;
+    for (int steps = 0; steps < 64; ++steps) {
+        if (r == raw.size())
+            return p == parsed.size();
+        switch (StepAt(raw, r, parsed, p, c)) {
+            case Step::Mismatch:
+                return false;
+            case Step::Reference:
+                return true;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool LineUp(std::string_view raw, std::size_t rawOffset, std::string_view parsed, Flow& out) {
     const std::size_t before = out.bytes.size();
-    const auto fail = [&] {
-        out.CutTo(before);
-        return false;
-    };
     const auto add = [&](char32_t c, std::uint32_t end) {
         out.Add(static_cast<char>(UnicodeToCp1251(c)), end, c);
     };
+    // A reference may be read in several ways ("&notit;" as "¬it;" or as "∉" would be), and
+    // which is right may show only after the next reference: each is a choice that a mismatch
+    // further on takes back, and a choice whose readings all failed is not tried again. The
+    // work is held to some steps a byte; a node that needs more is not lined up.
+    struct Choice {
+        std::size_t r, p, flowSize;
+        std::vector<Candidate> readings;
+        std::size_t next = 0;
+    };
+    std::vector<Choice> choices;
+    std::set<std::pair<std::size_t, std::size_t>> exhausted;
+    std::size_t budget = 64 * raw.size() + 1024;
     std::size_t r = 0, p = 0;
-    while (r < raw.size()) {
-        if (raw[r] == '<' &&
-            (p >= parsed.size() || parsed[p] != '<' || StartsMarkup(raw.substr(r)))) {
-            // The parser ignored a tag here (a stray end tag, say: "ab</font>c", or one that ends
-            // the node's source, "ab</font>") and joined the text on either side into one node.
-            const std::size_t length = MarkupLength(raw.substr(r));
-            if (length == 0)
-                return fail();
-            r += length;
-            continue;
-        }
-        if (raw[r] == '\0' && !parsed.substr(p).starts_with(kReplacementUtf8)) {
-            // A NUL in running text is dropped by the parser.
-            ++r;
-            continue;
-        }
-        if (p >= parsed.size())
-            return fail();
-        if (raw[r] == '\0') {
-            // ... or, where it is kept, made U+FFFD.
-            ++r;
-            p += kReplacementUtf8.size();
-            add(kReplacementCharacter, static_cast<std::uint32_t>(rawOffset + r));
-            continue;
-        }
-        if (raw[r] == '\r') {
-            r += r + 1 < raw.size() && raw[r + 1] == '\n' ? 2 : 1;
-            if (parsed[p] != '\n')
-                return fail();
-            ++p;
-            add('\n', static_cast<std::uint32_t>(rawOffset + r));
-            continue;
-        }
-        if (raw[r] != '&') {
-            const std::size_t rawStart = r, parsedStart = p;
-            const char32_t c = DecodeUtf8At(raw, r);
-            const char32_t d = DecodeUtf8At(parsed, p);
-            if (c == kReplacementCharacter && r - rawStart == 1)
-                r = rawStart + MalformedLength(raw.substr(rawStart));
-            else if (c == kReplacementCharacter && r - rawStart != p - parsedStart)
-                return fail();
-            if (c != d || (c == kReplacementCharacter && p - parsedStart != 3))
-                return fail();
-            add(c, static_cast<std::uint32_t>(rawOffset + r));
-            continue;
-        }
-        // The literal text after a reference must follow in the parsed text as it stands.
-        const std::string_view rest = raw.substr(r);
-        bool matched = false;
-        for (const Candidate& reading : ReadingsOfAmpersand(rest)) {
-            std::size_t q = p;
-            std::vector<char32_t> chars;
-            if (reading.produced == 0) {
-                if (parsed[q] != '&')
+    // Takes the next reading of the last choice that has one left; false when none has.
+    const auto resume = [&] {
+        while (!choices.empty() && budget > 0) {
+            Choice& choice = choices.back();
+            out.CutTo(choice.flowSize);
+            const std::string_view rest = raw.substr(choice.r);
+            while (choice.next < choice.readings.size() && budget > 0) {
+                --budget;
+                const Candidate reading = choice.readings[choice.next++];
+                std::size_t q = choice.p;
+                std::vector<char32_t> chars;
+                if (reading.produced == 0) {
+                    if (parsed[q] != '&')
+                        continue;
+                    chars.push_back('&');
+                    ++q;
+                } else {
+                    for (int k = 0; k < reading.produced && q < parsed.size(); ++k)
+                        chars.push_back(DecodeUtf8At(parsed, q));
+                    // Text that stands for itself ("&a" for "&a") is a literal '&' and what
+                    // follows.
+                    if (static_cast<int>(chars.size()) < reading.produced ||
+                        parsed.substr(choice.p, q - choice.p) == rest.substr(0, reading.rawLength))
+                        continue;
+                }
+                if (!LinesUpAhead(raw, choice.r + reading.rawLength, parsed, q))
                     continue;
-                chars.push_back('&');
-                ++q;
-            } else {
-                for (int k = 0; k < reading.produced && q < parsed.size(); ++k)
-                    chars.push_back(DecodeUtf8At(parsed, q));
-                if (static_cast<int>(chars.size()) < reading.produced)
-                    continue;
+                const auto end =
+                    static_cast<std::uint32_t>(rawOffset + choice.r + reading.rawLength);
+                for (std::size_t k = 0; k < chars.size(); ++k)
+                    add(chars[k], k + 1 == chars.size() ? end : kNoPosition);
+                r = choice.r + reading.rawLength;
+                p = q;
+                return true;
             }
-            std::size_t literal = reading.rawLength;
-            std::size_t length = 0;
-            while (literal + length < rest.size() && length < 64 && rest[literal + length] != '&' &&
-                   rest[literal + length] != '\r' && rest[literal + length] != '<' &&
-                   rest[literal + length] != '\0')
-                ++length;
-            if (rest.substr(literal, length) != parsed.substr(q, length))
-                continue;
-            if (literal + length == rest.size() && q + length != parsed.size())
-                continue;
-            for (std::size_t k = 0; k < chars.size(); ++k)
-                add(chars[k], k + 1 == chars.size()
-                                  ? static_cast<std::uint32_t>(rawOffset + r + reading.rawLength)
-                                  : kNoPosition);
-            r += reading.rawLength;
-            p = q;
-            matched = true;
-            break;
+            exhausted.emplace(choice.r, choice.p);
+            choices.pop_back();
         }
-        if (!matched)
-            return fail();
+        return false;
+    };
+    while (r < raw.size() || p < parsed.size()) {
+        Step step = Step::Mismatch;
+        char32_t c = 0;
+        if (r < raw.size() && budget > 0) {
+            --budget;
+            step = StepAt(raw, r, parsed, p, c);
+        }
+        if (step == Step::Character) {
+            add(c, static_cast<std::uint32_t>(rawOffset + r));
+        } else if (step == Step::Reference || step == Step::Mismatch) {
+            // A reference is a new choice, unless its readings already failed from here; a
+            // mismatch takes the last choice back.
+            if (step == Step::Reference && !exhausted.contains({r, p}))
+                choices.push_back({r, p, out.bytes.size(), ReadingsOfAmpersand(raw.substr(r))});
+            if (!resume()) {
+                out.CutTo(before);
+                return false;
+            }
+        }
     }
-    if (p != parsed.size())
-        return fail();
     return true;
 }
 

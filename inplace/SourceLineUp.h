@@ -4,12 +4,13 @@
 // in the parsed text goes to its place in the page's own bytes.
 //
 // The source may hold character references (numeric, named, a legacy name without its ';', or a
-// literal '&'), CR LF or a lone CR where the parser has a line feed, a NUL the parser dropped
-// (or made U+FFFD), and markup the parser left out: an end tag it ignored, between the node's
-// words or after them (its source then runs on over the tag: "ab</font>" for the text "ab").
-// Each parsed character is added to the Flow with the offset just after its source, in the
-// parser's text; the characters that one reference stands for all but the last get
-// kNoPosition, as no soft hyphen can go inside it.
+// literal '&'; a reading that the text after it rules out is taken back), CR LF or a lone CR
+// where the parser has a line feed, a NUL the parser dropped, a control character or a
+// noncharacter it made U+FFFD, and markup it left out: a tag it ignored, between the node's
+// words or after them (the source then runs on over the tag: "ab</font>" for the text "ab"),
+// and one cut off by the end of the page. Each parsed character is added to the Flow with the
+// offset just after its source, in the parser's text; the characters that one reference stands
+// for all but the last get kNoPosition, as no soft hyphen can go inside it.
 //
 //   LineUp("a&amp;b", 100, "a&b", flow)  -> true; flow.bytes "a&b", flow.ends {101, 106, 107}
 //   LineUp("x\r\ny", 0, "x\ny", flow)    -> true; flow.bytes "x\ny", flow.ends {1, 3, 4}
