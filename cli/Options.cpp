@@ -1,13 +1,10 @@
 #include "cli/Options.h"
 
-#include <fcntl.h>
 #include <getopt.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 #include "base/Error.h"
@@ -315,49 +312,16 @@ std::string ReadInput(const Prepared& prepared, const std::string& name) {
     return bytes;
 }
 
-namespace {
-
-// A pipe holds 64 KiB unless it is given more: a writer that fills it waits for its reader at
-// every 64 KiB. The system's most for a pipe, up to this.
-constexpr int kPipeRoom = 4 << 20;
-
-void GrowIfPipe(int fd) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode))
-        return;
-    int most = 1 << 20;  // the system's default most
-    if (std::FILE* limit = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
-        if (std::fscanf(limit, "%d", &most) != 1)
-            most = 1 << 20;
-        std::fclose(limit);
-    }
-    // A pipe that cannot grow (the user's pipes over their allowance) stays as it is.
-    (void)::fcntl(fd, F_SETPIPE_SZ, std::min(most, kPipeRoom));
-}
-
-void WriteToStandardOutput(std::string_view bytes) {
-    if (const int error = WriteAll(STDOUT_FILENO, bytes))
-        throw Error("cannot write to standard output: " + ErrnoReason(error));
-}
-
-}  // namespace
-
 void WritePiece(Prepared& prepared, std::string_view bytes) {
-    if (!prepared.pieces) {
-        if (prepared.output) {
-            prepared.pieces = std::make_unique<OutputQueue>(
-                [file = prepared.output.get()](std::string_view chunk) { file->Write(chunk); });
-        } else {
-            GrowIfPipe(STDOUT_FILENO);
-            prepared.pieces = std::make_unique<OutputQueue>(WriteToStandardOutput);
-        }
+    if (!prepared.output) {
+        if (const int error = WriteAll(STDOUT_FILENO, bytes))
+            throw Error("cannot write to standard output: " + ErrnoReason(error));
+        return;
     }
-    prepared.pieces->Write(bytes);
+    prepared.output->Write(bytes);
 }
 
 void FinishOutput(Prepared& prepared) {
-    if (prepared.pieces)
-        prepared.pieces->Finish();
     // Replaced whole or not at all: a full disk or an interruption leaves the file as it was,
     // the input too when it is named as the output.
     if (prepared.output)
@@ -365,13 +329,7 @@ void FinishOutput(Prepared& prepared) {
 }
 
 void WriteOutput(Prepared& prepared, std::string_view bytes) {
-    // A whole document is written as it is, in one go.
-    if (prepared.output) {
-        prepared.output->Write(bytes);
-    } else {
-        GrowIfPipe(STDOUT_FILENO);
-        WriteToStandardOutput(bytes);
-    }
+    WritePiece(prepared, bytes);
     FinishOutput(prepared);
 }
 

@@ -45,7 +45,6 @@
 
 #include "base/AtomicFile.h"
 #include "base/Posix.h"
-#include "cli/OutputQueue.h"
 #include "dictionary/Dictionary.h"
 #include "formats/DocumentFormats.h"
 #include "formats/TextDecoder.h"
@@ -98,7 +97,6 @@ struct Prepared {
     std::unique_ptr<Dictionary> ownDictionary;  // a given word list's
     const Dictionary* dictionary = nullptr;     // the given list's, or the built-in one
     std::unique_ptr<AtomicFile> output;         // nothing: standard output
-    std::unique_ptr<OutputQueue> pieces;        // WritePiece's, on their way to the output
 };
 
 // `words`, when given, is the word list already loaded, for the files of a batch: --dictionary
@@ -113,10 +111,7 @@ std::string ReadInput(const Prepared& prepared, const std::string& name);
 void WriteOutput(Prepared& prepared, std::string_view bytes);
 
 // The same in pieces: each piece as it comes, then FinishOutput, which puts an output file in
-// place once all of it is written. The pieces are written behind the caller, in large writes
-// (OutputQueue.h): a failure to write comes out of a later WritePiece or out of FinishOutput.
-// Standard output that is a pipe is first given as much room as the system allows a pipe, up
-// to a few writes.
+// place once all of it is written.
 void WritePiece(Prepared& prepared, std::string_view bytes);
 void FinishOutput(Prepared& prepared);
 

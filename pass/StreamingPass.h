@@ -18,13 +18,20 @@
 // a warm run allocates nothing per item; two items a job are in flight at most. Given a weight
 // for each item (what its buffers hold, say) and a budget, the items in flight weigh no more than
 // the budget together, whatever the document: an item that would take them over it waits until
-// enough of those ahead of it are written, and one that weighs more than the whole budget goes
-// through alone. An exception from any stage stops the run and comes out of the call; the writes
-// before it have been made.
+// those ahead of it are written, and one that weighs more than the whole budget goes through
+// alone. An exception from any stage stops the run and comes out of the call; the writes before
+// it have been made.
 
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
-#include <functional>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,26 +56,11 @@ LineRebuilder& RebuilderFor(const Dictionary& dictionary, const HyphenationSetti
 // base/Cores.h); 0 or less for all of those.
 int JobsFor(int jobs);
 
-// The stages of RunInOrder, on items known by their slot (0 to 2 × jobs - 1), as
-// RunInOrderOnJobs runs them.
-struct InOrderStages {
-    std::function<bool(std::size_t slot)> read;
-    std::function<void(std::size_t slot)> work;
-    std::function<void(std::size_t slot)> write;
-    std::function<std::size_t(std::size_t slot)> weigh;
-};
-
-// RunInOrder's jobs: `jobs` threads at most (the calling one and others, started as there is
-// work for them), which sleep while there is nothing for them to do. Slots 0 and 1 hold the
-// first two items, read already.
-void RunInOrderOnJobs(int jobs, const InOrderStages& stages, std::size_t budget);
-
 // `read(item)` fills the next item and returns false at the end (the item may hold what an earlier
 // one left: read resets what it needs); `work(item)` runs on any job, several at once;
-// `write(item)` sees the items in the order `read` gave them, one at a time, and so does `read`.
-// `weigh(item)`, once read, is the item's share of `budget`. With one job, or a document of one
-// item, all three run in turn on the calling thread, on one item. A job with nothing to do
-// sleeps: a slow stage in order (a write to a pipe that is not read) costs the others no time.
+// `write(item)` sees the items in the order `read` gave them. `weigh(item)`, once read, is the
+// item's share of `budget`. With one job, or a document of one item, all three run in turn on
+// the calling thread, on one item.
 //
 //   RunInOrder<Piece>(jobs, read, work, write,
 //       [](const Piece& p) { return p.bytes.size(); }, 8 << 20);  // 8 MB of pieces at most
@@ -83,29 +75,100 @@ void RunInOrder(int jobs, Read read, Work work, Write write, Weigh weigh, std::s
         }
         return;
     }
-    // Made as they are first needed, and reused.
-    std::vector<std::unique_ptr<Item>> items(2 * static_cast<std::size_t>(jobs));
-    const auto at = [&](std::size_t slot) -> Item& {
-        if (!items[slot])
-            items[slot] = std::make_unique<Item>();
-        return *items[slot];
+    struct Token {
+        Item* item = nullptr;
+        std::size_t weight = 0;
     };
+    // Every item made, and those not in flight: the first stage takes them while the last one
+    // gives them back, on another thread.
+    std::vector<std::unique_ptr<Item>> made;
+    std::vector<Item*> idle;
+    std::mutex idleLock;
+    const auto take = [&]() -> Item* {
+        const std::lock_guard lock(idleLock);
+        if (idle.empty())
+            return made.emplace_back(std::make_unique<Item>()).get();
+        Item* item = idle.back();
+        idle.pop_back();
+        return item;
+    };
+    const auto giveBack = [&](Item* item) {
+        const std::lock_guard lock(idleLock);
+        idle.push_back(item);
+    };
+    // An item that the budget cannot take yet waits for the next round of the pipeline, which
+    // starts once all ahead of it are written: a wait that blocks no thread (a stage that
+    // blocked could hold the only thread the arena has).
+    std::deque<Token> waiting;
+    bool ended = false;
     // The first two items are read here: a document of one item (a short text) is worked and
-    // written on the calling thread, and no job is started for it.
-    if (!read(at(0)))
-        return;
-    if (!read(at(1))) {
-        work(at(0));
-        write(at(0));
+    // written on the calling thread, and no pool of threads is started for it.
+    for (int k = 0; k < 2; ++k) {
+        Item* item = take();
+        if (!read(*item)) {
+            giveBack(item);
+            ended = true;
+            break;
+        }
+        waiting.push_back({item, weigh(*item)});
+    }
+    if (ended && waiting.size() <= 1) {
+        for (const Token& token : waiting) {
+            work(*token.item);
+            write(*token.item);
+        }
         return;
     }
-    const InOrderStages stages{
-        [&](std::size_t slot) { return read(at(slot)); },
-        [&](std::size_t slot) { work(at(slot)); },
-        [&](std::size_t slot) { write(at(slot)); },
-        [&](std::size_t slot) -> std::size_t { return weigh(at(slot)); },
+    std::atomic<std::size_t> inFlight{0};  // their weight
+    std::atomic<int> itemsInFlight{0};
+    const auto first = [&](tbb::flow_control& control) -> Token {
+        Token token;
+        if (!waiting.empty()) {
+            token = waiting.front();
+            waiting.pop_front();
+        } else {
+            if (ended) {
+                control.stop();
+                return {};
+            }
+            token.item = take();
+            if (!read(*token.item)) {
+                giveBack(token.item);
+                ended = true;
+                control.stop();
+                return {};
+            }
+            token.weight = weigh(*token.item);
+        }
+        const std::size_t held = inFlight.load();
+        if (itemsInFlight.load() > 0 && (held > budget || token.weight > budget - held)) {
+            waiting.push_front(token);
+            control.stop();
+            return {};
+        }
+        inFlight += token.weight;
+        ++itemsInFlight;
+        return token;
     };
-    RunInOrderOnJobs(jobs, stages, budget);
+    const auto middle = [&](Token token) {
+        work(*token.item);
+        return token;
+    };
+    const auto last = [&](Token token) {
+        write(*token.item);
+        inFlight -= token.weight;
+        --itemsInFlight;
+        giveBack(token.item);
+    };
+    tbb::task_arena arena(jobs);
+    arena.execute([&] {
+        while (!ended || !waiting.empty())
+            tbb::parallel_pipeline(
+                static_cast<std::size_t>(2 * jobs),
+                tbb::make_filter<void, Token>(tbb::filter_mode::serial_in_order, first) &
+                    tbb::make_filter<Token, Token>(tbb::filter_mode::parallel, middle) &
+                    tbb::make_filter<Token, void>(tbb::filter_mode::serial_in_order, last));
+    });
 }
 
 // The same with no budget: at most two items a job in flight.
