@@ -6,7 +6,7 @@
 //                        softhyph-cli's text route runs it: read, the pass, written as text
 //   BM_WordInPlace       a Word document of 300 pages of their prose, in runs and paragraphs as
 //                        a word processor writes them, with a picture, hyphenated in place from
-//                        file to file
+//                        file to file (its size before, docx_MB, and after, out_MB)
 //
 // The targets: the page at least as fast as its text alone; the Word document under a second.
 // Without the documentation packages the benchmarks say so and skip.
@@ -249,6 +249,8 @@ void BM_WordInPlace(benchmark::State& state) {
     for (auto _ : state)
         softhyph::HyphenateOfficeDocument(BuiltIn(), document.input, document.output);
     state.counters["pages"] = document.words / kWordsPerPage;
+    // What the rewritten parts' compression costs in size.
+    state.counters["out_MB"] = static_cast<double>(fs::file_size(document.output)) / (1 << 20);
     state.counters["words"] = document.words;
     state.counters["docx_MB"] = static_cast<double>(document.size) / (1 << 20);
 }

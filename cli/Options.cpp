@@ -1,10 +1,13 @@
 #include "cli/Options.h"
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/Error.h"
@@ -312,16 +315,57 @@ std::string ReadInput(const Prepared& prepared, const std::string& name) {
     return bytes;
 }
 
+namespace {
+
+// A pipe holds 64 KiB unless it is given more: a writer that fills it waits for its reader at
+// every 64 KiB. The system's most for a pipe, up to this.
+constexpr int kPipeRoom = 4 << 20;
+
+// Whether `fd` is a pipe or a socket: an output whose reader may hold its writer up.
+bool IsPipe(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+void GrowPipe(int fd) {
+    int most = 1 << 20;  // the system's default most
+    if (std::FILE* limit = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
+        if (std::fscanf(limit, "%d", &most) != 1)
+            most = 1 << 20;
+        std::fclose(limit);
+    }
+    // A pipe that cannot grow (the user's pipes over their allowance, a socket) stays as it is.
+    (void)::fcntl(fd, F_SETPIPE_SZ, std::min(most, kPipeRoom));
+}
+
+void WriteToStandardOutput(std::string_view bytes) {
+    if (const int error = WriteAll(STDOUT_FILENO, bytes))
+        throw Error("cannot write to standard output: " + ErrnoReason(error));
+}
+
+}  // namespace
+
 void WritePiece(Prepared& prepared, std::string_view bytes) {
-    if (!prepared.output) {
-        if (const int error = WriteAll(STDOUT_FILENO, bytes))
-            throw Error("cannot write to standard output: " + ErrnoReason(error));
+    if (prepared.output) {
+        prepared.output->Write(bytes);
         return;
     }
-    prepared.output->Write(bytes);
+    // A file takes the pieces as fast as they come: each is written at once (copied into a
+    // queue and written on another thread, 400 MB into a file took a third longer).
+    if (!prepared.pieces) {
+        if (!IsPipe(STDOUT_FILENO)) {
+            WriteToStandardOutput(bytes);
+            return;
+        }
+        GrowPipe(STDOUT_FILENO);
+        prepared.pieces = std::make_unique<OutputQueue>(WriteToStandardOutput);
+    }
+    prepared.pieces->Write(bytes);
 }
 
 void FinishOutput(Prepared& prepared) {
+    if (prepared.pieces)
+        prepared.pieces->Finish();
     // Replaced whole or not at all: a full disk or an interruption leaves the file as it was,
     // the input too when it is named as the output.
     if (prepared.output)
@@ -329,7 +373,14 @@ void FinishOutput(Prepared& prepared) {
 }
 
 void WriteOutput(Prepared& prepared, std::string_view bytes) {
-    WritePiece(prepared, bytes);
+    // A whole document is written as it is, in one go.
+    if (prepared.output) {
+        prepared.output->Write(bytes);
+    } else {
+        if (IsPipe(STDOUT_FILENO))
+            GrowPipe(STDOUT_FILENO);
+        WriteToStandardOutput(bytes);
+    }
     FinishOutput(prepared);
 }
 

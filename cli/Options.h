@@ -45,6 +45,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Posix.h"
+#include "cli/OutputQueue.h"
 #include "dictionary/Dictionary.h"
 #include "formats/DocumentFormats.h"
 #include "formats/TextDecoder.h"
@@ -97,6 +98,7 @@ struct Prepared {
     std::unique_ptr<Dictionary> ownDictionary;  // a given word list's
     const Dictionary* dictionary = nullptr;     // the given list's, or the built-in one
     std::unique_ptr<AtomicFile> output;         // nothing: standard output
+    std::unique_ptr<OutputQueue> pieces;        // WritePiece's, on their way to a pipe
 };
 
 // `words`, when given, is the word list already loaded, for the files of a batch: --dictionary
@@ -111,7 +113,11 @@ std::string ReadInput(const Prepared& prepared, const std::string& name);
 void WriteOutput(Prepared& prepared, std::string_view bytes);
 
 // The same in pieces: each piece as it comes, then FinishOutput, which puts an output file in
-// place once all of it is written.
+// place once all of it is written. Into a pipe (or a socket) on standard output, the pieces are
+// written behind the caller, in large writes (OutputQueue.h), so that a reader that lags holds
+// up no work: a failure to write comes out of a later WritePiece or out of FinishOutput; the
+// pipe is first given as much room as the system allows, up to a few writes. A file takes each
+// piece at once.
 void WritePiece(Prepared& prepared, std::string_view bytes);
 void FinishOutput(Prepared& prepared);
 

@@ -12,6 +12,9 @@ namespace softhyph {
 
 namespace {
 
+// The smallest page there is on the machines the program runs on.
+constexpr std::size_t kPageBytes = 4096;
+
 // The word with its first letter folded as the lookup folds it, in `buffer`; the word must be
 // non-empty and fit.
 std::string_view Folded(std::string_view word, char* buffer) {
@@ -35,12 +38,17 @@ WordCache::WordCache(const Dictionary& dictionary, std::size_t entries)
 void WordCache::ForgetAnotherDictionary() const {
     if (identity_ == dictionary_.Identity())
         return;
-    // Zeroed pages straight from the system (calloc maps large blocks): nothing is written here,
-    // and an entry's page becomes resident when it is first used. One entry more, for the first
-    // to begin on a cache line.
+    // Zeroed pages straight from the system (calloc maps large blocks), each written once here.
+    // A page that a lookup reads first is the system's shared zero page, and the entry written
+    // next copies it, and every core that runs one of the process's threads flushes its address
+    // cache (TLB): with many jobs on a virtual machine, a third of the pass's time went there. One
+    // entry more, for the first to begin on a cache line.
+    const std::size_t bytes = (mask_ + 2) * sizeof(Entry);
     std::unique_ptr<void, Free> memory(std::calloc(mask_ + 2, sizeof(Entry)));
     if (memory == nullptr)
         throw std::bad_alloc();
+    for (std::size_t at = 0; at < bytes; at += kPageBytes)
+        static_cast<volatile char*>(memory.get())[at] = 0;
     memory_ = std::move(memory);
     const auto address = reinterpret_cast<std::uintptr_t>(memory_.get());
     const std::uintptr_t line = alignof(Entry);

@@ -4,17 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Ascii.h"
@@ -30,6 +34,96 @@ namespace softhyph {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How a rewritten text part is compressed (deflate's levels, 1 to 9): zlib's own default, a
+// third of the time of the best (9, libzip's), for a part about 4 % larger.
+constexpr int kPartLevel = 6;
+
+// A rewritten text part, compressed here and handed to libzip as compressed data (deflate, with
+// its CRC and sizes), which libzip copies as it copies an entry that does not change: libzip
+// compresses an entry whose method stays deflate at its own level, whatever level it is given.
+class CompressedPart {
+  public:
+    explicit CompressedPart(std::string_view bytes)
+        : size_(bytes.size()),
+          crc_(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                       bytes.size())) {
+        zip_error_init(&error_);
+        z_stream stream{};
+        // Raw deflate (no zlib header), as ZIP entries hold it.
+        if (deflateInit2(&stream, kPartLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+            Z_OK)
+            throw std::bad_alloc();
+        compressed_.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = static_cast<uInt>(bytes.size());
+        stream.next_out = reinterpret_cast<Bytef*>(compressed_.data());
+        stream.avail_out = static_cast<uInt>(compressed_.size());
+        const int result = deflate(&stream, Z_FINISH);
+        compressed_.resize(stream.total_out);
+        deflateEnd(&stream);
+        if (result != Z_STREAM_END)
+            throw std::bad_alloc();
+    }
+    ~CompressedPart() { zip_error_fini(&error_); }
+    CompressedPart(const CompressedPart&) = delete;
+    CompressedPart& operator=(const CompressedPart&) = delete;
+
+    // A source for zip_file_replace; the part must outlive the archive's close.
+    zip_source_t* Source(zip_t* archive) {
+        return zip_source_function(archive, &CompressedPart::Command, this);
+    }
+
+  private:
+    static zip_int64_t Command(void* self, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        return static_cast<CompressedPart*>(self)->Do(data, length, cmd);
+    }
+
+    zip_int64_t Do(void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+                read_ = 0;
+                return 0;
+            case ZIP_SOURCE_READ: {
+                const auto n = std::min<std::size_t>(length, compressed_.size() - read_);
+                std::memcpy(data, compressed_.data() + read_, n);
+                read_ += n;
+                return static_cast<zip_int64_t>(n);
+            }
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+                if (stat == nullptr)
+                    return -1;
+                zip_stat_init(stat);
+                stat->size = size_;
+                stat->comp_size = compressed_.size();
+                stat->comp_method = ZIP_CM_DEFLATE;
+                stat->crc = crc_;
+                stat->valid |=
+                    ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error_, data, length);
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    std::uint64_t size_;
+    std::uint32_t crc_;
+    std::string compressed_;
+    std::size_t read_ = 0;
+    zip_error_t error_;
+};
 
 std::string Reason() {
     return std::strerror(errno);
@@ -427,8 +521,7 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
     }
 
     // The new parts live until the archive is written.
-    std::vector<std::string> written;
-    written.reserve(parts.size());
+    std::vector<std::unique_ptr<CompressedPart>> written;
     for (const TextPart& part : parts) {
         const Entry& entry = entries[part.index];
         const std::string xml = ReadEntry(archive.get(), part.index, entry, shownInput);
@@ -441,9 +534,8 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
         }
         if (hyphenated == xml)
             continue;
-        written.push_back(std::move(hyphenated));
-        const std::string& bytes = written.back();
-        zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
+        written.push_back(std::make_unique<CompressedPart>(hyphenated));
+        zip_source_t* source = written.back()->Source(archive.get());
         if (source == nullptr || zip_file_replace(archive.get(), part.index, source, 0) != 0) {
             if (source != nullptr)
                 zip_source_free(source);

@@ -3,7 +3,8 @@
 // A .docx or .odt document hyphenated in place: the copy written to `output` differs from the
 // input only in the text parts, and there only by soft hyphens in the words of their
 // paragraphs (XmlInPlace.h); every other entry of the archive, its order, names, times,
-// compression and comments are copied as they were, the compressed bytes unchanged.
+// compression and comments are copied as they were, the compressed bytes unchanged. A text part
+// that changes is compressed anew (deflate, at zlib's default level).
 //
 //   HyphenateOfficeDocument(words, "report.docx", "report-hyphenated.docx")
 //

@@ -182,17 +182,21 @@ class Walk {
 // The source read on a thread of its own, a few batches of lines ahead of the walk, so that
 // the reading and the walk, both in order, run at once. An exception from the source comes out
 // of Next once the lines before it are taken; the thread stops when the reading is abandoned.
+// The first batch is read on the calling thread: a document that fits in it starts no thread.
 class ReadAhead {
   public:
-    explicit ReadAhead(const StyledLineSource& source)
-        : thread_([this, &source] { Read(source); }) {}
+    explicit ReadAhead(const StyledLineSource& source) {
+        if (Read(source, true))
+            thread_ = std::thread([this, &source] { Read(source, false); });
+    }
     ~ReadAhead() {
         {
             const std::lock_guard lock(lock_);
             abandoned_ = true;
         }
         room_.notify_all();
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
     }
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -220,7 +224,8 @@ class ReadAhead {
     static constexpr std::size_t kBatchBytes = 64 * 1024;
     static constexpr std::size_t kBatches = 4;
 
-    void Read(const StyledLineSource& source) {
+    // Reads to the end, or one batch when `once`; whether there is more to read.
+    bool Read(const StyledLineSource& source, bool once) {
         try {
             for (bool more = true; more;) {
                 std::vector<StyledLine> batch;
@@ -233,12 +238,14 @@ class ReadAhead {
                 std::unique_lock lock(lock_);
                 room_.wait(lock, [&] { return batches_.size() < kBatches || abandoned_; });
                 if (abandoned_)
-                    return;
+                    return false;
                 if (!batch.empty())
                     batches_.push_back(std::move(batch));
                 ended_ = !more;
                 lock.unlock();
                 filled_.notify_one();
+                if (once)
+                    return more;
             }
         } catch (...) {
             {
@@ -248,6 +255,7 @@ class ReadAhead {
             }
             filled_.notify_one();
         }
+        return false;
     }
 
     std::mutex lock_;
@@ -258,7 +266,7 @@ class ReadAhead {
     std::exception_ptr error_;
     std::vector<StyledLine> batch_;  // the walk's, being taken
     std::size_t at_ = 0;
-    std::thread thread_;  // last: it starts once the rest is made
+    std::thread thread_;  // once the first batch is read, if there is more
 };
 
 // The walked lines rebuilt, each styled as the carry-over's runs style it in Rx2.
