@@ -473,7 +473,7 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
 
 TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
     const QList<QAction*> items = window.Mn1->actions();
-    ASSERT_EQ(items.size(), 11);
+    ASSERT_EQ(items.size(), 15);
     // In the source language here, English; in Russian under a Russian locale (the Russian test).
     struct Item {
         QAction* action;
@@ -485,6 +485,10 @@ TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
         {window.N1, "Paste", {}, false},
         {window.N2, "Copy", {}, false},
         {window.N3, "Select all", {}, false},
+        {nullptr, "", {}, false},
+        {window.Open, "Open…", QKeySequence(Qt::CTRL | Qt::Key_O), false},
+        {window.Recent->menuAction(), "Recent files", {}, false},
+        {window.SaveAs, "Save as…", QKeySequence(Qt::CTRL | Qt::Key_S), false},
         {nullptr, "", {}, false},
         {window.UndoIntake, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
         {window.RedoIntake, "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
@@ -1038,8 +1042,9 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
             menu.push_back(item->text().toStdString());
     }
     EXPECT_THAT(menu,
-                ElementsAre("Вставить", "Копировать", "Выделить всё", "Отменить", "Повторить",
-                            "Показывать переносы", "Переносить незнакомые слова", "О программе"));
+                ElementsAre("Вставить", "Копировать", "Выделить всё", "Открыть…", "Недавние файлы",
+                            "Сохранить как…", "Отменить", "Повторить", "Показывать переносы",
+                            "Переносить незнакомые слова", "О программе"));
     EXPECT_EQ(russian.FilenameEdit1->LineEdit()->placeholderText().toStdString(),
               "Имя файла или перетащите файл сюда");
     EXPECT_EQ(russian.Rx2->placeholderText().toStdString(),
