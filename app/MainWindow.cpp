@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -34,6 +37,7 @@
 #include "app/HyphenationDialog.h"
 #include "app/Messages.h"
 #include "app/OutputView.h"
+#include "app/SaveAs.h"
 #include "app/WindowIcon.h"
 #include "base/Stop.h"
 #include "base/TextCodec.h"
@@ -163,7 +167,9 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
                   : std::make_unique<softhyph::LibreOfficeServer>(conversionClipboard_)),
       report_(std::move(services.reportError)),
       settings_(services.settings ? std::move(services.settings)
-                                  : std::make_unique<QSettings>("softhyph", "softhyph")) {
+                                  : std::make_unique<QSettings>("softhyph", "softhyph")),
+      saveDialog_(std::move(services.saveDialog)),
+      convertDocument_(std::move(services.convertDocument)) {
     Form1 = this;
     ui_->setupUi(this);
     // The layout gives the client area, 329 by 534; the frame stands at 690, 99, or as near as
@@ -275,6 +281,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     N1 = Mn1->addAction(tr("Paste"));
     N2 = Mn1->addAction(tr("Copy"));
     N3 = Mn1->addAction(tr("Select all"));
+    AddFileCommands();
     // After a separator, the document before the last intake and back again (one step each way).
     Mn1->addSeparator();
     UndoIntake = Mn1->addAction(tr("Undo"));
@@ -423,6 +430,8 @@ QString TForm1::FiguresText(const softhyph::WordFigures& figures, const QString&
 }
 
 void TForm1::N1Click() {
+    if (PasteFile())
+        return;
     const BusyCursor busy;
     TakeInWhole(QString(), [this] {
         rx2Touched_ = true;
@@ -678,6 +687,7 @@ std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin 
     WatchedOutput rx2(*rx2Editor_, rx2Touched_);
     std::optional<std::string> opened;
     TakeInWhole(name, [&] { opened = softhyph::TakeInFile(LocalName(name), origin, Intake(rx2)); });
+    RememberRecent(name);
     return opened;
 }
 
@@ -944,4 +954,190 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- the files: open, recent files, save as ------------------------------------------------
+
+namespace {
+
+constexpr const char* kRecentFilesKey = "files/recent";
+
+QString FilterOf(SaveFormat format) {
+    switch (format) {
+        case SaveFormat::Docx:
+            return TForm1::tr("Word document (*.docx)");
+        case SaveFormat::Odt:
+            return TForm1::tr("OpenDocument text (*.odt)");
+        case SaveFormat::Doc:
+            return TForm1::tr("Word 97-2003 document (*.doc)");
+        case SaveFormat::Page:
+            return TForm1::tr("HTML page, hyphenated in place (*.html *.htm)");
+        case SaveFormat::Rtf:
+            return TForm1::tr("Rich text (*.rtf)");
+        case SaveFormat::Html:
+            return TForm1::tr("HTML page (*.html *.htm)");
+        case SaveFormat::Text:
+            return TForm1::tr("Text (*.txt)");
+    }
+    return {};
+}
+
+std::optional<SaveChoice> SystemSaveDialog(QWidget* parent, const SaveRequest& request) {
+    QString selected = request.filters.value(0);
+    const QString name = QFileDialog::getSaveFileName(parent, request.title, request.name,
+                                                      request.filters.join(";;"), &selected);
+    if (name.isEmpty())
+        return std::nullopt;
+    return SaveChoice{name,
+                      static_cast<int>(std::max<qsizetype>(0, request.filters.indexOf(selected)))};
+}
+
+}  // namespace
+
+void TForm1::AddFileCommands() {
+    Mn1->addSeparator();
+    Open = Mn1->addAction(tr("Open…"));
+    Open->setShortcut(QKeySequence::Open);
+    Open->setShortcutContext(Qt::WindowShortcut);
+    addAction(Open);
+    connect(Open, &QAction::triggered, this, [this] { Guarded([this] { OpenClick(); }); });
+    Recent = Mn1->addMenu(tr("Recent files"));
+    UpdateRecentMenu();
+    SaveAs = Mn1->addAction(tr("Save as…"));
+    SaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAs->setShortcutContext(Qt::WindowShortcut);
+    addAction(SaveAs);
+    connect(SaveAs, &QAction::triggered, this, [this] { Guarded([this] { SaveAsClick(); }); });
+}
+
+void TForm1::OpenClick() {
+    FilenameEdit1->Browse();
+}
+
+void TForm1::OpenFile(const QString& name) {
+    // The box shows the name as a choice in the dialog would; the same name again is taken in
+    // again, as a choice of it in the dialog is.
+    const QString before = FilenameEdit1->Text();
+    FilenameEdit1->SetFileName(name);
+    if (FilenameEdit1->Text() == before)
+        TakeInName(ErrorShown::InBox);
+}
+
+void TForm1::OpenAtStart(const QStringList& arguments) {
+    if (arguments.isEmpty() || arguments.front().isEmpty())
+        return;
+    const QString& argument = arguments.front();
+    const QUrl url(argument);
+    const QString name = argument.startsWith(QStringLiteral("file:")) && url.isLocalFile()
+                             ? url.toLocalFile()
+                             : argument;
+    Guarded([&] { OpenFile(QFileInfo(name).absoluteFilePath()); });
+}
+
+QStringList TForm1::RecentFiles() const {
+    return settings_->value(kRecentFilesKey).toStringList();
+}
+
+void TForm1::SetRecentFiles(const QStringList& names) {
+    settings_->setValue(kRecentFilesKey, names.mid(0, kRecentFiles));
+    settings_->sync();
+    UpdateRecentMenu();
+}
+
+void TForm1::RememberRecent(const QString& name) {
+    if (name.isEmpty())
+        return;
+    const QString path = QFileInfo(name).absoluteFilePath();
+    QStringList names = RecentFiles();
+    names.removeAll(path);
+    names.prepend(path);
+    SetRecentFiles(names);
+}
+
+void TForm1::UpdateRecentMenu() {
+    // The item chosen may be the one running: the old items go once it has returned.
+    for (QAction* item : Recent->actions()) {
+        Recent->removeAction(item);
+        item->deleteLater();
+    }
+    const QStringList names = RecentFiles();
+    Recent->setEnabled(!names.isEmpty());
+    for (const QString& name : names) {
+        QAction* item = Recent->addAction(QFileInfo(name).fileName());
+        item->setToolTip(name);
+        item->setData(name);
+        connect(item, &QAction::triggered, this,
+                [this, name] { Guarded([this, name] { OpenRecent(name); }); });
+    }
+}
+
+void TForm1::OpenRecent(const QString& name) {
+    if (!QFileInfo::exists(name)) {
+        QStringList names = RecentFiles();
+        names.removeAll(name);
+        SetRecentFiles(names);
+        ShowMessage(
+            tr("\"%1\" is no longer there, and has been taken off the recent files.").arg(name));
+        return;
+    }
+    OpenFile(name);
+}
+
+bool TForm1::PasteFile() {
+    const std::optional<std::string> file = clipboard_->PastedFile();
+    if (!file)
+        return false;
+    const BusyCursor busy;
+    TakeIn(QFile::decodeName(QByteArray::fromStdString(*file)), softhyph::Origin::Drop);
+    return true;
+}
+
+QString TForm1::LastFolder() const {
+    const QString folder = settings_->value(kLastFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void TForm1::SaveAsClick() {
+    if (!hasDocument_)
+        return;
+    const SaveSource source = SaveSourceOf(LocalName(shownName_));
+    const std::vector<SaveFormat> formats = SaveFormatsFor(source);
+    SaveRequest request{tr("Save as"),
+                        QFile::decodeName(QByteArray::fromStdString(
+                            DefaultSaveName(source, LocalName(LastFolder())))),
+                        {}};
+    for (const SaveFormat format : formats)
+        request.filters.push_back(FilterOf(format));
+    const std::optional<SaveChoice> choice =
+        saveDialog_ ? saveDialog_(request) : SystemSaveDialog(this, request);
+    if (!choice || choice->name.isEmpty())
+        return;
+    const SaveFormat filter =
+        formats[static_cast<std::size_t>(std::clamp<int>(choice->filter, 0, formats.size() - 1))];
+    std::string target = LocalName(choice->name);
+    const SaveFormat format = SaveFormatOfChoice(formats, target, filter);
+    // A name given without an extension takes that of the format it is written in.
+    if (softhyph::ExtensionOf(QFileInfo(choice->name).fileName().toStdString()).empty())
+        target += SaveExtension(source, format);
+    settings_->setValue(kLastFolderKey, QFileInfo(choice->name).absolutePath());
+    settings_->sync();
+    FilenameEdit1->SetLastFolder(QFileInfo(choice->name).absolutePath());
+
+    const BusyCursor busy;
+    // A .doc goes to LibreOffice and back, which may take a while and can be called off.
+    ConversionProgress progress(this, shownName_, std::chrono::milliseconds(500));
+    const softhyph::WaitHook hook([&] { progress.Tick(); });
+    const SaveWork work{
+        *dictionary_, HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns() : nullptr,
+        [this] {
+            return rx2Editor_->SliceOf({0, rx2Editor_->TextLength()});
+        },
+        convertDocument_
+            ? convertDocument_
+            : [](const std::string& from, softhyph::OfficeFormat to, const std::string& into,
+                 const std::string& shown) { softhyph::ConvertDocument(from, to, into, shown); }};
+    SaveDocument(source, format, target, work);
+    ShowNotice(
+        tr("Saved as %1")
+            .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(target))).fileName()));
 }

@@ -65,6 +65,16 @@
 // strip and R1 and R2 as they were. "Отменить" (Ctrl+Z) brings back the document before the last
 // intake, as it was shown, and "Повторить" (Ctrl+Shift+Z) the last one again; one step each way.
 //
+// After a separator below "Выделить всё", the files: "Открыть…" (Ctrl+O) opens the browse
+// dialog; "Недавние файлы" lists the last ten files taken in, kept in the settings;
+// "Сохранить как…" (Ctrl+S) writes the document shown (app/SaveAs.h): a .docx, an .odt or an HTML
+// page hyphenated in place, as softhyph-cli writes it, with "Переносить незнакомые слова" as
+// checked; any document as RTF, HTML or text from the view. The name proposed is the source's
+// with "-hyphenated" before the extension, in its folder (a paste: "hyphenated.rtf" in the folder
+// last used, else the home folder). A paste of files copied in a file manager (text/uri-list)
+// brings in the first local one as a drop does; the program's first argument comes in as if
+// chosen (OpenAtStart).
+//
 // An error that escapes a handler is shown in an error box with its message (a full stop added
 // when its last character comes after the full stop in the code page), and the window goes on
 // working.
@@ -73,6 +83,7 @@
 // for stops as a Cancel stops it, and then the window closes and the event loop ends
 // (EndOnStopSignal).
 
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -81,6 +92,7 @@
 #include <string>
 
 #include "editors/MemoryEditors.h"
+#include "inplace/InPlaceRoute.h"
 #include "intake/Clipboard.h"
 #include "intake/Intake.h"
 #include "pass/HyphenationSettings.h"
@@ -110,6 +122,19 @@ class QtOutputEditor;
 
 // How long a pause in typing a file name lasts before the name is taken in.
 inline constexpr std::chrono::milliseconds kTypingPause{500};
+
+// What the save dialog of "Сохранить как…" is opened with, and what the user chose in it.
+struct SaveRequest {
+    QString title;
+    QString name;         // the name proposed, in its folder
+    QStringList filters;  // one per format offered, the default first
+};
+struct SaveChoice {
+    QString name;
+    int filter = 0;  // the index in SaveRequest::filters of the one selected
+};
+// Shows the save dialog; nothing when cancelled.
+using SaveDialog = std::function<std::optional<SaveChoice>(const SaveRequest&)>;
 
 // What the window works with. Each one left empty is the production one: the built-in word
 // list, the system clipboard, LibreOffice behind "Word.Application", an error box. A test gives
@@ -141,6 +166,10 @@ struct WindowServices {
     std::unique_ptr<QSettings> settings;
     // How long the user pauses in typing a name before the window takes it in.
     std::chrono::milliseconds typingPause = kTypingPause;
+    // The dialog of "Сохранить как…"; null: the system's save dialog.
+    SaveDialog saveDialog;
+    // A .doc to a .docx and back, when a .doc is saved; null: LibreOffice (ConvertDocument).
+    softhyph::DocumentConverter convertDocument;
 };
 
 class TForm1 : public QWidget {
@@ -175,6 +204,22 @@ class TForm1 : public QWidget {
     void RedoClick();
     // "О программе": a box, titled "softhyph", with AboutText().
     void AboutClick();
+    // "Сохранить как…" (Ctrl+S): the document shown written to a file the user names
+    // (app/SaveAs.h), in the folder of its source; nothing when no document is shown.
+    void SaveAsClick();
+    // "Открыть…" (Ctrl+O): the file name box's browse dialog.
+    void OpenClick();
+    // A file comes in as if chosen in the browse dialog: its name shown in the box and taken in.
+    void OpenFile(const QString& name);
+    // The program's arguments: the first one, a file name (or a file:// URI), comes in as if
+    // chosen; the others are left alone.
+    void OpenAtStart(const QStringList& arguments);
+    // A file of "Недавние файлы" chosen: it comes in as if chosen; one that is gone is taken off
+    // the list, which the strip says.
+    void OpenRecent(const QString& name);
+    // The files last taken in, the latest first, at most kRecentFiles; kept in the settings.
+    QStringList RecentFiles() const;
+    static constexpr int kRecentFiles = 10;
     // The version, what the program does, and the licences of its code, its word list and its
     // patterns.
     static QString AboutText();
@@ -212,6 +257,9 @@ class TForm1 : public QWidget {
     QAction* UndoIntake = nullptr;          // "Отменить", Ctrl+Z
     QAction* RedoIntake = nullptr;          // "Повторить", Ctrl+Shift+Z
     QAction* About = nullptr;               // "О программе"
+    QAction* Open = nullptr;                // "Открыть…", Ctrl+O
+    QMenu* Recent = nullptr;                // "Недавние файлы", a submenu
+    QAction* SaveAs = nullptr;              // "Сохранить как…", Ctrl+S
     // In Panel1, right of FilenameEdit1: the last pass's figures, or a typed name's failure.
     QLabel* Status = nullptr;
 
@@ -282,6 +330,17 @@ class TForm1 : public QWidget {
     bool CopySelection();
     // The file `name` comes in by TakeInFile, with the conversion's progress shown.
     std::optional<std::string> TakeIn(const QString& name, softhyph::Origin origin);
+    // The file menu's items: "Открыть…", "Недавние файлы" and "Сохранить как…".
+    void AddFileCommands();
+    // `name` first on the recent files, and the list trimmed.
+    void RememberRecent(const QString& name);
+    void SetRecentFiles(const QStringList& names);
+    void UpdateRecentMenu();
+    // A paste of files copied in a file manager (text/uri-list): the first local one comes in as
+    // a dropped one does. False when the clipboard holds no file.
+    bool PasteFile();
+    // The folder a save of a paste proposes: the one last used, else the home folder.
+    QString LastFolder() const;
 
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<softhyph::QtOutputEditor> rx2Editor_;
@@ -320,6 +379,8 @@ class TForm1 : public QWidget {
     // A change of the box while a file came in, to be taken in after it.
     enum class PendingName { None, Typed, Given };
     PendingName pendingName_ = PendingName::None;
+    SaveDialog saveDialog_;
+    softhyph::DocumentConverter convertDocument_;
 };
 
 // The one window, valid from inside its creation on.

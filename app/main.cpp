@@ -1,6 +1,9 @@
 // softhyph: the window. Paste a Russian text into it, copy it back hyphenated.
+//   softhyph [FILE]   the file comes in at start
 
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 
 #include "app/MainWindow.h"
 #include "app/Translations.h"
@@ -20,6 +23,13 @@ int main(int argc, char** argv) {
     TForm1 window;
     window.EndOnStopSignal();
     window.show();
+    // `softhyph report.docx` (the desktop's "Open with" among them): the file comes in as if
+    // chosen, once the event loop runs. QApplication has taken its own options out of argv.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(QFile::decodeName(argv[i]));
+    QMetaObject::invokeMethod(
+        &window, [&window, arguments] { window.OpenAtStart(arguments); }, Qt::QueuedConnection);
     const int status = application.exec();
     if (const int signal = softhyph::StopSignal())
         return 128 + signal;

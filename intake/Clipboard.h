@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/StyledText.h"
 
@@ -30,7 +31,17 @@ struct ClipboardContent {
     std::string rtf;
     std::string text;
     std::string html = {};
+    // The files a file manager's copy offers, as text/uri-list: one URI a line.
+    std::string uriList = {};
 };
+
+// The first local file of a text/uri-list (or a file manager's own list, whose first line says
+// "copy" or "cut"), its %XX escapes decoded; nothing when it names none. Comment lines (#) and
+// URIs of other schemes or hosts are passed over:
+//   "# from Files\r\nhttps://x.org/a\r\nfile:///home/anna/my%20letter.docx\r\n"
+//       -> "/home/anna/my letter.docx"
+//   "file://localhost/tmp/a.txt" -> "/tmp/a.txt"       "file://server/a.txt" -> nothing
+std::optional<std::string> FirstLocalFile(std::string_view uriList);
 
 // The formats a copy of `selection` offers, as other programs take them: RTF with each soft
 // hyphen as \-, HTML with &shy;, and the plain text with U+00AD, which ends where the selection
@@ -46,6 +57,9 @@ class Clipboard {
     void Copy(const StyledDocument& selection) { SetContent(CopyOf(selection)); }
     virtual StyledDocument PasteFormatted() const = 0;
     virtual StyledDocument PastePlain() const = 0;
+    // The first local file of the files the clipboard holds (a file manager's copy); nothing
+    // when it holds none.
+    virtual std::optional<std::string> PastedFile() const { return std::nullopt; }
     virtual void Empty() = 0;
 };
 
@@ -54,6 +68,7 @@ class MemoryClipboard final : public Clipboard {
     void SetContent(const ClipboardContent& content) override { content_ = content; }
     StyledDocument PasteFormatted() const override;
     StyledDocument PastePlain() const override;
+    std::optional<std::string> PastedFile() const override;
     void Empty() override { content_.reset(); }
     bool IsEmpty() const { return !content_.has_value(); }
     const std::optional<ClipboardContent>& Content() const { return content_; }

@@ -77,6 +77,21 @@ StyledDocument SystemClipboard::PastePlain() const {
     return ReadPlain(QGuiApplication::clipboard()->mimeData());
 }
 
+std::optional<std::string> SystemClipboard::PastedFile() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr)
+        return std::nullopt;
+    for (const char* type : {"text/uri-list", "x-special/gnome-copied-files"}) {
+        if (!data->hasFormat(type))
+            continue;
+        const QByteArray list = data->data(type);
+        if (std::optional<std::string> file = FirstLocalFile(
+                std::string_view(list.constData(), static_cast<std::size_t>(list.size()))))
+            return file;
+    }
+    return std::nullopt;
+}
+
 void SystemClipboard::Empty() {
     QGuiApplication::clipboard()->clear();
 }

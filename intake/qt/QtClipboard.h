@@ -8,6 +8,9 @@
 // plain copy is the clipboard's plain text, or the formatted copy's text when there is none.
 // An empty clipboard gives two empty documents.
 //
+// Files: a file manager's copy offers text/uri-list (GNOME Files also its own
+// x-special/gnome-copied-files), whose first local file PastedFile gives.
+//
 // Out: what is set on the clipboard is offered as text/rtf, text/html (when the content has any)
 // and text/plain; a copy of the output (Clipboard::Copy) thus goes out in all three, soft hyphens
 // as \-, &shy; and U+00AD.
@@ -38,6 +41,8 @@ class SystemClipboard final : public Clipboard {
     void SetContent(const ClipboardContent& content) override;
     StyledDocument PasteFormatted() const override;
     StyledDocument PastePlain() const override;
+    // From text/uri-list, or GNOME Files' x-special/gnome-copied-files.
+    std::optional<std::string> PastedFile() const override;
     void Empty() override;
 };
 

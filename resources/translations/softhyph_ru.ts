@@ -443,5 +443,57 @@ The hyphenation patterns (Alexander I. Lebedev) are under the LaTeX Project Publ
 Словарь получен из словоформ словаря hunspell-ru (Александр И. Лебедев) и распространяется на его условиях (лицензия типа BSD из четырёх пунктов).
 Шаблоны переносов (Александр И. Лебедев) распространяются по лицензии LaTeX Project Public License (LPPL) версии 1.2 или более поздней.</translation>
     </message>
+    <message>
+        <source>Word document (*.docx)</source>
+        <translation>Документ Word (*.docx)</translation>
+    </message>
+    <message>
+        <source>OpenDocument text (*.odt)</source>
+        <translation>Текст OpenDocument (*.odt)</translation>
+    </message>
+    <message>
+        <source>Word 97-2003 document (*.doc)</source>
+        <translation>Документ Word 97–2003 (*.doc)</translation>
+    </message>
+    <message>
+        <source>HTML page, hyphenated in place (*.html *.htm)</source>
+        <translation>Страница HTML, переносы на месте (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>Rich text (*.rtf)</source>
+        <translation>Текст RTF (*.rtf)</translation>
+    </message>
+    <message>
+        <source>HTML page (*.html *.htm)</source>
+        <translation>Страница HTML (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>Text (*.txt)</source>
+        <translation>Текст (*.txt)</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Открыть…</translation>
+    </message>
+    <message>
+        <source>Recent files</source>
+        <translation>Недавние файлы</translation>
+    </message>
+    <message>
+        <source>Save as…</source>
+        <translation>Сохранить как…</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no longer there, and has been taken off the recent files.</source>
+        <translation>Файла «%1» больше нет, он убран из недавних файлов.</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Сохранено как %1</translation>
+    </message>
 </context>
 </TS>

@@ -510,7 +510,7 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
 
 TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
     const QList<QAction*> items = window.Mn1->actions();
-    ASSERT_EQ(items.size(), 12);
+    ASSERT_EQ(items.size(), 16);
     // In the source language here, English; in Russian under a Russian locale (the Russian test).
     struct Item {
         QAction* action;
@@ -522,6 +522,10 @@ TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
         {window.N1, "Paste", {}, false},
         {window.N2, "Copy", {}, false},
         {window.N3, "Select all", {}, false},
+        {nullptr, "", {}, false},
+        {window.Open, "Open…", QKeySequence(Qt::CTRL | Qt::Key_O), false},
+        {window.Recent->menuAction(), "Recent files", {}, false},
+        {window.SaveAs, "Save as…", QKeySequence(Qt::CTRL | Qt::Key_S), false},
         {nullptr, "", {}, false},
         {window.UndoIntake, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
         {window.RedoIntake, "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
@@ -1075,9 +1079,10 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
         if (!item->isSeparator())
             menu.push_back(item->text().toStdString());
     }
-    EXPECT_THAT(menu, ElementsAre("Вставить", "Копировать", "Выделить всё", "Отменить", "Повторить",
-                                  "Показывать переносы", "Переносить незнакомые слова",
-                                  "Параметры переносов…", "О программе"));
+    EXPECT_THAT(menu,
+                ElementsAre("Вставить", "Копировать", "Выделить всё", "Открыть…", "Недавние файлы",
+                            "Сохранить как…", "Отменить", "Повторить", "Показывать переносы",
+                            "Переносить незнакомые слова", "Параметры переносов…", "О программе"));
     const HyphenationDialog dialog(softhyph::HyphenationSettings{});
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Параметры переносов");
     EXPECT_EQ(dialog.HyphenateCapitalized->text().toStdString(),
