@@ -2,7 +2,8 @@
 // as the text part of a Word document and of an OpenDocument: besides not crashing, the page
 // with its inserted soft hyphens taken out must be the input again, byte for byte, and so must
 // the OpenDocument part; a refusal (an encoding that cannot be kept, XML that is not
-// well-formed) is an Error, never anything else.
+// well-formed) is an Error, never anything else. A part fed as a stream, in pieces of a size the
+// input picks, comes out as the whole part does, or is refused with the same message.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,29 @@ std::string Without(std::string text, std::string_view inserted) {
     return text;
 }
 
+// The part through an XmlPartStream in pieces of `piece` bytes: its output, or its Error's message
+// after "error: ".
+std::string Streamed(std::string_view part, softhyph::XmlDialect dialect, std::size_t piece) {
+    try {
+        softhyph::XmlPartStream stream(Words(), dialect);
+        std::string out;
+        for (std::size_t at = 0; at < part.size(); at += piece)
+            stream.Feed(part.substr(at, piece), out);
+        stream.Finish(out);
+        return out;
+    } catch (const softhyph::Error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+std::string Whole(std::string_view part, softhyph::XmlDialect dialect) {
+    try {
+        return softhyph::HyphenateXmlPart(Words(), part, dialect);
+    } catch (const softhyph::Error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,6 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (output.size() < input.size())
             Fail("the Word part lost bytes");
     } catch (const softhyph::Error&) {
+    }
+    const std::size_t piece = size == 0 ? 1 : data[0] % 61 + 1;
+    for (const auto dialect :
+         {softhyph::XmlDialect::OpenDocument, softhyph::XmlDialect::Wordprocessing}) {
+        if (Streamed(input, dialect, piece) != Whole(input, dialect))
+            Fail("a part fed in pieces came out otherwise than whole");
     }
     return 0;
 }
