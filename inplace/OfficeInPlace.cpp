@@ -35,6 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Reason() {
+    return std::strerror(errno);
+}
+
 // How a rewritten text part is compressed (deflate's levels, 1 to 9): zlib's own default, a
 // third of the time of the best (9, libzip's), for a part about 4 % larger.
 constexpr int kPartLevel = 6;
@@ -125,10 +129,6 @@ class CompressedPart {
     zip_error_t error_;
 };
 
-std::string Reason() {
-    return std::strerror(errno);
-}
-
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -186,36 +186,249 @@ std::vector<Entry> CheckedEntries(zip_t* archive, const std::string& input,
 constexpr std::uint64_t kMostReserved = std::uint64_t{64} << 20;
 constexpr std::uint64_t kReadPiece = std::uint64_t{1} << 20;
 
+// An entry of the archive as it was (a replaced one's own bytes), read a piece at a time.
+class EntryReader {
+  public:
+    EntryReader(zip_t* archive, zip_uint64_t index, const Entry& entry, const std::string& input)
+        : file_(zip_fopen_index(archive, index, ZIP_FL_UNCHANGED)), entry_(entry), input_(input) {
+        if (file_ == nullptr)
+            throw Error(input + ": cannot read " + entry.name + ": " + ArchiveError(archive));
+    }
+    EntryReader(const EntryReader&) = delete;
+    EntryReader& operator=(const EntryReader&) = delete;
+    ~EntryReader() { zip_fclose(file_); }
+
+    // Up to `room` bytes into `to`; 0 at the end.
+    std::size_t Read(char* to, std::uint64_t room) {
+        // One byte beyond the claim, to tell an entry that holds more.
+        room = std::min(room, entry_.size - std::min(have_, entry_.size) + 1);
+        const zip_int64_t n = zip_fread(file_, to, room);
+        if (n < 0)
+            throw Error(input_ + ": cannot read " + entry_.name + ": " +
+                        zip_error_strerror(zip_file_get_error(file_)));
+        have_ += static_cast<std::uint64_t>(n);
+        if (have_ > entry_.size)
+            throw Error(input_ + " is damaged: " + entry_.name +
+                        " unpacks to more than its archive says");
+        return static_cast<std::size_t>(n);
+    }
+
+  private:
+    zip_file_t* file_;
+    const Entry& entry_;
+    const std::string& input_;
+    std::uint64_t have_ = 0;
+};
+
 std::string ReadEntry(zip_t* archive, zip_uint64_t index, const Entry& entry,
                       const std::string& input) {
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
-    if (file == nullptr)
-        throw Error(input + ": cannot read " + entry.name + ": " + ArchiveError(archive));
+    EntryReader reader(archive, index, entry, input);
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(std::min(entry.size, kMostReserved)));
-    std::uint64_t have = 0;
-    for (;;) {
-        // One byte beyond the claim, to tell an entry that holds more.
-        const std::uint64_t room = std::min(entry.size - have + 1, kReadPiece);
-        bytes.resize(static_cast<std::size_t>(have + room));
-        const zip_int64_t n = zip_fread(file, bytes.data() + have, room);
-        if (n < 0) {
-            const std::string reason = zip_error_strerror(zip_file_get_error(file));
-            zip_fclose(file);
-            throw Error(input + ": cannot read " + entry.name + ": " + reason);
-        }
-        if (n == 0)
-            break;
-        have += static_cast<std::uint64_t>(n);
-        if (have > entry.size) {
-            zip_fclose(file);
-            throw Error(input + " is damaged: " + entry.name +
-                        " unpacks to more than its archive says");
+    for (std::size_t have = 0;;) {
+        bytes.resize(static_cast<std::size_t>(have + kReadPiece));
+        const std::size_t n = reader.Read(bytes.data() + have, kReadPiece);
+        have += n;
+        if (n == 0) {
+            bytes.resize(have);
+            return bytes;
         }
     }
-    zip_fclose(file);
-    bytes.resize(static_cast<std::size_t>(have));
-    return bytes;
+}
+
+// A text part's failure to be hyphenated, as the user is told it.
+Error PartError(const std::string& input, const Entry& entry, const Error& e) {
+    return Error(input + ": the part " + entry.name + " cannot be hyphenated: " + e.what());
+}
+
+// A text part hyphenated as libzip writes the archive: the entry's own bytes read again, a piece
+// at a time, and hyphenated as they come, so that neither the part nor its output is ever held
+// whole. The output was measured beforehand (libzip writes an entry of unknown size as ZIP64,
+// and the same bytes as before are wanted).
+class HyphenatedPart {
+  public:
+    HyphenatedPart(zip_t* archive, zip_uint64_t index, const Entry& entry, XmlDialect dialect,
+                   const Dictionary& dictionary, const HyphenationSettings& settings,
+                   const std::string& input, std::uint64_t size)
+        : archive_(archive),
+          index_(index),
+          entry_(entry),
+          dialect_(dialect),
+          dictionary_(dictionary),
+          settings_(settings),
+          input_(input),
+          size_(size) {
+        zip_error_init(&error_);
+    }
+    HyphenatedPart(const HyphenatedPart&) = delete;
+    HyphenatedPart& operator=(const HyphenatedPart&) = delete;
+    ~HyphenatedPart() { zip_error_fini(&error_); }
+
+    zip_source_t* Source() {
+        zip_source_t* source = zip_source_function(archive_, &HyphenatedPart::Command, this);
+        if (source == nullptr)
+            throw std::bad_alloc();
+        return source;
+    }
+    // The Error that ended the writing of the part, if one did.
+    void RethrowFailure() const {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+  private:
+    static zip_int64_t Command(void* self, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        auto* part = static_cast<HyphenatedPart*>(self);
+        try {
+            return part->Do(data, length, cmd);
+        } catch (...) {
+            part->failure_ = std::current_exception();
+            part->Close();
+            zip_error_set(&part->error_, ZIP_ER_READ, 0);
+            return -1;
+        }
+    }
+
+    zip_int64_t Do(void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+                Close();
+                reader_.emplace(archive_, index_, entry_, input_);
+                stream_.emplace(dictionary_, dialect_, settings_);
+                return 0;
+            case ZIP_SOURCE_READ:
+                return Read(static_cast<char*>(data), length);
+            case ZIP_SOURCE_CLOSE:
+                Close();
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+                if (stat == nullptr)
+                    return -1;
+                // As a buffer of the output would tell itself.
+                zip_stat_init(stat);
+                stat->size = size_;
+                stat->comp_size = size_;
+                stat->comp_method = ZIP_CM_STORE;
+                stat->encryption_method = ZIP_EM_NONE;
+                stat->mtime = entry_.mtime;
+                stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                              ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error_, data, length);
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    zip_int64_t Read(char* to, zip_uint64_t length) {
+        while (out_.size() - given_ < length && !finished_) {
+            piece_.resize(kReadPiece);
+            piece_.resize(reader_->Read(piece_.data(), kReadPiece));
+            try {
+                if (piece_.empty()) {
+                    stream_->Finish(out_);
+                    finished_ = true;
+                } else {
+                    stream_->Feed(piece_, out_);
+                }
+            } catch (const Error& e) {
+                throw PartError(input_, entry_, e);
+            }
+        }
+        const std::size_t n = std::min<std::size_t>(length, out_.size() - given_);
+        std::copy_n(out_.data() + given_, n, to);
+        given_ += n;
+        written_ += n;
+        if (finished_ && given_ == out_.size() && written_ != size_)
+            throw Error("its output came out another size than measured");
+        if (given_ > out_.size() / 2) {
+            out_.erase(0, given_);
+            given_ = 0;
+        }
+        return static_cast<zip_int64_t>(n);
+    }
+
+    void Close() {
+        stream_.reset();
+        reader_.reset();
+        out_.clear();
+        out_.shrink_to_fit();
+        piece_.clear();
+        piece_.shrink_to_fit();
+        given_ = 0;
+        written_ = 0;
+        finished_ = false;
+    }
+
+    zip_t* archive_;
+    zip_uint64_t index_;
+    const Entry& entry_;
+    XmlDialect dialect_;
+    const Dictionary& dictionary_;
+    HyphenationSettings settings_;
+    const std::string& input_;
+    std::uint64_t size_;
+    zip_error_t error_;
+    std::exception_ptr failure_;
+    std::optional<EntryReader> reader_;
+    std::optional<XmlPartStream> stream_;
+    std::string piece_;
+    std::string out_;  // the output made and not yet given, from given_
+    std::size_t given_ = 0;
+    std::uint64_t written_ = 0;
+    bool finished_ = false;
+};
+
+// The size of a text part's output, and whether it takes any soft hyphen, from the part read a
+// piece at a time. A part that cannot be read is told so before a part that cannot be
+// hyphenated: a damaged entry may well look like damaged XML.
+struct PartOutput {
+    std::uint64_t size = 0;
+    std::uint64_t softHyphens = 0;
+};
+
+PartOutput MeasurePart(zip_t* archive, zip_uint64_t index, const Entry& entry, XmlDialect dialect,
+                       const Dictionary& dictionary, const HyphenationSettings& settings,
+                       const std::string& input) {
+    EntryReader reader(archive, index, entry, input);
+    XmlPartStream stream(dictionary, dialect, settings);
+    PartOutput measured;
+    std::string piece(kReadPiece, '\0');
+    std::string out;
+    std::optional<Error> failure;
+    for (;;) {
+        piece.resize(reader.Read(piece.data(), kReadPiece));
+        if (failure) {
+            if (piece.empty())
+                throw PartError(input, entry, *failure);
+        } else {
+            try {
+                if (piece.empty())
+                    stream.Finish(out);
+                else
+                    stream.Feed(piece, out);
+            } catch (const Error& e) {
+                failure = e;
+            }
+            measured.size += out.size();
+            out.clear();
+            if (piece.empty() && !failure)
+                break;
+        }
+        piece.resize(kReadPiece);
+    }
+    measured.softHyphens = stream.SoftHyphens();
+    return measured;
 }
 
 std::optional<zip_uint64_t> IndexOf(const std::vector<Entry>& entries, std::string_view name) {
@@ -520,22 +733,39 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
                     " is a ZIP archive, but neither a Word document nor an OpenDocument text");
     }
 
-    // The new parts live until the archive is written.
-    std::vector<std::unique_ptr<CompressedPart>> written;
+    // A part of up to `limits.wholePart` is hyphenated whole and compressed here, at kPartLevel. A
+    // larger one is read twice: once to tell whether it takes a soft hyphen, how large it comes out
+    // and why it cannot be hyphenated, before anything is written; again, as libzip writes (and
+    // compresses) it, so that it is never held whole. The sources live until the archive is
+    // written.
+    std::vector<std::unique_ptr<HyphenatedPart>> written;
+    std::vector<std::unique_ptr<CompressedPart>> compressed;
+    written.reserve(parts.size());
     for (const TextPart& part : parts) {
         const Entry& entry = entries[part.index];
-        const std::string xml = ReadEntry(archive.get(), part.index, entry, shownInput);
-        std::string hyphenated;
-        try {
-            hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect, settings);
-        } catch (const Error& e) {
-            throw Error(shownInput + ": the part " + entry.name +
-                        " cannot be hyphenated: " + e.what());
+        zip_source_t* source = nullptr;
+        if (entry.size <= limits.wholePart) {
+            const std::string xml = ReadEntry(archive.get(), part.index, entry, shownInput);
+            std::string hyphenated;
+            try {
+                hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect, settings);
+            } catch (const Error& e) {
+                throw PartError(shownInput, entry, e);
+            }
+            if (hyphenated == xml)
+                continue;
+            compressed.push_back(std::make_unique<CompressedPart>(hyphenated));
+            source = compressed.back()->Source(archive.get());
+        } else {
+            const PartOutput measured = MeasurePart(archive.get(), part.index, entry, part.dialect,
+                                                    dictionary, settings, shownInput);
+            if (measured.softHyphens == 0)
+                continue;
+            written.push_back(std::make_unique<HyphenatedPart>(archive.get(), part.index, entry,
+                                                               part.dialect, dictionary, settings,
+                                                               shownInput, measured.size));
+            source = written.back()->Source();
         }
-        if (hyphenated == xml)
-            continue;
-        written.push_back(std::make_unique<CompressedPart>(hyphenated));
-        zip_source_t* source = written.back()->Source(archive.get());
         if (source == nullptr || zip_file_replace(archive.get(), part.index, source, 0) != 0) {
             if (source != nullptr)
                 zip_source_free(source);
@@ -550,6 +780,8 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
     // A failed close leaves the archive open, for the guard to discard.
     if (zip_close(archive.get()) != 0) {
         document.RethrowWriteFailure();
+        for (const std::unique_ptr<HyphenatedPart>& part : written)
+            part->RethrowFailure();
         throw Error("cannot write \"" + shownOutput + "\": " + ArchiveError(archive.get()));
     }
     archive.release();

@@ -37,6 +37,10 @@ class Dictionary;
 struct OfficeLimits {
     std::uint64_t uncompressedBytes = std::uint64_t{1} << 30;
     std::uint64_t entries = 100000;
+    // The largest text part hyphenated whole, in memory, and compressed at zlib's default level; a
+    // larger one is hyphenated as libzip reads and compresses it, never held whole. The two ways
+    // give the same part.
+    std::uint64_t wholePart = std::uint64_t{32} << 20;
 };
 
 enum class OfficeKind { WordDocument, OpenDocumentText };

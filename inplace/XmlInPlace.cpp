@@ -1,9 +1,13 @@
 #include "inplace/XmlInPlace.h"
 
+#include <expat.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <limits>
-#include <pugixml.hpp>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,8 +19,6 @@
 namespace softhyph {
 
 namespace {
-
-constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
 
 constexpr std::string_view kWordprocessingTransitional =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -109,69 +111,195 @@ Kind OpenDocumentKind(std::string_view local) {
 
 // A text element of WordprocessingML, as its source has it.
 struct TextElement {
-    std::string_view startTag;  // "<w:t xml:space=\"preserve\">"
-    std::string_view name;      // "w:t"
+    std::string startTag;  // "<w:t xml:space=\"preserve\">"
+    std::string name;      // "w:t"
 };
 
 // One character of a paragraph's words, as the pass sees it, and where a soft hyphen after it
 // would go: `end`, an offset in the part, inside text element `element` (WordprocessingML).
 struct FlowChar {
     char byte;
-    std::uint32_t end;
-    std::uint32_t element;
+    std::uint64_t end;
+    std::uint64_t element;
     char32_t foreign;  // the character a 0x98 stands for
 };
 
-struct Insertion {
-    std::uint32_t at;
-    std::uint32_t element;
+// What a paragraph's words are made of, in order, until the paragraph ends: a byte of the
+// structure's own, or the text that starts at `start` and runs to the next "<" (read then, as
+// the text may not all have come yet when its start is told).
+struct FlowPiece {
+    std::uint64_t start;  // kNoPosition: `byte`
+    std::uint64_t element;
+    char byte;
 };
 
-class XmlHyphenator {
-  public:
-    XmlHyphenator(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
-                  const HyphenationSettings& settings)
-        : finder_(dictionary, settings), xml_(xml), dialect_(dialect) {}
+struct Insertion {
+    std::uint64_t at;
+    std::uint64_t element;
+};
 
-    std::string Run() {
-        // The tree goes before the output is made: the output needs only the part itself and
-        // what the walk took from it.
-        Walk();
-        return WithInsertions();
+constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
+
+}  // namespace
+
+// expat tells the structure; the text and the output come from the part's own bytes, which are
+// held from the first not yet written (`window_` starts at `windowStart_`).
+class XmlPartStream::Hyphenator {
+  public:
+    Hyphenator(const Dictionary& dictionary, XmlDialect dialect,
+               const HyphenationSettings& settings)
+        : finder_(dictionary, settings), dialect_(dialect) {}
+    Hyphenator(const Hyphenator&) = delete;
+    Hyphenator& operator=(const Hyphenator&) = delete;
+    ~Hyphenator() {
+        if (parser_ != nullptr)
+            XML_ParserFree(parser_);
     }
+
+    void Feed(std::string_view piece, std::string& out) {
+        if (parser_ == nullptr) {
+            // UTF-16 is told by its first two bytes, which wait for each other.
+            const std::size_t taken = std::min(piece.size(), 2 - lead_.size());
+            lead_.append(piece.substr(0, taken));
+            piece.remove_prefix(taken);
+            if (lead_.size() < 2)
+                return;
+            Start();
+        }
+        Parse(piece, false);
+        Emit(out, false);
+    }
+
+    void Finish(std::string& out) {
+        if (parser_ == nullptr)
+            Start();
+        Parse({}, true);
+        if (!encoding_.empty() && encoding_ != "UTF-8" && encoding_ != "utf-8")
+            throw Error("its XML is in the encoding " + encoding_ + ", not UTF-8");
+        EndFlow();
+        Emit(out, true);
+    }
+
+    std::uint64_t SoftHyphens() const { return softHyphens_; }
 
   private:
-    void Walk() {
+    void Start() {
         // Told by its byte-order mark, or by the NUL beside the "<" that opens it.
-        if (xml_.starts_with("\xFF\xFE") || xml_.starts_with("\xFE\xFF") ||
-            xml_.starts_with(std::string_view("<\0", 2)) ||
-            xml_.starts_with(std::string_view("\0<", 2)))
+        const std::string_view xml = lead_;
+        if (xml.starts_with("\xFF\xFE") || xml.starts_with("\xFE\xFF") ||
+            xml.starts_with(std::string_view("<\0", 2)) ||
+            xml.starts_with(std::string_view("\0<", 2)))
             throw Error("it is UTF-16 XML, which is not supported");
-        pugi::xml_document document;
-        const pugi::xml_parse_result parsed =
-            document.load_buffer(xml_.data(), xml_.size(),
-                                 pugi::parse_minimal | pugi::parse_ws_pcdata | pugi::parse_cdata |
-                                     pugi::parse_declaration,
-                                 pugi::encoding_utf8);
-        if (!parsed)
-            throw Error(std::string("it is not well-formed XML (") + parsed.description() +
-                        " at byte " + std::to_string(parsed.offset) + ")");
-        if (const pugi::xml_node declaration = document.first_child();
-            declaration.type() == pugi::node_declaration) {
-            const std::string encoding = declaration.attribute("encoding").value();
-            if (!encoding.empty() && encoding != "UTF-8" && encoding != "utf-8")
-                throw Error("its XML is in the encoding " + encoding + ", not UTF-8");
-        }
-        const pugi::xml_node root = document.document_element();
-        ReadPrefixes(root);
-        Walk(root);
-        EndFlow();
+        // Read as UTF-8 whatever the declaration says; a declaration of another encoding is
+        // refused once the part is known to be well-formed.
+        parser_ = XML_ParserCreate("UTF-8");
+        if (parser_ == nullptr)
+            throw std::bad_alloc();
+        XML_SetUserData(parser_, this);
+        XML_SetXmlDeclHandler(parser_, &Hyphenator::OnDeclaration);
+        XML_SetElementHandler(parser_, &Hyphenator::OnStart, &Hyphenator::OnEnd);
+        XML_SetCharacterDataHandler(parser_, &Hyphenator::OnText);
+        XML_SetCdataSectionHandler(parser_, &Hyphenator::OnCdata, &Hyphenator::OnCdataEnd);
+        XML_SetCommentHandler(parser_, &Hyphenator::OnComment);
+        XML_SetProcessingInstructionHandler(parser_, &Hyphenator::OnInstruction);
+        // With a default handler, a reference to an entity of the document's own is not expanded
+        // (its text is read from the source, as any text is, and not as the entity's).
+        XML_SetDefaultHandler(parser_, &Hyphenator::OnOther);
+        Parse(lead_, false);
     }
 
-    void ReadPrefixes(const pugi::xml_node& root) {
-        for (const pugi::xml_attribute& attribute : root.attributes()) {
-            const std::string_view name = attribute.name();
-            const std::string_view uri = attribute.value();
+    void Parse(std::string_view piece, bool final) {
+        // expat takes at most INT_MAX bytes at a time.
+        constexpr std::size_t kMostAtOnce = std::size_t{1} << 24;
+        do {
+            const std::string_view now = piece.substr(0, kMostAtOnce);
+            piece.remove_prefix(now.size());
+            window_.append(now);
+            fed_ += now.size();
+            if (fed_ >= std::numeric_limits<std::uint32_t>::max())
+                throw Error("it is too large to hyphenate in place");
+            if (XML_Parse(parser_, now.data(), static_cast<int>(now.size()),
+                          final && piece.empty()) != XML_STATUS_OK)
+                Failed();
+        } while (!piece.empty());
+    }
+
+    [[noreturn]] void Failed() const {
+        if (failure_)
+            std::rethrow_exception(failure_);
+        throw Error(std::string("it is not well-formed XML (") +
+                    XML_ErrorString(XML_GetErrorCode(parser_)) + " at byte " +
+                    std::to_string(XML_GetCurrentByteIndex(parser_)) + ")");
+    }
+
+    // The handlers: a failure inside one stops the parser and is thrown from Parse.
+    template <class Call>
+    static void Guarded(void* self, const Call& call) {
+        auto* hyphenator = static_cast<Hyphenator*>(self);
+        try {
+            call(*hyphenator);
+        } catch (...) {
+            hyphenator->failure_ = std::current_exception();
+            XML_StopParser(hyphenator->parser_, XML_FALSE);
+        }
+    }
+
+    static void OnDeclaration(void* self, const XML_Char*, const XML_Char* encoding, int) {
+        Guarded(self, [&](Hyphenator& h) {
+            h.encoding_ = encoding == nullptr ? "" : encoding;
+            h.Markup();
+        });
+    }
+    static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+        Guarded(self, [&](Hyphenator& h) { h.Enter(name, attributes); });
+    }
+    static void OnEnd(void* self, const XML_Char*) {
+        Guarded(self, [&](Hyphenator& h) { h.Leave(); });
+    }
+    static void OnText(void* self, const XML_Char*, int) {
+        Guarded(self, [&](Hyphenator& h) { h.Text(); });
+    }
+    static void OnCdata(void* self) {
+        Guarded(self, [&](Hyphenator& h) { h.Cdata(); });
+    }
+    static void OnMarkupEnd(void* self) {
+        Guarded(self, [&](Hyphenator& h) { h.Markup(); });
+    }
+    static void OnCdataEnd(void* self) {
+        Guarded(self, [&](Hyphenator& h) {
+            h.Markup();
+            h.inCdata_ = false;
+        });
+    }
+    static void OnComment(void* self, const XML_Char*) { OnMarkupEnd(self); }
+    static void OnInstruction(void* self, const XML_Char*, const XML_Char*) { OnMarkupEnd(self); }
+    static void OnOther(void* self, const XML_Char*, int) {
+        // An entity reference inside a text, the prolog's spaces, a document type: no markup
+        // that ends a text.
+        static_cast<Hyphenator*>(self)->Seen();
+    }
+
+    std::uint64_t Here() const {
+        return static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_));
+    }
+    void Seen() { seen_ = Here(); }
+    void Markup() {
+        Seen();
+        inText_ = false;
+    }
+
+    Kind KindOf(std::string_view qualified) const {
+        const ElementName name = Split(qualified);
+        if (name.prefix != prefix_)
+            return dialect_ == XmlDialect::Wordprocessing ? Kind::Inline : Kind::Container;
+        return dialect_ == XmlDialect::Wordprocessing ? WordprocessingKind(name.local)
+                                                      : OpenDocumentKind(name.local);
+    }
+
+    void ReadPrefixes(const XML_Char** attributes) {
+        for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+            const std::string_view name = attribute[0];
+            const std::string_view uri = attribute[1];
             if (!name.starts_with("xmlns"))
                 continue;
             const std::string_view prefix =
@@ -184,127 +312,110 @@ class XmlHyphenator {
         }
         if (!prefixFound_)
             prefix_ = dialect_ == XmlDialect::Wordprocessing ? "w" : "text";
+        softHyphen_.append("<")
+            .append(prefix_)
+            .append(prefix_.empty() ? "" : ":")
+            .append("softHyphen/>");
     }
 
-    Kind KindOf(const pugi::xml_node& element) const {
-        const ElementName name = Split(element.name());
-        if (name.prefix != prefix_)
-            return dialect_ == XmlDialect::Wordprocessing ? Kind::Inline : Kind::Container;
-        return dialect_ == XmlDialect::Wordprocessing ? WordprocessingKind(name.local)
-                                                      : OpenDocumentKind(name.local);
-    }
-
-    void Walk(const pugi::xml_node& root) {
-        struct Frame {
-            pugi::xml_node node;
-            Kind kind;
-        };
-        std::vector<Frame> stack;
-        const auto enter = [&](const pugi::xml_node& element) {
-            const Kind kind = KindOf(element);
-            if (kind == Kind::Paragraph || kind == Kind::Container)
-                EndFlow();
-            switch (kind) {
-                case Kind::Separator:
-                    Add(' ');
-                    return;
-                case Kind::Mark:
-                    Add(static_cast<char>(kForeignByte));
-                    return;
-                case Kind::SoftHyphen:
-                    Add('\xAD');
-                    return;
-                case Kind::LeftOut:
-                    return;
-                default:
-                    break;
-            }
-            if (kind == Kind::Text)
-                currentElement_ = TextElementAt(element);
-            stack.push_back({element, kind});
-        };
-        enter(root);
-        std::vector<pugi::xml_node> next;  // the next child to visit, one per frame
-        next.push_back(root.first_child());
-        while (!stack.empty()) {
-            pugi::xml_node& child = next.back();
-            if (!child) {
-                const Kind kind = stack.back().kind;
-                if (kind == Kind::Paragraph || kind == Kind::Container)
-                    EndFlow();
-                if (kind == Kind::Text)
-                    currentElement_ = kNoPosition;
-                stack.pop_back();
-                next.pop_back();
-                continue;
-            }
-            const pugi::xml_node node = child;
-            child = child.next_sibling();
-            switch (node.type()) {
-                case pugi::node_element: {
-                    const std::size_t depth = stack.size();
-                    enter(node);
-                    if (stack.size() > depth)
-                        next.push_back(node.first_child());
-                    break;
-                }
-                case pugi::node_pcdata:
-                    if (TextCounts(stack.back().kind))
-                        AddText(node);
-                    break;
-                case pugi::node_cdata:
-                    // Its source cannot take a soft hyphen as text does: the words stop there.
-                    if (TextCounts(stack.back().kind))
-                        EndFlow();
-                    break;
-                default:
-                    break;
-            }
+    void Enter(const XML_Char* qualified, const XML_Char** attributes) {
+        Markup();
+        if (skipped_ > 0) {
+            ++skipped_;
+            return;
         }
+        if (!rootSeen_) {
+            rootSeen_ = true;
+            ReadPrefixes(attributes);
+        }
+        const Kind kind = KindOf(qualified);
+        if (kind == Kind::Paragraph || kind == Kind::Container)
+            EndFlow();
+        switch (kind) {
+            case Kind::Separator:
+                Add(' ');
+                skipped_ = 1;
+                return;
+            case Kind::Mark:
+                Add(static_cast<char>(kForeignByte));
+                skipped_ = 1;
+                return;
+            case Kind::SoftHyphen:
+                Add('\xAD');
+                skipped_ = 1;
+                return;
+            case Kind::LeftOut:
+                skipped_ = 1;
+                return;
+            default:
+                break;
+        }
+        if (kind == Kind::Text) {
+            const std::uint64_t open = Here();
+            const auto length = static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser_));
+            elements_.push_back({std::string(Bytes(open, length)), qualified});
+            currentElement_ = elementsBefore_ + elements_.size() - 1;
+        }
+        stack_.push_back(kind);
     }
 
-    bool TextCounts(Kind parent) const {
+    void Leave() {
+        Markup();
+        if (skipped_ > 0) {
+            --skipped_;
+            return;
+        }
+        const Kind kind = stack_.back();
+        if (kind == Kind::Paragraph || kind == Kind::Container)
+            EndFlow();
+        if (kind == Kind::Text)
+            currentElement_ = kNone;
+        stack_.pop_back();
+    }
+
+    bool TextCounts() const {
+        if (skipped_ > 0 || stack_.empty())
+            return false;
+        const Kind parent = stack_.back();
         if (dialect_ == XmlDialect::Wordprocessing)
             return parent == Kind::Text;
         return parent == Kind::Paragraph || parent == Kind::Inline;
     }
 
-    std::uint32_t TextElementAt(const pugi::xml_node& element) {
-        const auto nameAt = static_cast<std::size_t>(element.offset_debug());
-        const std::string_view name = element.name();
-        std::size_t open = nameAt;
-        while (open > 0 && xml_[open] != '<')
-            --open;
-        std::size_t close = nameAt + name.size();
-        char quote = 0;
-        for (; close < xml_.size(); ++close) {
-            const char c = xml_[close];
-            if (quote != 0) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        // The name as it stands in the part (the tree's copy goes with the tree).
-        elements_.push_back(
-            {xml_.substr(open, close + 1 - open), xml_.substr(nameAt, name.size())});
-        return static_cast<std::uint32_t>(elements_.size() - 1);
+    // expat may tell one text in several calls (at a reference, a line end, a piece's end): the
+    // first tells where it starts.
+    void Text() {
+        Seen();
+        if (inText_ || inCdata_)
+            return;
+        inText_ = true;
+        if (TextCounts())
+            pieces_.push_back({Here(), currentElement_, 0});
+    }
+
+    void Cdata() {
+        Markup();
+        inCdata_ = true;
+        // Its source cannot take a soft hyphen as text does: the words stop there.
+        if (TextCounts())
+            EndFlow();
     }
 
     // A byte of the structure's own: its 0x98 is a field's mark, an object, no combining mark.
-    void Add(char byte) { flow_.push_back({byte, kNoPosition, kNoPosition, 0xFFFC}); }
+    void Add(char byte) { pieces_.push_back({kNone, kNone, byte}); }
 
-    // The characters of a text node, from its source: character references and the five
-    // predefined entities decoded, CR LF read as one line feed.
-    void AddText(const pugi::xml_node& node) {
-        const auto start = static_cast<std::size_t>(node.offset_debug());
-        std::size_t end = xml_.find('<', start);
-        if (end == std::string_view::npos)
-            end = xml_.size();
-        const std::string_view raw = xml_.substr(start, end - start);
+    // The part's bytes from `at`, as many as have come.
+    std::string_view Bytes(std::uint64_t at, std::uint64_t length = kNone) const {
+        const std::string_view held = std::string_view(window_).substr(windowSkip_);
+        return held.substr(static_cast<std::size_t>(at - windowStart_),
+                           static_cast<std::size_t>(std::min<std::uint64_t>(length, held.size())));
+    }
+
+    // The characters of a text, from its source: character references and the five predefined
+    // entities decoded, CR LF read as one line feed.
+    void AddText(std::uint64_t start, std::uint64_t element) {
+        std::string_view raw = Bytes(start);
+        raw = raw.substr(0, raw.find('<'));
         const std::size_t before = flow_.size();
         std::size_t r = 0;
         while (r < raw.size()) {
@@ -313,7 +424,7 @@ class XmlHyphenator {
                 const std::size_t semicolon = raw.find(';', r);
                 if (semicolon == std::string_view::npos) {
                     flow_.resize(before);
-                    EndFlow();
+                    FindBreaks();
                     return;
                 }
                 c = Entity(raw.substr(r + 1, semicolon - r - 1));
@@ -324,8 +435,7 @@ class XmlHyphenator {
             } else {
                 c = DecodeUtf8At(raw, r);
             }
-            flow_.push_back({static_cast<char>(UnicodeToCp1251(c)),
-                             static_cast<std::uint32_t>(start + r), currentElement_, c});
+            flow_.push_back({static_cast<char>(UnicodeToCp1251(c)), start + r, element, c});
         }
     }
 
@@ -357,91 +467,166 @@ class XmlHyphenator {
         return 0xFFFD;
     }
 
+    // The paragraph's words end: its texts are read (all of them have come by now) and its
+    // breaks become insertions.
     void EndFlow() {
+        for (const FlowPiece& piece : pieces_) {
+            if (piece.start == kNone)
+                flow_.push_back({piece.byte, kNone, kNone, 0xFFFC});
+            else
+                AddText(piece.start, piece.element);
+        }
+        pieces_.clear();
+        FindBreaks();
+    }
+
+    void FindBreaks() {
         if (flow_.empty())
             return;
         finder_.FindBreaksIn(flow_, found_);
         for (const std::uint32_t at : found_) {
             const FlowChar& before = flow_[at - 1];
-            if (before.end == kNoPosition)
+            if (before.end == kNone)
                 continue;
-            if (dialect_ == XmlDialect::Wordprocessing && before.element == kNoPosition)
+            if (dialect_ == XmlDialect::Wordprocessing && before.element == kNone)
                 continue;
             insertions_.push_back({before.end, before.element});
+            ++softHyphens_;
         }
         flow_.clear();
     }
 
-    std::string WithInsertions() {
-        std::sort(insertions_.begin(), insertions_.end(),
-                  [](const Insertion& a, const Insertion& b) { return a.at < b.at; });
-        std::string softHyphen = "<";
-        softHyphen.append(prefix_).append(prefix_.empty() ? "" : ":").append("softHyphen/>");
-        // Measured first, then made: a Word part grows by some 50 bytes a soft hyphen, to more
-        // than twice its size in real prose, and a guess too small copied it all once more.
-        struct Measure {
-            std::size_t size = 0;
-            Measure& append(std::string_view bytes) {
-                size += bytes.size();
-                return *this;
-            }
-        } measure;
-        Emit(measure, softHyphen);
-        std::string out;
-        out.reserve(measure.size);
-        Emit(out, softHyphen);
-        return out;
+    // Appends the output as far as it is settled: up to the next insertion whose place is not
+    // yet told, the first text of the paragraph being read, and what expat has told so far.
+    void Emit(std::string& out, bool final) {
+        while (!insertions_.empty()) {
+            const Insertion insertion = insertions_.front();
+            if (!EmitInsertion(insertion, out, final))
+                break;
+            insertions_.pop_front();
+        }
+        std::uint64_t settled = final ? fed_ : seen_;
+        if (!insertions_.empty())
+            settled = std::min(settled, insertions_.front().at);
+        for (const FlowPiece& piece : pieces_)
+            if (piece.start != kNone)
+                settled = std::min(settled, piece.start);
+        if (settled > copied_) {
+            out.append(Bytes(copied_, settled - copied_));
+            copied_ = settled;
+        }
+        Forget();
     }
 
-    // The part with the insertions, appended to `out`.
-    template <typename Out>
-    void Emit(Out& out, const std::string& softHyphen) const {
-        std::size_t copied = 0;
-        std::string closing;
-        for (const Insertion& insertion : insertions_) {
-            out.append(xml_.substr(copied, insertion.at - copied));
-            copied = insertion.at;
-            if (dialect_ == XmlDialect::OpenDocument) {
-                out.append("\xC2\xAD");
-                continue;
-            }
-            const TextElement& element = elements_[insertion.element];
-            closing.assign("</").append(element.name);
-            const std::string_view rest = xml_.substr(insertion.at);
-            if (rest.starts_with(closing) && rest.size() > closing.size() &&
-                (rest[closing.size()] == '>' || rest[closing.size()] == ' ' ||
-                 rest[closing.size()] == '\t' || rest[closing.size()] == '\n' ||
-                 rest[closing.size()] == '\r')) {
-                // At the end of the text element: the soft hyphen follows it.
-                const std::size_t end = rest.find('>');
-                out.append(rest.substr(0, end + 1)).append(softHyphen);
-                copied += end + 1;
-            } else {
-                out.append(closing).append(">").append(softHyphen).append(element.startTag);
-            }
+    // One insertion, with the part's bytes before it; false when the bytes it needs have not
+    // all come.
+    bool EmitInsertion(const Insertion& insertion, std::string& out, bool final) {
+        if (dialect_ == XmlDialect::OpenDocument) {
+            out.append(Bytes(copied_, insertion.at - copied_)).append("\xC2\xAD");
+            copied_ = insertion.at;
+            return true;
         }
-        out.append(xml_.substr(copied));
+        const TextElement& element = elements_[insertion.element - elementsBefore_];
+        closing_.assign("</").append(element.name);
+        const std::string_view rest = Bytes(insertion.at);
+        if (!final && rest.size() <= closing_.size())
+            return false;
+        if (rest.starts_with(closing_) && rest.size() > closing_.size() &&
+            (rest[closing_.size()] == '>' || rest[closing_.size()] == ' ' ||
+             rest[closing_.size()] == '\t' || rest[closing_.size()] == '\n' ||
+             rest[closing_.size()] == '\r')) {
+            // At the end of the text element: the soft hyphen follows it.
+            const std::size_t end = rest.find('>');
+            if (!final && end == std::string_view::npos)
+                return false;
+            out.append(Bytes(copied_, insertion.at - copied_));
+            out.append(rest.substr(0, end + 1)).append(softHyphen_);
+            copied_ = insertion.at + end + 1;
+        } else {
+            out.append(Bytes(copied_, insertion.at - copied_));
+            out.append(closing_).append(">").append(softHyphen_).append(element.startTag);
+            copied_ = insertion.at;
+        }
+        return true;
+    }
+
+    // Lets go of the bytes written and of the text elements no insertion still needs.
+    void Forget() {
+        std::uint64_t keep = std::min(elementsBefore_ + elements_.size(), currentElement_);
+        if (!insertions_.empty())
+            keep = std::min(keep, insertions_.front().element);
+        for (const FlowPiece& piece : pieces_)
+            keep = std::min(keep, piece.element);
+        while (elementsBefore_ < keep && !elements_.empty()) {
+            elements_.pop_front();
+            ++elementsBefore_;
+        }
+        windowSkip_ += static_cast<std::size_t>(copied_ - windowStart_);
+        windowStart_ = copied_;
+        if (windowSkip_ > window_.size() / 2) {
+            window_.erase(0, windowSkip_);
+            windowSkip_ = 0;
+        }
     }
 
     BreakFinder finder_;
-    std::string_view xml_;
     XmlDialect dialect_;
-    std::string prefix_;  // copied: the tree's names go with the tree
+    XML_Parser parser_ = nullptr;
+    std::exception_ptr failure_;
+    std::string lead_;      // the first two bytes, to tell UTF-16
+    std::string encoding_;  // the declaration's
+    std::string prefix_;
     bool prefixFound_ = false;
-    std::uint32_t currentElement_ = kNoPosition;
-    std::vector<TextElement> elements_;
+    bool rootSeen_ = false;
+    std::vector<Kind> stack_;
+    int skipped_ = 0;  // the depth inside an element whose content is not read
+    bool inText_ = false;
+    bool inCdata_ = false;
+    std::uint64_t seen_ = 0;  // where the last thing expat told starts
+    std::uint64_t currentElement_ = kNone;
+    std::deque<TextElement> elements_;
+    std::uint64_t elementsBefore_ = 0;  // the text elements let go of
+    std::vector<FlowPiece> pieces_;
     std::vector<FlowChar> flow_;
     std::vector<std::uint32_t> found_;
-    std::vector<Insertion> insertions_;
+    std::deque<Insertion> insertions_;
+    std::uint64_t softHyphens_ = 0;
+    std::string window_;  // the part's bytes from windowStart_, after windowSkip_ spent ones
+    std::size_t windowSkip_ = 0;
+    std::uint64_t windowStart_ = 0;
+    std::uint64_t fed_ = 0;
+    std::uint64_t copied_ = 0;
+    std::string softHyphen_;
+    std::string closing_;
 };
 
-}  // namespace
+XmlPartStream::XmlPartStream(const Dictionary& dictionary, XmlDialect dialect,
+                             const HyphenationSettings& settings)
+    : hyphenator_(std::make_unique<Hyphenator>(dictionary, dialect, settings)) {}
+
+XmlPartStream::~XmlPartStream() = default;
+
+void XmlPartStream::Feed(std::string_view piece, std::string& out) {
+    hyphenator_->Feed(piece, out);
+}
+
+void XmlPartStream::Finish(std::string& out) {
+    hyphenator_->Finish(out);
+}
+
+std::uint64_t XmlPartStream::SoftHyphens() const {
+    return hyphenator_->SoftHyphens();
+}
 
 std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
                              const HyphenationSettings& settings) {
     if (xml.size() >= std::numeric_limits<std::uint32_t>::max())
         throw Error("it is too large to hyphenate in place");
-    return XmlHyphenator(dictionary, xml, dialect, settings).Run();
+    std::string out;
+    XmlPartStream stream(dictionary, dialect, settings);
+    stream.Feed(xml, out);
+    stream.Finish(out);
+    return out;
 }
 
 }  // namespace softhyph

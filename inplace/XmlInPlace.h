@@ -28,7 +28,15 @@
 // opening "<"), rather than a parser's complaint about its bytes. Prefixes are
 // read from the namespace declarations of the root element, so a part that binds the
 // WordprocessingML or OpenDocument text namespace to another prefix is read correctly.
+//
+// A part is read as a stream (XmlPartStream): its bytes come in pieces, and the output goes out
+// as it is settled, so that what is held is about a paragraph beside the piece, whatever the
+// part's size (a paragraph, with its words, is held whole). The output is the same bytes
+// however the part is cut: "<w:p><w:r><w:t>сло" then "во</w:t></w:r></w:p>" gives what the
+// whole part gives. An empty part is not well-formed XML.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -44,5 +52,27 @@ enum class XmlDialect { Wordprocessing, OpenDocument };
 // among them (HyphenationSettings.h).
 std::string HyphenateXmlPart(const Dictionary& dictionary, std::string_view xml, XmlDialect dialect,
                              const HyphenationSettings& settings = {});
+
+// One part hyphenated as it is read. The Errors are HyphenateXmlPart's; after one, the stream is
+// done with.
+class XmlPartStream {
+  public:
+    XmlPartStream(const Dictionary& dictionary, XmlDialect dialect,
+                  const HyphenationSettings& settings = {});
+    XmlPartStream(const XmlPartStream&) = delete;
+    XmlPartStream& operator=(const XmlPartStream&) = delete;
+    ~XmlPartStream();
+
+    // The next bytes of the part; appends to `out` the output settled so far.
+    void Feed(std::string_view piece, std::string& out);
+    // Once the part is fed whole: appends the rest of the output.
+    void Finish(std::string& out);
+    // The soft hyphens put in so far: none, and the output is the part itself.
+    std::uint64_t SoftHyphens() const;
+
+  private:
+    class Hyphenator;
+    std::unique_ptr<Hyphenator> hyphenator_;
+};
 
 }  // namespace softhyph

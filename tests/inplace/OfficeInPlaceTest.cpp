@@ -121,6 +121,26 @@ TEST(OfficeInPlace, AWordDocumentChangesOnlyInTheWordsOfItsTextParts) {
     }
 }
 
+// A part streamed through libzip comes out as the same part hyphenated whole.
+TEST(OfficeInPlace, AStreamedPartIsThePartHyphenatedWhole) {
+    TempFolder folder;
+    const auto input = folder.Path() / "report.docx";
+    const auto whole = folder.Path() / "whole.docx";
+    const auto streamed = folder.Path() / "streamed.docx";
+    WriteZip(input, WordDocument());
+    OfficeLimits streaming;
+    streaming.wholePart = 0;
+
+    HyphenateOfficeDocument(Words(), input, whole);
+    HyphenateOfficeDocument(Words(), input, streamed, streaming);
+
+    const std::vector<RawEntry> before = ReadRawEntries(input);
+    for (const RawEntry& entry : before)
+        EXPECT_EQ(ReadZipEntry(streamed, entry.name), ReadZipEntry(whole, entry.name))
+            << entry.name;
+    EXPECT_THAT(ReadZipEntry(streamed, "word/document.xml"), HasSubstr(Shy()));
+}
+
 TEST(OfficeInPlace, AnOpenDocumentTextChangesOnlyInTheWordsOfItsTextParts) {
     const std::string ns =
         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -185,13 +205,19 @@ TEST_P(Refusals, SayWhyAndWriteNothing) {
     const auto input = folder.Path() / "in.docx";
     GetParam().write(input);
     const auto output = folder.Path() / "out.docx";
-    try {
-        HyphenateOfficeDocument(Words(), input, output, GetParam().limits);
-        FAIL() << "the document was taken";
-    } catch (const Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+    // Parts hyphenated whole, and parts streamed.
+    OfficeLimits streamed = GetParam().limits;
+    streamed.wholePart = 0;
+    for (const OfficeLimits& limits : {GetParam().limits, streamed}) {
+        SCOPED_TRACE(limits.wholePart);
+        try {
+            HyphenateOfficeDocument(Words(), input, output, limits);
+            FAIL() << "the document was taken";
+        } catch (const Error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+        }
+        EXPECT_EQ(support::FolderEntries(folder.Path()), std::vector<std::string>{"in.docx"});
     }
-    EXPECT_EQ(support::FolderEntries(folder.Path()), std::vector<std::string>{"in.docx"});
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
