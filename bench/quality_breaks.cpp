@@ -1,0 +1,362 @@
+// The figures of bench/quality-report, corpus by corpus: how many of the words softhyph, TeX's
+// patterns and libhyphen break, and every break of softhyph's that the list's own rules forbid.
+//
+//   quality_breaks DIR NAME...
+//
+// For each NAME, DIR holds NAME.txt (the corpus: UTF-8 text without soft hyphens), NAME.default
+// and NAME.thorough (softhyph-cli's output of it, without and with --unknown-words patterns) and
+// NAME.peer (peer_libhyphen's), each with U+00AD at its breaks. A word is a run of Cyrillic
+// letters (А..я, Ё, ё), a combining mark after a letter (the stress mark of Това́рный) taken as
+// part of it. For the words of four letters or more, it prints the share with a break
+// in each output and by TeX's hyph-ru patterns and exceptions (BuiltInPatterns, two letters at
+// least on either side, as TeX and Hyphenopoly set them); then, for each softhyph output, the
+// breaks that RulesAllowBreakInWord refuses, counted by where the word's answer came from, and
+// a few of them. A row of totals follows.
+//
+// Where a break came from is told again from the built-in list, since softhyph-cli does not say:
+// "list" when the word, in small letters (or with е for ё), is a key of the list, "ending" when
+// the lookup finds it by an ending test, "unlisted" otherwise (a part of a longer core, such as a
+// word next to a Latin letter), which is "patterns" with --unknown-words patterns. A soft
+// hyphen at a word's edge (beside a letter of another script, a digit, a sign) is a break after
+// its last letter or before its first, which the rules never allow.
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "base/TextCodec.h"
+#include "dictionary/BuiltInWordList.h"
+#include "hyphenation/BuiltInPatterns.h"
+
+namespace {
+
+using namespace softhyph;
+
+constexpr char32_t kSoftHyphen = 0xAD;
+constexpr std::size_t kFewestLetters = 4;
+constexpr std::size_t kExamplesShown = 4;
+
+bool IsCyrillicLetter(char32_t c) {
+    return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
+}
+
+bool IsCombiningMark(char32_t c) {
+    return c >= 0x300 && c <= 0x36F;
+}
+
+struct Word {
+    std::string letters;              // Windows-1251, as written
+    std::vector<std::size_t> breaks;  // before letters[i]; 0 and size() at the word's edges
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "quality_breaks: cannot open %s\n", path.c_str());
+        std::exit(1);
+    }
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The words of a UTF-8 text, with the soft hyphens inside them and at their edges. Soft hyphens
+// that touch no Cyrillic letter are counted in `stray`.
+std::vector<Word> Words(const std::string& path, std::size_t& stray) {
+    const std::string text = ReadFile(path);
+    std::vector<Word> words;
+    Word word;
+    bool breakPending = false;     // a soft hyphen after the open word's last letter
+    bool breakBeforeNext = false;  // a soft hyphen with no word open
+    const auto close = [&] {
+        if (word.letters.empty())
+            return;
+        if (breakPending)
+            word.breaks.push_back(word.letters.size());
+        words.push_back(std::move(word));
+        word = Word{};
+        breakPending = false;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = DecodeUtf8At(text, i);
+        if (IsCyrillicLetter(c)) {
+            if (breakPending || (word.letters.empty() && breakBeforeNext))
+                word.breaks.push_back(word.letters.size());
+            breakPending = breakBeforeNext = false;
+            word.letters.push_back(static_cast<char>(UnicodeToCp1251(c)));
+        } else if (IsCombiningMark(c) && !word.letters.empty()) {
+            // A stress mark belongs to the letter before it, and a break to after the mark.
+        } else if (c == kSoftHyphen) {
+            if (!word.letters.empty()) {
+                breakPending = true;
+            } else {
+                stray += breakBeforeNext;
+                breakBeforeNext = true;
+            }
+        } else {
+            const bool ended = !word.letters.empty();
+            close();
+            if (breakBeforeNext && !ended)
+                ++stray;
+            breakBeforeNext = false;
+        }
+    }
+    close();
+    stray += breakBeforeNext;
+    return words;
+}
+
+std::string Lower(std::string_view word) {
+    std::string lower;
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        lower.push_back(static_cast<char>(byte >= 0xC0 && byte <= 0xDF ? byte + 0x20
+                                          : byte == 0xA8               ? 0xB8
+                                                                       : byte));
+    }
+    return lower;
+}
+
+std::string YoAsIe(std::string word) {
+    for (char& c : word)
+        if (static_cast<unsigned char>(c) == 0xB8)
+            c = static_cast<char>(0xE5);
+    return word;
+}
+
+std::string Utf8WithBreaks(const Word& word) {
+    std::string out;
+    for (std::size_t i = 0; i <= word.letters.size(); ++i) {
+        for (const std::size_t at : word.breaks)
+            if (at == i)
+                out += "\u00B7";
+        if (i < word.letters.size())
+            AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(word.letters[i])));
+    }
+    return out;
+}
+
+// Whether TeX's patterns and exceptions break `word` (Windows-1251) anywhere.
+class TexBreaks {
+  public:
+    bool Breaks(std::string_view word) {
+        const std::string lower = Lower(word);
+        const RussianPatternSets& sets = BuiltInPatterns();
+        if (const auto exception = sets.exceptions.find(lower);
+            exception != sets.exceptions.end()) {
+            for (const std::uint8_t at : exception->second)
+                if (at)
+                    return true;
+            return false;
+        }
+        sets.tex.Levels(lower, levels_);
+        for (std::size_t i = kMinLetters; i + kMinLetters <= lower.size(); ++i)
+            if (levels_[i] % 2 == 1)
+                return true;
+        return false;
+    }
+
+  private:
+    static constexpr std::size_t kMinLetters = 2;
+    std::vector<std::uint8_t> levels_;
+};
+
+enum Source { kList, kEnding, kOther, kSources };
+// The name of kOther in each mode: with the patterns, a word the list lacks takes their breaks.
+constexpr std::array<const char*, kSources> kSourceNames = {"list", "ending", "unlisted"};
+constexpr std::array<const char*, kSources> kThoroughSourceNames = {"list", "ending", "patterns"};
+
+class SourceOfAnswer {
+  public:
+    Source Of(std::string_view word) {
+        const Dictionary& dictionary = BuiltInDictionary();
+        if (keys_.empty()) {
+            const StringList& keys = dictionary.KeyList();
+            keys_.reserve(static_cast<std::size_t>(keys.Count()));
+            for (std::int64_t j = 0; j < keys.Count(); ++j)
+                keys_.insert(keys.Line(j));
+        }
+        const std::string lower = Lower(word);
+        const std::string plain = YoAsIe(lower);
+        if (keys_.count(lower) || keys_.count(plain))
+            return kList;
+        for (const std::string& spelling : {std::string(word), lower, plain}) {
+            std::string answer = spelling;
+            bool found = false;
+            dictionary.HyphenateWord(answer, found);
+            if (found)
+                return kEnding;
+        }
+        return kOther;
+    }
+
+  private:
+    std::unordered_set<std::string_view> keys_;
+};
+
+struct ModeFigures {
+    const char* const* sourceNames = kSourceNames.data();
+    std::size_t broken = 0;  // words of four letters or more with a break
+    std::size_t breaks = 0;  // every break, in words of any length
+    std::array<std::size_t, kSources> forbidden{};
+    std::size_t stray = 0;
+    std::vector<std::string> examples;
+
+    std::size_t Forbidden() const {
+        return forbidden[kList] + forbidden[kEnding] + forbidden[kOther];
+    }
+
+    void Add(const ModeFigures& other) {
+        broken += other.broken;
+        breaks += other.breaks;
+        for (std::size_t s = 0; s < kSources; ++s)
+            forbidden[s] += other.forbidden[s];
+        stray += other.stray;
+        for (const std::string& example : other.examples)
+            if (examples.size() < kExamplesShown)
+                examples.push_back(example);
+    }
+};
+
+struct CorpusFigures {
+    std::size_t words = 0;
+    ModeFigures byDefault, thorough;
+    std::size_t texBroken = 0;
+    std::size_t peerBroken = 0;
+
+    void Add(const CorpusFigures& other) {
+        words += other.words;
+        byDefault.Add(other.byDefault);
+        thorough.Add(other.thorough);
+        texBroken += other.texBroken;
+        peerBroken += other.peerBroken;
+    }
+};
+
+bool Long(const Word& word) {
+    return word.letters.size() >= kFewestLetters;
+}
+
+// A break at an edge does not make a word broken.
+bool BrokenInside(const Word& word) {
+    for (const std::size_t at : word.breaks)
+        if (at > 0 && at < word.letters.size())
+            return true;
+    return false;
+}
+
+ModeFigures ScanSofthyph(const std::string& path, std::size_t words, bool withPatterns,
+                         SourceOfAnswer& sources) {
+    ModeFigures figures;
+    if (withPatterns)
+        figures.sourceNames = kThoroughSourceNames.data();
+    std::size_t long_words = 0;
+    for (const Word& word : Words(path, figures.stray)) {
+        long_words += Long(word);
+        figures.broken += Long(word) && BrokenInside(word);
+        figures.breaks += word.breaks.size();
+        bool shown = false;
+        for (const std::size_t at : word.breaks) {
+            if (RulesAllowBreakInWord(word.letters, at))
+                continue;
+            const Source source = sources.Of(word.letters);
+            ++figures.forbidden[source];
+            if (!shown && figures.examples.size() < kExamplesShown)
+                figures.examples.push_back(Utf8WithBreaks(word) + " (" +
+                                           figures.sourceNames[source] + ")");
+            shown = true;
+        }
+    }
+    if (long_words != words) {
+        std::fprintf(stderr, "quality_breaks: %s holds %zu words of four letters, the corpus %zu\n",
+                     path.c_str(), long_words, words);
+        std::exit(1);
+    }
+    return figures;
+}
+
+CorpusFigures Measure(const std::string& stem, SourceOfAnswer& sources) {
+    CorpusFigures figures;
+    TexBreaks tex;
+    std::size_t stray = 0;
+    for (const Word& word : Words(stem + ".txt", stray)) {
+        if (!Long(word))
+            continue;
+        ++figures.words;
+        figures.texBroken += tex.Breaks(word.letters);
+    }
+    std::size_t peerWords = 0;
+    for (const Word& word : Words(stem + ".peer", stray)) {
+        peerWords += Long(word);
+        figures.peerBroken += Long(word) && BrokenInside(word);
+    }
+    if (peerWords != figures.words) {
+        std::fprintf(stderr, "quality_breaks: %s.peer holds other words than the corpus\n",
+                     stem.c_str());
+        std::exit(1);
+    }
+    figures.byDefault = ScanSofthyph(stem + ".default", figures.words, false, sources);
+    figures.thorough = ScanSofthyph(stem + ".thorough", figures.words, true, sources);
+    return figures;
+}
+
+double Share(std::size_t part, std::size_t whole) {
+    return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
+std::string Forbidden(const ModeFigures& mode) {
+    std::string text = std::to_string(mode.Forbidden());
+    text.append(" of ").append(std::to_string(mode.breaks));
+    if (mode.Forbidden()) {
+        for (std::size_t s = 0; s < kSources; ++s) {
+            text.append(s ? ", " : " (").append(mode.sourceNames[s]).append(" ");
+            text.append(std::to_string(mode.forbidden[s]));
+        }
+        text.append(")");
+    }
+    if (mode.stray)
+        text.append(", ").append(std::to_string(mode.stray)).append(" outside Cyrillic words");
+    return text;
+}
+
+void PrintRow(const std::string& name, const CorpusFigures& figures) {
+    std::printf("%-24s %8zu %7.1f %% %7.1f %% %7.1f %% %7.1f %%   default %s; thorough %s\n",
+                name.c_str(), figures.words, Share(figures.byDefault.broken, figures.words),
+                Share(figures.thorough.broken, figures.words),
+                Share(figures.texBroken, figures.words), Share(figures.peerBroken, figures.words),
+                Forbidden(figures.byDefault).c_str(), Forbidden(figures.thorough).c_str());
+    for (const auto& [mode, figuresOfMode] :
+         {std::pair{"default", &figures.byDefault}, std::pair{"thorough", &figures.thorough}}) {
+        if (figuresOfMode->examples.empty())
+            continue;
+        std::printf("%-24s   %s:", "", mode);
+        for (const std::string& example : figuresOfMode->examples)
+            std::printf(" %s", example.c_str());
+        std::printf("\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs("usage: quality_breaks DIR NAME...\n", stderr);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::printf("%-24s %8s %9s %9s %9s %9s   %s\n", "corpus", "words", "default", "thorough", "TeX",
+                "libhyphen", "breaks the rules forbid, of all softhyph's");
+    SourceOfAnswer sources;
+    CorpusFigures total;
+    total.thorough.sourceNames = kThoroughSourceNames.data();
+    for (int i = 2; i < argc; ++i) {
+        const CorpusFigures figures = Measure(dir + "/" + argv[i], sources);
+        PrintRow(argv[i], figures);
+        total.Add(figures);
+    }
+    PrintRow("total", total);
+    return 0;
+}
