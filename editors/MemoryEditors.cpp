@@ -251,6 +251,22 @@ TFontStyles MemoryFormattedSource::SelectionStyle() const {
     return StyleAt(selStart_);
 }
 
+void MemoryFormattedSource::StylesFrom(std::int64_t position, std::span<TFontStyles> styles) const {
+    for (std::size_t c = 0; c < styles.size();) {
+        const std::int64_t at = position + static_cast<std::int64_t>(c);
+        if (at < 0 || at >= length_) {
+            styles[c++] = {};
+            continue;
+        }
+        const TFontStyles style = StyleAt(at);  // leaves runHint_ at the run that holds `at`
+        const std::int64_t runEnd =
+            runHint_ + 1 < runs_.size() ? runs_[runHint_ + 1].start : length_;
+        const auto count = std::min(static_cast<std::size_t>(runEnd - at), styles.size() - c);
+        std::fill_n(styles.begin() + static_cast<std::ptrdiff_t>(c), count, style);
+        c += count;
+    }
+}
+
 void MemoryOutputEditor::Clear() {
     lines_.clear();
     lineStart_.clear();

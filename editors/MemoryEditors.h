@@ -18,6 +18,7 @@
 // only (as a rich-edit control's does): the program's own operations work either way.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,6 +130,9 @@ class MemoryFormattedSource final : public FormattedSource {
     void SetSelStart(std::int64_t position) override { selStart_ = position; }
     void SetSelLength(std::int64_t length) override { selLength_ = length; }
     TFontStyles SelectionStyle() const override;
+    // What selecting each of the positions from `position` on would answer, one a style in
+    // `styles`, a run of one style at a time: the pass reads a line's own styles so.
+    void StylesFrom(std::int64_t position, std::span<TFontStyles> styles) const;
     void SetVisible(bool visible) override { visible_ = visible; }
     bool Visible() const { return visible_; }
 

@@ -10,9 +10,10 @@ namespace softhyph {
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 MS Sans Serif;}}\r\n"
-    "\\uc1\\pard\\f0\\fs16";
+// No font table and no font or size: pasted into a document, the text takes the receiving
+// paragraph's font, as its own text does (a named face, even only as the default \deff, comes
+// into LibreOffice as that face on every span). The bytes are Windows-1251 by \ansicpg1251.
+constexpr std::string_view kHeader = "{\\rtf1\\ansi\\ansicpg1251\r\n\\uc1\\pard";
 
 constexpr char kHex[] = "0123456789abcdef";
 

@@ -1,8 +1,12 @@
 #pragma once
 
-// A document written as RTF that Word, LibreOffice and RichEdit read: Windows-1251 text in one
-// font (MS Sans Serif, 8 points), each line a paragraph ended by \par, with the four styles of
-// every character and of every paragraph mark.
+// A document written as RTF that Word, LibreOffice and RichEdit read: Windows-1251 text
+// (\ansicpg1251) that names no font and no size, so that where it is pasted it takes the
+// receiving document's own, each line a paragraph ended by \par, with the four styles of every
+// character and of every paragraph mark:
+//
+//   WriteRtf({"Да" with "а" bold})  ->  "{\rtf1\ansi\ansicpg1251\r\n\uc1\pard\'c4\b\'e0\b0\par
+//   \r\n}"
 //
 // ReadRtf(WriteRtf(lines)) gives back the lines: their text, styles, break styles and foreign
 // characters. Soft hyphens are written as \-, the no-break space as \~, the tab as \tab, other

@@ -86,10 +86,9 @@ void Rebuild(const Dictionary& dictionary, const HyphenationSettings& settings, 
 }
 
 // The end of every line of the pass: the output line appended to Rx2 where OutPos stands, with
-// the styles the carry-over gathered for its words, and OutPos moved past it and its line break.
-// An empty plain line gives an empty output line, which the carry-over never saw and which takes
-// no style.
-void AppendOutLine(OutputEditor& Rx2, const StyleCarryOver& carryOver, std::int64_t& OutPos,
+// the styles the carry-over gave it, and OutPos moved past it and its line break. An empty plain
+// line gives an empty output line, which the carry-over never saw and which takes no style.
+void AppendOutLine(OutputEditor& Rx2, StyleCarryOver& carryOver, std::int64_t& OutPos,
                    bool plainLineEmpty, std::string_view OutLine,
                    const ForeignCharacters& foreign) {
     if (plainLineEmpty) {
@@ -98,7 +97,7 @@ void AppendOutLine(OutputEditor& Rx2, const StyleCarryOver& carryOver, std::int6
         return;
     }
     Rx2.AppendLine(OutLine, foreign);
-    carryOver.ApplyRuns(Rx2, OutPos, static_cast<std::int64_t>(OutLine.size()));
+    carryOver.ApplyRuns(Rx2, OutPos, OutLine);
     OutPos += static_cast<std::int64_t>(OutLine.size()) + 1;
 }
 
@@ -140,12 +139,14 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                                           Rebuild(dictionary, settings, run[k]);
                                   });
             });
-            for (const RebuiltLine& line : run) {
+            for (std::size_t k = 0; k < count; ++k) {
+                const RebuiltLine& line = run[k];
                 if (line.plain.empty()) {
                     AppendOutLine(Rx2, carryOver, OutPos, true, {}, {});
                     continue;
                 }
-                carryOver.StartLine();
+                carryOver.StartLine(
+                    line.plain, source.OwnStyles(first + static_cast<std::int64_t>(k), line.plain));
                 for (const RebuiltLine::Word& word : line.words) {
                     const std::string_view cores = line.cores;
                     carryOver.WordStep(cores.substr(word.plainAt, word.plainLength),
@@ -172,7 +173,8 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
         }
         const ForeignCharacters foreign = R2.Foreign(i);
         const std::string& OutLine = rebuild(
-            PlainLine, foreign, [&] { carryOver.StartLine(); },
+            PlainLine, foreign,
+            [&] { carryOver.StartLine(PlainLine, source.OwnStyles(i, PlainLine)); },
             [&](std::string_view core, std::size_t outLength) {
                 carryOver.WordStep(core, static_cast<std::int64_t>(outLength));
             },

@@ -15,11 +15,18 @@
 //   R2: "abc 12", "", "x"     ->   Rx2: "abc 12 ", "", "x "  at positions 0, 8 and 9
 //   R2: "a<tab>б<nbsp>в"      ->   Rx2: "a<tab>б<nbsp>в "
 //
-// The output text depends on R2 and the dictionary alone; R1 decides only the styles. The styles
-// of a line are applied after it is appended, as runs: each captured word whose style differs
-// from the run before opens a run that lasts to the next one or to the end of the line; a line
-// with no captured word takes, as a whole, the style read last in the pass (plain before the
-// first). A line may carry any number of runs.
+// The output text depends on R2 and the dictionary alone; R1 decides only the styles, set on a
+// line after it is appended, one stretch of a style at a time (StyleCarryOver.h). Where the
+// plain line is R1's line of the same index, each output character takes the style of the
+// source character it stands for; a soft hyphen put in takes the style of the letter before it,
+// the space added at the end the bold and italic before it and no underline or strikeout:
+//
+//   R1: "<b>Linux</b> и <b>ком</b>пьютер"   ->   Rx2: "<b>Linux</b> и <b>ком·</b>пью·тер "
+//
+// Where they differ, the words are matched: each captured word whose style differs from the run
+// before opens a run that lasts to the next one or to the end of the line; a line with no
+// captured word takes, as a whole, the style read last in the pass (plain before the first). A
+// line may carry any number of runs.
 //
 // Rx2 is cleared and hidden for the pass (R1 and R2 hidden too) and shown at its end. The pass
 // neither reads nor changes Rx2's ReadOnly: callers make it writable around the call. An

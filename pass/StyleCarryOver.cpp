@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "base/Windows1251.h"
+#include "editors/MemoryEditors.h"
 #include "pass/HyphenationPass.h"
 #include "pass/WordSplitting.h"
 
 namespace softhyph {
 
-EditorSource::EditorSource(FormattedSource& R1) : R1_(R1), N_(R1.LineCount()) {
+EditorSource::EditorSource(FormattedSource& R1)
+    : R1_(R1), memory_(dynamic_cast<const MemoryFormattedSource*>(&R1)), N_(R1.LineCount()) {
     LineStart_.assign(static_cast<std::size_t>(N_) + 2, 0);
     for (std::int64_t k = 0; k <= N_; ++k)
         LineStart_[k + 1] = LineStart_[k] + static_cast<std::int64_t>(R1_.Line(k).size()) + 2;
@@ -17,6 +20,88 @@ TFontStyles EditorSource::StyleAt(std::int64_t position) {
     R1_.SetSelStart(position);
     R1_.SetSelLength(1);
     return R1_.SelectionStyle();
+}
+
+const std::vector<TFontStyles>* EditorSource::OwnStyles(std::int64_t k, std::string_view plain) {
+    if (k < 0 || k >= N_)
+        return nullptr;
+    if (memory_ != nullptr ? memory_->Text(k) != plain : R1_.Line(k) != plain)
+        return nullptr;
+    ownStyles_.resize(plain.size());
+    const std::int64_t start = LineStart_[static_cast<std::size_t>(k)];
+    if (memory_ != nullptr) {
+        memory_->StylesFrom(start, ownStyles_);
+        return &ownStyles_;
+    }
+    for (std::size_t c = 0; c < ownStyles_.size(); ++c)
+        ownStyles_[c] = StyleAt(start + static_cast<std::int64_t>(c));
+    return &ownStyles_;
+}
+
+namespace {
+
+// How many characters from the start `out` and `source` have in common, at memcmp's speed when
+// the whole of the shorter agrees.
+std::size_t Agreeing(std::string_view out, std::string_view source) {
+    const std::size_t most = std::min(out.size(), source.size());
+    if (out.substr(0, most) == source.substr(0, most))
+        return most;
+    std::size_t n = 0;
+    while (out[n] == source[n])
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+void StylesOfOwnCharacters(std::string_view plain, std::span<const TFontStyles> plainStyles,
+                           std::string_view out, std::vector<TFontStyles>& styles) {
+    constexpr char kSoftHyphen = static_cast<char>(cp1251::kSoftHyphen);
+    const auto own = [&](std::size_t i) {
+        return i < plainStyles.size() ? plainStyles[i] : TFontStyles{};
+    };
+    styles.resize(out.size());
+    std::size_t i = 0;  // the next source character
+    // The output's next soft hyphen at or after j, or its end.
+    std::size_t shy = std::min(out.find(kSoftHyphen), out.size());
+    for (std::size_t j = 0; j < out.size();) {
+        // Most of a line is the source as it stands, up to the next soft hyphen put in: its
+        // styles are taken as a stretch.
+        if (shy < j)
+            shy = std::min(out.find(kSoftHyphen, j), out.size());
+        const std::size_t same =
+            Agreeing(out.substr(j, shy - j), plain.substr(std::min(i, plain.size())));
+        if (same > 0) {
+            const std::size_t styled =
+                std::min(same, plainStyles.size() - std::min(i, plainStyles.size()));
+            if (styled > 0)
+                std::copy_n(plainStyles.begin() + static_cast<std::ptrdiff_t>(i), styled,
+                            styles.begin() + static_cast<std::ptrdiff_t>(j));
+            std::fill_n(styles.begin() + static_cast<std::ptrdiff_t>(j + styled), same - styled,
+                        TFontStyles{});
+            i += same;
+            j += same;
+            if (j == out.size())
+                break;
+        }
+        // One character where the two part.
+        const char c = out[j];
+        while (i < plain.size() && plain[i] != c && plain[i] == kSoftHyphen)
+            ++i;  // a soft hyphen of the source that the output left out
+        const TFontStyles before = j > 0 ? styles[j - 1] : TFontStyles{};
+        TFontStyles style;
+        if (i < plain.size() && (plain[i] == c || c != kSoftHyphen)) {
+            style = own(i++);
+        } else if (c == kSoftHyphen) {
+            style = before;
+        } else {
+            // The space added after the source's end.
+            style = before;
+            style.Exclude(fsUnderline);
+            style.Exclude(fsStrikeOut);
+        }
+        styles[j++] = style;
+    }
 }
 
 void StyleCarryOver::Prepare() {
@@ -99,7 +184,20 @@ void StyleCarryOver::Capture(std::int64_t outLength) {
     }
 }
 
-void StyleCarryOver::ApplyRuns(OutputEditor& Rx2, std::int64_t outPos, std::int64_t length) const {
+void StyleCarryOver::ApplyRuns(OutputEditor& Rx2, std::int64_t outPos, std::string_view outLine) {
+    const auto length = static_cast<std::int64_t>(outLine.size());
+    if (ownStyles_ != nullptr) {
+        StylesOfOwnCharacters(plain_, *ownStyles_, outLine, outStyles_);
+        for (std::size_t start = 0; start < outStyles_.size();) {
+            std::size_t end = start + 1;
+            while (end < outStyles_.size() && outStyles_[end] == outStyles_[start])
+                ++end;
+            At(Rx2, outPos + static_cast<std::int64_t>(start),
+               static_cast<std::int64_t>(end - start), outStyles_[start]);
+            start = end;
+        }
+        return;
+    }
     if (runs_.empty()) {
         At(Rx2, outPos, length, StyleRead_);
         return;

@@ -1,17 +1,26 @@
 #pragma once
 
 // The style carry-over: the steps of the hyphenation pass that walk the formatted source R1 in
-// step with the plain words and style the output lines. Only HyphenationPass.cpp uses it.
+// step with the plain words and style the output lines. Only the pass uses it: Button5Click
+// (HyphenationPass.cpp) and the streaming styled pass (StyledStream.cpp), which styles its lines
+// as Rx2 is styled.
 //
-// For every plain word with a core, the source cursor looks for a source word that holds the
-// core, and three repair rules move it on, or hold it back, when the current source word does
-// not: rule 1 skips source words without letters; rule 2 steps over a source word that still
-// holds the previous core; rule 3 holds the cursor when the core was in the previous source
-// word. A found word is captured: the style of its second character in R1 (the first letter
-// of «Слово», the character after a one-letter word) opens a run when it differs from the run
-// before.
+// Where a plain line is R1's line of the same index as it stands (the common case: a file read
+// once, a paste whose formatted and plain copies agree), every output character takes the style
+// of the source character it stands for (StylesOfOwnCharacters), Latin words, digits and
+// punctuation included, a word styled in part keeping its parts.
+//
+// Elsewhere, where the copies differ, the words are matched: for every plain word with a core,
+// the source cursor looks for a source word that holds the core, and three repair rules move it
+// on, or hold it back, when the current source word does not: rule 1 skips source words without
+// letters; rule 2 steps over a source word that still holds the previous core; rule 3 holds the
+// cursor when the core was in the previous source word. A found word is captured: the style of
+// its second character in R1 (the first letter of «Слово», the character after a one-letter
+// word) opens a run when it differs from the run before. The cursor walks every line, those
+// styled character for character too, so that the matching stands where it would.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +29,24 @@
 #include "formats/FontStyles.h"
 
 namespace softhyph {
+
+class MemoryFormattedSource;
+
+// The style of each character of the output line `out` made from the plain line `plain`, which
+// is its source line's text, with `plainStyles` that line's styles (one a character; a missing
+// one is plain). The output is the plain line with soft hyphens put in and perhaps a space added
+// at its end (LineRebuilder.h), so each output character is
+//   - a character of the source, in order: its own style;
+//   - a soft hyphen put in: the style of the character before it, as a break belongs to the
+//     word it breaks;
+//   - the space added at the end: the bold and italic of the character before it, and neither
+//     underline nor strikeout, which would run on past the source's end.
+// A soft hyphen of the source that the output left out is passed over.
+//
+//   plain "компьютерная, x" (ком bold, "x" underlined)  ->  out "ком·пью·тер·ная, x "
+//   ком· bold, the rest plain but x underlined, the added space plain
+void StylesOfOwnCharacters(std::string_view plain, std::span<const TFontStyles> plainStyles,
+                           std::string_view out, std::vector<TFontStyles>& styles);
 
 // What the carry-over reads of the formatted source R1, whose N lines it walks forward only.
 class CarriedSource {
@@ -49,12 +76,18 @@ class EditorSource final : public CarriedSource {
     }
     TFontStyles StyleAt(std::int64_t position) override;
     const std::vector<std::int64_t>& LineStarts() const { return LineStart_; }
+    // The style of each character of line k, as selecting it answers, when the line's text is
+    // `plain`; null when it is not, or when R1 has no line k. Valid until the next call. (The
+    // memory editor answers a run of one style at once.)
+    const std::vector<TFontStyles>* OwnStyles(std::int64_t k, std::string_view plain);
 
   private:
     FormattedSource& R1_;
+    const MemoryFormattedSource* memory_;  // R1 when it is the memory editor, else null
     std::int64_t N_ = 0;
     std::vector<std::int64_t> LineStart_;
     std::string line_;
+    std::vector<TFontStyles> ownStyles_;
 };
 
 class StyleCarryOver {
@@ -70,13 +103,22 @@ class StyleCarryOver {
     void Prepare();
     // After the reset: the cursor stands at the start of line 0 of R1.
     void LoadFirstLine();
-    // At each non-empty plain line, before its first word: the run list starts empty.
-    void StartLine() { runs_.clear(); }
+    // At each non-empty plain line, before its first word: the run list starts empty. Given the
+    // plain line and the styles of its characters in R1 (EditorSource::OwnStyles; null where R1's
+    // line differs), ApplyRuns styles the line character for character; both must stay valid
+    // until then.
+    void StartLine(std::string_view plain = {},
+                   const std::vector<TFontStyles>* ownStyles = nullptr) {
+        runs_.clear();
+        plain_ = plain;
+        ownStyles_ = ownStyles;
+    }
     // For each word with a non-empty core, before the core is hyphenated; `outLength` is the
     // length of the output line before this word, where its lead begins.
     void WordStep(std::string_view core, std::int64_t outLength);
-    // After the line has been added to Rx2 at position `outPos`, with `length` characters.
-    void ApplyRuns(OutputEditor& Rx2, std::int64_t outPos, std::int64_t length) const;
+    // After the line `outLine` has been added to Rx2 at position `outPos`: styled character for
+    // character, each stretch of one style set apart (plain ones too), or else by the runs.
+    void ApplyRuns(OutputEditor& Rx2, std::int64_t outPos, std::string_view outLine);
 
     // The runs of the current line, in order; none: the line takes StyleRead() whole.
     const std::vector<Run>& Runs() const { return runs_; }
@@ -106,6 +148,10 @@ class StyleCarryOver {
     std::vector<Run> runs_;  // of the current output line; RunCount is its size
     TFontStyles LastRunStyle_;
     TFontStyles StyleRead_;  // of the latest capture of the pass
+
+    std::string_view plain_;                               // the current plain line
+    const std::vector<TFontStyles>* ownStyles_ = nullptr;  // its characters' in R1, or null
+    std::vector<TFontStyles> outStyles_;                   // the output line's, from them
 };
 
 }  // namespace softhyph

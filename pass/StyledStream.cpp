@@ -18,10 +18,13 @@ namespace softhyph {
 
 namespace {
 
-// A plain line as the carry-over left it: its runs tied to words.
+// A plain line as the carry-over left it: the styles of its own characters where it is its
+// source line's text, else its runs tied to words.
 struct WalkedLine {
     std::string text;
     ForeignCharacters foreign;
+    bool own = false;                    // the text is the source line's: styled by `ownStyles`
+    std::vector<TFontStyles> ownStyles;  // the source line's, where `own`
     struct Run {
         TFontStyles style;
         std::size_t word;  // the run opens at this word's lead (its index among the cores)
@@ -153,6 +156,11 @@ class Walk {
             line.foreign.assign(source->foreign.begin(), source->foreign.end());
             if (plainCopy_)
                 plainCopy_(next_, line.text, line.foreign);
+            // As Button5Click asks R1's line of the same index (EditorSource::OwnStyles), while
+            // the window still holds it.
+            line.own = !line.text.empty() && line.text == source->text;
+            if (line.own)
+                line.ownStyles.assign(source->styles.begin(), source->styles.end());
             window_.PlainPassed(++next_);
             line.runs.clear();
             bytes += line.text.size() + 1;
@@ -289,6 +297,10 @@ void Rebuild(const Dictionary& dictionary, const HyphenationSettings& settings, 
             walked.text, walked.foreign, [] {},
             [&](std::string_view, std::size_t outLength) { wordAt.push_back(outLength); },
             [](std::size_t, std::string_view, bool) {}));
+        if (walked.own) {
+            StylesOfOwnCharacters(walked.text, walked.ownStyles, line.text, line.styles);
+            continue;
+        }
         const std::size_t length = line.text.size();
         line.styles.assign(length, TFontStyles{});
         if (walked.runs.empty()) {

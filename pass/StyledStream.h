@@ -13,13 +13,16 @@
 //       jobs);
 //
 // What a line's output depends on beyond the line: its text on nothing (LineRebuilder.h); its
-// styles on the carry-over's cursor, which walks R1 from one line to the next, may look ahead
-// over any number of lines, and carries the style read last into lines without a captured word.
-// So the carry-over walks the lines in order as they are read, with the lines it may still touch
-// held from the source (none are read twice); the cores it steps over are those the rebuilder
-// will look up (ForEachCore), and each run of the line is tied to a word, whose place in the
-// output the rebuilding then gives. Runs of lines are rebuilt, styled and written on all jobs at
-// once (StreamingPass.h's RunInOrder), and handed on in order.
+// styles, where its plain copy is its own text, on nothing either (each character its own,
+// StyleCarryOver.h), and elsewhere on the carry-over's cursor, which walks R1 from one line to
+// the next, may look ahead over any number of lines, and carries the style read last into lines
+// without a captured word. So the carry-over walks every line in order as they are read, with
+// the lines it may still touch held from the source (none are read twice); the cores it steps
+// over are those the rebuilder will look up (ForEachCore), and each run of the line is tied to a
+// word, whose place in the output the rebuilding then gives. A line that is its own plain copy
+// keeps its characters' styles, which the rebuilding lines up with the output. Runs of lines are
+// rebuilt, styled and written on all jobs at once (StreamingPass.h's RunInOrder), and handed on in
+// order.
 //
 // Every output line's paragraph mark is plain, as in the memory editor: a run of lines can be
 // written apart by a writer that goes on after a plain paragraph mark.

@@ -331,8 +331,10 @@ TEST_F(Window, PastesRtfWithItsStyles) {
     window.N1Click();
     const auto output = window.Rx2Editor().Snapshot();
     ASSERT_EQ(output.size(), 1u);
+    // Each character its own style: the spaces after Абажур are plain; the one added after
+    // книгами keeps its italic.
     EXPECT_THAT(RunsOf(output[0]),
-                ElementsAre(Pair("Аба·жур ", "b"), Pair("и ", ""), Pair("кни·га·ми ", "i")));
+                ElementsAre(Pair("Аба·жур", "b"), Pair(" и ", ""), Pair("кни·га·ми ", "i")));
     EXPECT_TRUE(window.Rx2->isReadOnly());
     EXPECT_TRUE(errors.empty());
 }
@@ -359,28 +361,31 @@ TEST_F(Window, PastesHtmlWithItsStyles) {
     window.N1Click();
     const auto output = window.Rx2Editor().Snapshot();
     ASSERT_EQ(output.size(), 2u);
-    EXPECT_THAT(RunsOf(output[0]),
-                ElementsAre(Pair("Аба·жур ", "b"), Pair("и ", ""), Pair("кни·га·ми ", "u")));
-    EXPECT_THAT(RunsOf(output[1]), ElementsAre(Pair("мир ", "s")));
+    // The underline and the strikeout end where the source's do, before the added space.
+    EXPECT_THAT(RunsOf(output[0]), ElementsAre(Pair("Аба·жур", "b"), Pair(" и ", ""),
+                                               Pair("кни·га·ми", "u"), Pair(" ", "")));
+    EXPECT_THAT(RunsOf(output[1]), ElementsAre(Pair("мир", "s"), Pair(" ", "")));
 }
 
 TEST_F(Window, PastesTheHtmlTagsForStrikeoutAndInsertion) {
+    // The added space takes no underline or strikeout, and keeps the bold.
     struct Case {
         const char* name;
         const char* html;
-        const char* styles;
+        softhyph::support::ShownRuns runs;
     };
-    for (const Case& c : {Case{"StrikeFromLibreOffice", "<p><strike>мир</strike></p>", "s"},
-                          Case{"Del", "<p><del datetime='2024-01-01'>мир</del></p>", "s"},
-                          Case{"Ins", "<p><INS>мир</INS></p>", "u"},
-                          Case{"NestedInBold", "<p><b><strike>мир</strike></b></p>", "bs"},
-                          Case{"OnlyTheWholeTagName", "<p><details>мир</details></p>", ""}}) {
+    for (const Case& c :
+         {Case{"StrikeFromLibreOffice", "<p><strike>мир</strike></p>", {{"мир", "s"}, {" ", ""}}},
+          Case{"Del", "<p><del datetime='2024-01-01'>мир</del></p>", {{"мир", "s"}, {" ", ""}}},
+          Case{"Ins", "<p><INS>мир</INS></p>", {{"мир", "u"}, {" ", ""}}},
+          Case{"NestedInBold", "<p><b><strike>мир</strike></b></p>", {{"мир", "bs"}, {" ", "b"}}},
+          Case{"OnlyTheWholeTagName", "<p><details>мир</details></p>", {{"мир ", ""}}}}) {
         SCOPED_TRACE(c.name);
         PutOnClipboard({{"text/html", c.html}});
         window.N1Click();
         const auto output = window.Rx2Editor().Snapshot();
         ASSERT_EQ(output.size(), 1u);
-        EXPECT_THAT(RunsOf(output[0]), ElementsAre(Pair("мир ", c.styles)));
+        EXPECT_EQ(RunsOf(output[0]), c.runs);
     }
 }
 
@@ -564,7 +569,7 @@ TEST_F(Window, UndoAndRedoFromTheKeyboardGoBackAndForthOneDocument) {
           R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0\'e6\'f3\'f0} \'e8 \'ca\'ed\'e8\'e3\'e0\'ec\'e8\par})"}});
     window.N1Click();
     const auto first = RunsOf(window.Rx2Editor().Snapshot()[0]);
-    ASSERT_THAT(first, ElementsAre(Pair("Аба·жур ", "b"), Pair("и Кни·га·ми ", "")));
+    ASSERT_THAT(first, ElementsAre(Pair("Аба·жур", "b"), Pair(" и Кни·га·ми ", "")));
     const std::string firstFigures = window.Status->toolTip().toStdString();
     PutOnClipboard({{"text/plain", "мир"}});
     window.N1Click();

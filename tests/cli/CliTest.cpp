@@ -22,8 +22,11 @@
 #include <tuple>
 #include <vector>
 
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
 #include "tests/inplace/ZipFixtures.h"
 #include "tests/support/OfficeDocuments.h"
+#include "tests/support/OwnStyleCases.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -244,8 +247,9 @@ TEST(Cli, CarriesTheStylesOfAnRtfDocumentIntoEachFormat) {
     EXPECT_EQ(Visible(text.out), "Пись·мо из Моск·вы \nкни·га·ми и аба·жур \n");
 
     const Result html = RunCli({"--to", "html", rtf});
-    EXPECT_NE(html.out.find("<b>из </b><i>Моск&shy;вы </i>"), std::string::npos) << html.out;
-    EXPECT_NE(html.out.find("<u>кни&shy;га&shy;ми </u>"), std::string::npos) << html.out;
+    EXPECT_NE(html.out.find("<b>из</b> <i>Моск&shy;вы </i>"), std::string::npos) << html.out;
+    EXPECT_NE(html.out.find("<u>кни&shy;га&shy;ми</u> <s>и</s> аба&shy;жур "), std::string::npos)
+        << html.out;
 
     const Result back = RunCli({"--to", "rtf", rtf});
     EXPECT_NE(back.out.find("\\'ea\\'ed\\'e8\\-\\'e3\\'e0\\-\\'ec\\'e8"), std::string::npos)
@@ -254,6 +258,28 @@ TEST(Cli, CarriesTheStylesOfAnRtfDocumentIntoEachFormat) {
     // And the RTF it writes reads back as the same text.
     const Result again = RunCli({}, back.out);
     EXPECT_EQ(Visible(again.out), Visible(text.out));
+}
+
+// Each character keeps its own style through the RTF stream, in the RTF and the HTML written: the
+// rows the memory pass is checked on.
+TEST(Cli, KeepsEachCharactersOwnStyleInRtfAndHtml) {
+    const softhyph::support::TempFolder folder;
+    const std::string list =
+        folder.WriteFile("list.txt", softhyph::support::OwnStyleWords()).string();
+    for (const softhyph::support::OwnStyleCase& row : softhyph::support::OwnStyleCases()) {
+        SCOPED_TRACE(row.name);
+        const std::string rtf = softhyph::WriteRtf({softhyph::support::Styled(row.source)});
+        const auto run = [&](const char* format) {
+            return RunCli({"--dictionary", list, "--unknown-words", "leave", "--to", format}, rtf);
+        };
+        const Result asRtf = run("rtf");
+        ASSERT_EQ(asRtf.status, 0) << asRtf.err;
+        const softhyph::StyledDocument back = softhyph::ReadRtf(asRtf.out);
+        ASSERT_EQ(back.size(), 1u) << asRtf.out;
+        EXPECT_EQ(softhyph::support::RunsOf(back[0]), row.output) << asRtf.out;
+        const Result asHtml = run("html");
+        EXPECT_NE(asHtml.out.find("<p>" + row.html + "</p>"), std::string::npos) << asHtml.out;
+    }
 }
 
 // RTF streams through the pass: the same bytes at every number of jobs, from a file or from

@@ -55,6 +55,25 @@ TEST(MemoryFormattedSource, AnswersTheStyleOfEachPositionBreaksIncluded) {
     }
 }
 
+TEST(MemoryFormattedSource, AnswersAStretchOfPositionsAsSelectingEachWould) {
+    MemoryFormattedSource R1(Sample());
+    std::vector<TFontStyles> each;
+    for (std::int64_t position = -2; position < 40; ++position) {
+        R1.SetSelStart(position);
+        R1.SetSelLength(1);
+        each.push_back(R1.SelectionStyle());
+    }
+    for (std::size_t from = 0; from < each.size(); ++from) {
+        for (std::size_t count = 0; from + count <= each.size(); ++count) {
+            std::vector<TFontStyles> stretch(count);
+            R1.StylesFrom(static_cast<std::int64_t>(from) - 2, stretch);
+            EXPECT_EQ(stretch,
+                      std::vector<TFontStyles>(each.begin() + from, each.begin() + from + count))
+                << from << ", " << count;
+        }
+    }
+}
+
 TEST(MemoryFormattedSource, GivesBackTheDocumentItWasGiven) {
     const StyledDocument sample = Sample();
     MemoryFormattedSource R1(sample);

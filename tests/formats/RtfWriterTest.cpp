@@ -39,23 +39,24 @@ void ExpectSameDocument(const StyledDocument& actual, const StyledDocument& expe
     }
 }
 
-constexpr std::string_view kHeader =
-    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 MS Sans Serif;}}";
+constexpr std::string_view kHeader = "{\\rtf1\\ansi\\ansicpg1251\r\n\\uc1\\pard";
 
-// The part after the header's opening words and before the closing brace.
+// The part after the header and before the closing brace.
 std::string Body(const std::string& rtf) {
-    const std::size_t start = rtf.find("\\fs16");
-    if (start == std::string::npos || rtf.back() != '}')
+    if (!rtf.starts_with(kHeader) || rtf.back() != '}')
         return "<no body>";
-    return rtf.substr(start + 5, rtf.size() - start - 6);
+    return rtf.substr(kHeader.size(), rtf.size() - kHeader.size() - 1);
 }
 
-TEST(RtfWriter, WritesTheHeaderFontAndSize) {
-    const std::string rtf = WriteRtf({Make("x")});
+// Pasted, the text takes the font and size of the document it lands in: no font table, no
+// default font, no face or size anywhere in the text.
+TEST(RtfWriter, NamesNoFontAndNoSize) {
+    const std::string rtf = WriteRtf({Make("Да·да x", "0111220", 1), Make("")});
     EXPECT_TRUE(rtf.starts_with(kHeader)) << rtf;
-    EXPECT_NE(rtf.find("\\f0\\fs16"), std::string::npos) << rtf;
     EXPECT_TRUE(rtf.ends_with("}")) << rtf;
     EXPECT_TRUE(LooksLikeRtf(rtf));
+    for (const char* word : {"\\f", "\\deff"})  // \f0, \fs16, \fonttbl and the like
+        EXPECT_EQ(rtf.find(word), std::string::npos) << word << " in " << rtf;
 }
 
 TEST(RtfWriter, WritesEachCharacterAsRtf) {

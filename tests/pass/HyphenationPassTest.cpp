@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "base/Error.h"
 #include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
@@ -8,6 +10,7 @@
 #include "pass/HyphenationPass.h"
 #include "pass/StyleCarryOver.h"
 #include "tests/support/Documents.h"
+#include "tests/support/OwnStyleCases.h"
 #include "tests/support/VisibleText.h"
 
 namespace softhyph {
@@ -28,6 +31,7 @@ using Set = RecordingOutput::StyleSet;
 
 constexpr TFontStyles kPlain{};
 constexpr TFontStyles kBold{fsBold};
+constexpr TFontStyles kItalic{fsItalic};
 
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({
@@ -113,7 +117,10 @@ TEST(Pass, ALineWithoutLettersMakesNoLookupAndMovesNoCursor) {
     const PassRun run(PlainDocument({"hello, 1990 — ok"}), PlainDocument({"hello, 1990 — ok"}),
                       none);
     EXPECT_THAT(TextOf(run.Rx2.editor), ElementsAre("hello, 1990 — ok "));
-    EXPECT_TRUE(run.R1.reads.empty());
+    // R1 is read for the line's own 16 characters alone: the cursor captures no word.
+    std::vector<std::int64_t> own(16);
+    std::iota(own.begin(), own.end(), 0);
+    EXPECT_EQ(run.R1.reads, own);
 }
 
 TEST(Pass, ShowsTheOutputAtTheEndAndHidesTheSources) {
@@ -143,7 +150,50 @@ TEST(Pass, HandsEachLinesForeignCharactersOn) {
     EXPECT_EQ(DecodeCp1251(run.Line(0).text, run.Line(0).foreign), "é аба\u00ADжур ☺ ");
 }
 
-// ---- the style carry-over -----------------------------------------------------------------
+// ---- the styles where the copies agree: each character its own ------------------------------
+
+class OwnStyles : public ::testing::TestWithParam<support::OwnStyleCase> {};
+
+TEST_P(OwnStyles, EachOutputCharacterTakesTheStyleOfItsSourceCharacter) {
+    const support::OwnStyleCase& c = GetParam();
+    static const Dictionary words(support::OwnStyleWords());
+    const PassRun run({Styled(c.source)}, {Styled(c.source)}, words);
+    EXPECT_EQ(RunsOf(run.Line(0)), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OwnStyles, ::testing::ValuesIn(support::OwnStyleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CarryOver, StylesOfOwnCharactersLinesTheOutputUpWithItsSource) {
+    // One hex digit of style bits a character (1 bold, 2 italic, 4 underline, 8 strikeout).
+    const auto styles = [](std::string_view bits) {
+        std::vector<TFontStyles> list;
+        for (const char bit : bits)
+            list.push_back(TFontStyles::FromBits(
+                static_cast<std::uint8_t>(std::stoi(std::string(1, bit), nullptr, 16))));
+        return list;
+    };
+    struct Row {
+        const char* name;
+        const char* plain;
+        const char* plainBits;
+        const char* out;
+        const char* outBits;
+    };
+    for (const Row& row : {
+             Row{"the same text", "аб", "12", "аб", "12"},
+             Row{"soft hyphens put in", "абв", "124", "а·б·в", "11224"},
+             Row{"a soft hyphen of the source kept", "а·б", "148", "а·б", "148"},
+             Row{"a soft hyphen of the source left out", "а·б", "148", "аб", "18"},
+             Row{"the added space", "аб", "1c", "аб ", "1c0"},
+             Row{"the added space after bold italic", "а", "f", "а ", "f3"},
+             Row{"styles missing are plain", "абв", "1", "абв ", "1000"},
+         }) {
+        std::vector<TFontStyles> out;
+        StylesOfOwnCharacters(Cp(row.plain), styles(row.plainBits), Cp(row.out), out);
+        EXPECT_EQ(out, styles(row.outBits)) << row.name;
+    }
+}
 
 TEST(CarryOver, LineStartCountsTwoPositionsPerLineBreak) {
     MemoryFormattedSource R1(PlainDocument({"ab", "", "cde"}));
@@ -151,27 +201,11 @@ TEST(CarryOver, LineStartCountsTwoPositionsPerLineBreak) {
     EXPECT_THAT(source.LineStarts(), ElementsAre(0, 4, 6, 11, 13));
 }
 
-TEST(CarryOver, ALineOfOneStyleGetsOneRunFromItsFirstCapturedWord) {
-    // The source has a line after this one, so that rule 1 may skip the number.
-    const PassRun run({Styled({{"1990 один два три", kBold}}), StyledLine::Plain("")},
-                      PlainDocument({"1990 один два три"}));
-    // The number lies in no run and stays as it was appended: plain.
-    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("1990 ", ""), Pair("один два три ", "b")));
-    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{5, 13, kBold.Bits()}));
-}
-
-TEST(CarryOver, OnTheLastSourceLineAWordWithoutLettersIsNotSkipped) {
-    // один meets "1990 ", is not captured, and два steps over один by rule 2.
-    const PassRun run({Styled({{"1990 один два три", kBold}})},
-                      PlainDocument({"1990 один два три"}));
-    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{10, 8, kBold.Bits()}));
-}
-
 TEST(CarryOver, TheBoldMiddleWordOpensARunOfItsOwn) {
     const PassRun run({Styled({{"один ", kPlain}, {"два", kBold}, {" три", kPlain}})});
     EXPECT_THAT(RunsOf(run.Line(0)),
-                ElementsAre(Pair("один ", ""), Pair("два ", "b"), Pair("три ", "")));
-    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{0, 5, 0}, Set{5, 4, 1}, Set{9, 4, 0}));
+                ElementsAre(Pair("один ", ""), Pair("два", "b"), Pair(" три ", "")));
+    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{0, 5, 0}, Set{5, 3, 1}, Set{8, 5, 0}));
 }
 
 TEST(CarryOver, EachStyleTravelsAndEveryLineStartsAfresh) {
@@ -180,15 +214,71 @@ TEST(CarryOver, EachStyleTravelsAndEveryLineStartsAfresh) {
         Styled({{"один", {fsItalic}}}),
     };
     const PassRun run(formatted, PlainDocument({"один два три", "один"}));
-    EXPECT_THAT(RunsOf(run.Line(0)),
-                ElementsAre(Pair("один ", "i"), Pair("два ", "u"), Pair("три ", "bs")));
-    // The second line's first run has the style of the first line's first: it opens anyway.
+    // The space added after три keeps its bold, not its strikeout.
+    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("один ", "i"), Pair("два ", "u"),
+                                                 Pair("три", "bs"), Pair(" ", "b")));
     EXPECT_THAT(run.Rx2.styleSets.back(), (Set{14, 5, fsItalic}));
+}
+
+TEST(CarryOver, ALineWithoutLettersKeepsItsOwnStyle) {
+    const PassRun run({Styled({{"один", kBold}}), Styled({{"123", kPlain}})},
+                      PlainDocument({"один", "123"}));
+    EXPECT_THAT(RunsOf(run.Line(1)), ElementsAre(Pair("123 ", "")));
+}
+
+TEST(CarryOver, ALineKeepsEveryOneOfItsStyleChanges) {
+    // 150 words in turn bold and plain: 150 runs, beyond any fixed table.
+    std::vector<std::pair<std::string, TFontStyles>> pieces;
+    std::string plain;
+    for (int k = 0; k < 150; ++k) {
+        pieces.emplace_back("да ", k % 2 ? kBold : kPlain);
+        plain += "да ";
+    }
+    const PassRun run({Styled(pieces)}, PlainDocument({plain.c_str()}));
+    EXPECT_EQ(run.Rx2.styleSets.size(), 150u);
+    EXPECT_EQ(RunsOf(run.Line(0)).size(), 150u);
+}
+
+// ---- the styles where the copies differ: the words matched --------------------------------
+
+// The plain copy of `lines` apart from the formatted one, as an office program's may be: a
+// space at the end of each line. The output text and the words are the same, but no line is
+// R1's text, so the carry-over matches the words.
+StyledDocument SpaceAtLineEnds(StyledDocument lines) {
+    for (StyledLine& line : lines)
+        line = StyledLine::Plain(line.text + ' ', line.foreign);
+    return lines;
+}
+
+TEST(CarryOver, ALineOfOneStyleGetsOneRunFromItsFirstCapturedWord) {
+    // The source has a line after this one, so that rule 1 may skip the number.
+    const PassRun run({Styled({{"1990 один два три", kBold}}), StyledLine::Plain("")},
+                      SpaceAtLineEnds(PlainDocument({"1990 один два три"})));
+    // The number lies in no run and stays as it was appended: plain.
+    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("1990 ", ""), Pair("один два три ", "b")));
+    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{5, 13, kBold.Bits()}));
+}
+
+TEST(CarryOver, OnTheLastSourceLineAWordWithoutLettersIsNotSkipped) {
+    // один meets "1990 ", is not captured, and два steps over один by rule 2.
+    const PassRun run({Styled({{"1990 один два три", kBold}})},
+                      SpaceAtLineEnds(PlainDocument({"1990 один два три"})));
+    EXPECT_THAT(run.Rx2.styleSets, ElementsAre(Set{10, 8, kBold.Bits()}));
+}
+
+TEST(CarryOver, AMatchedWordTakesItsStyleOverItsTrailAndTheSpaceAfter) {
+    const StyledDocument formatted = {
+        Styled({{"один ", {fsItalic}}, {"два", {fsUnderline}}, {", три", {fsStrikeOut}}})};
+    const PassRun run(formatted, SpaceAtLineEnds(PlainDocument({"один два, три"})));
+    EXPECT_THAT(RunsOf(run.Line(0)),
+                ElementsAre(Pair("один ", "i"), Pair("два, ", "u"), Pair("три ", "s")));
 }
 
 TEST(CarryOver, TheStyleComesFromTheSecondCharacterOfTheSourceWord) {
     // «Слово» is read at С; the one-letter word и at the space after it.
-    const PassRun run({Styled({{"«", kPlain}, {"Слово» ", kBold}, {"и", kBold}, {" да", kPlain}})});
+    const StyledDocument formatted = {
+        Styled({{"«", kPlain}, {"Слово» ", kBold}, {"и", kBold}, {" да", kPlain}})};
+    const PassRun run(formatted, SpaceAtLineEnds(PlainDocument({"«Слово» и да"})));
     EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("«Сло·во» ", "b"), Pair("и да ", "")));
     EXPECT_THAT(run.R1.reads, ElementsAre(1, 9, 11));
 }
@@ -201,7 +291,7 @@ TEST(CarryOver, WithAnEmptySourceEveryLineIsSetPlain) {
 
 TEST(CarryOver, ALineWithoutCaptureTakesTheStyleReadLast) {
     const PassRun run({Styled({{"один", kBold}}), Styled({{"123", kPlain}})},
-                      PlainDocument({"один", "123"}));
+                      SpaceAtLineEnds(PlainDocument({"один", "123"})));
     EXPECT_THAT(RunsOf(run.Line(1)), ElementsAre(Pair("123 ", "b")));
 }
 
@@ -209,10 +299,11 @@ TEST(CarryOver, ATabInALineLoadedFirstJoinsTwoSourceWords) {
     // As line 0, "да<tab>год" is one source word: год is held, not captured, and stays in the
     // run of да. Loaded by a refill, the tab is a space and год is captured bold.
     const StyledLine tabbed = Styled({{"да\t", kPlain}, {"год", kBold}});
-    const PassRun first({tabbed}, PlainDocument({"да\tгод"}));
+    const PassRun first({tabbed}, SpaceAtLineEnds(PlainDocument({"да\tгод"})));
     EXPECT_THAT(RunsOf(first.Line(0)), ElementsAre(Pair("да\tгод ", "")));
 
-    const PassRun refilled({Styled({{"x", kPlain}}), tabbed}, PlainDocument({"x", "да\tгод"}));
+    const PassRun refilled({Styled({{"x", kPlain}}), tabbed},
+                           SpaceAtLineEnds(PlainDocument({"x", "да\tгод"})));
     EXPECT_THAT(RunsOf(refilled.Line(1)), ElementsAre(Pair("да\t", ""), Pair("год ", "b")));
 }
 
@@ -236,23 +327,23 @@ TEST(CarryOver, Rule2StepsOverASourceWordThatHoldsThePreviousCore) {
 
 TEST(CarryOver, Rule3HoldsTheCursorForACoreFoundInThePreviousSourceWord) {
     const StyledDocument document = {Styled({{"как\u00A0бы ", kBold}, {"сказать", kPlain}})};
-    const PassRun run(document);
+    const PassRun run(document, SpaceAtLineEnds(document));
     // как at column 0, сказать at column 7; бы is not captured and stays in the run of как.
     EXPECT_THAT(run.R1.reads, ElementsAre(1, 8));
     EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("как\u00A0бы ", "b"), Pair("ска·зать ", "")));
 }
 
-TEST(CarryOver, ALineKeepsEveryOneOfItsStyleChanges) {
-    // 150 words in turn bold and plain: 150 runs, beyond any fixed table.
-    std::vector<std::pair<std::string, TFontStyles>> pieces;
-    std::string plain;
-    for (int k = 0; k < 150; ++k) {
-        pieces.emplace_back("да ", k % 2 ? kBold : kPlain);
-        plain += "да ";
-    }
-    const PassRun run({Styled(pieces)}, PlainDocument({plain.c_str()}));
-    EXPECT_EQ(run.Rx2.styleSets.size(), 150u);
-    EXPECT_EQ(RunsOf(run.Line(0)).size(), 150u);
+TEST(CarryOver, EachLineIsStyledByItsOwnWayAsItsCopiesAgreeOrDiffer) {
+    // Line 0 differs (a space at its end): matched, its bold word's run spans the space. Line 1
+    // agrees: its own characters. Line 2 differs and captures nothing: the style read last,
+    // from line 0's words, as the cursor walked line 1's too.
+    const StyledDocument formatted = {Styled({{"да ", kPlain}, {"нет", kBold}}),
+                                      Styled({{"сло", kItalic}, {"во", kPlain}}),
+                                      Styled({{"42", kPlain}})};
+    const PassRun run(formatted, PlainDocument({"да нет ", "слово", "42 "}));
+    EXPECT_THAT(RunsOf(run.Line(0)), ElementsAre(Pair("да ", ""), Pair("нет ", "b")));
+    EXPECT_THAT(RunsOf(run.Line(1)), ElementsAre(Pair("сло·", "i"), Pair("во ", "")));
+    EXPECT_THAT(RunsOf(run.Line(2)), ElementsAre(Pair("42 ", "i")));
 }
 
 }  // namespace
