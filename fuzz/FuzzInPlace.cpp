@@ -158,73 +158,74 @@ void CheckBreaks(const GumboNode* page, const GumboNode* output) {
                 Fail("a text node did not get the breaks of its words");
             }
         }
-
-        // The part through an XmlPartStream in pieces of `piece` bytes: its output, or its Error's
-        // message after "error: ".
-        std::string Streamed(std::string_view part, softhyph::XmlDialect dialect,
-                             std::size_t piece) {
-            try {
-                softhyph::XmlPartStream stream(Words(), dialect);
-                std::string out;
-                for (std::size_t at = 0; at < part.size(); at += piece)
-                    stream.Feed(part.substr(at, piece), out);
-                stream.Finish(out);
-                return out;
-            } catch (const softhyph::Error& e) {
-                return std::string("error: ") + e.what();
-            }
-        }
-
-        std::string Whole(std::string_view part, softhyph::XmlDialect dialect) {
-            try {
-                return softhyph::HyphenateXmlPart(Words(), part, dialect);
-            } catch (const softhyph::Error& e) {
-                return std::string("error: ") + e.what();
-            }
-        }
-
-    }  // namespace
-
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-        const std::string input(reinterpret_cast<const char*>(data), size);
-        try {
-            const std::string output = softhyph::HyphenateHtml(Words(), input);
-            for (const std::string_view marker : {"&shy;", "&#173;"}) {
-                if (input.find(marker) == std::string::npos &&
-                    output.find(marker) != std::string::npos && Without(output, marker) != input)
-                    Fail("the page changed beyond its soft hyphens");
-            }
-            if (output.size() < input.size())
-                Fail("the page lost bytes");
-            // The trees are compared where the parser reads the page's own bytes: UTF-8 without a
-            // mark.
-            const softhyph::html::PageEncoding encoding = softhyph::html::EncodingOf(input);
-            if (encoding.encoding == softhyph::Encoding::Utf8 && encoding.bomLength == 0) {
-                const Parsed page(input);
-                const Parsed hyphenated(output);
-                CheckBreaks(page.Document(), hyphenated.Document());
-            }
-        } catch (const softhyph::Error&) {
-        }
-        try {
-            const std::string output =
-                softhyph::HyphenateXmlPart(Words(), input, softhyph::XmlDialect::OpenDocument);
-            if (input.find("\xC2\xAD") == std::string::npos && Without(output, "\xC2\xAD") != input)
-                Fail("the OpenDocument part changed beyond its soft hyphens");
-        } catch (const softhyph::Error&) {
-        }
-        try {
-            const std::string output =
-                softhyph::HyphenateXmlPart(Words(), input, softhyph::XmlDialect::Wordprocessing);
-            if (output.size() < input.size())
-                Fail("the Word part lost bytes");
-        } catch (const softhyph::Error&) {
-        }
-        const std::size_t piece = size == 0 ? 1 : data[0] % 61 + 1;
-        for (const auto dialect :
-             {softhyph::XmlDialect::OpenDocument, softhyph::XmlDialect::Wordprocessing}) {
-            if (Streamed(input, dialect, piece) != Whole(input, dialect))
-                Fail("a part fed in pieces came out otherwise than whole");
-        }
-        return 0;
     }
+}
+
+// The part through an XmlPartStream in pieces of `piece` bytes: its output, or its Error's
+// message after "error: ".
+std::string Streamed(std::string_view part, softhyph::XmlDialect dialect, std::size_t piece) {
+    try {
+        softhyph::XmlPartStream stream(Words(), dialect);
+        std::string out;
+        for (std::size_t at = 0; at < part.size(); at += piece)
+            stream.Feed(part.substr(at, piece), out);
+        stream.Finish(out);
+        return out;
+    } catch (const softhyph::Error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+std::string Whole(std::string_view part, softhyph::XmlDialect dialect) {
+    try {
+        return softhyph::HyphenateXmlPart(Words(), part, dialect);
+    } catch (const softhyph::Error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    try {
+        const std::string output = softhyph::HyphenateHtml(Words(), input);
+        for (const std::string_view marker : {"&shy;", "&#173;"}) {
+            if (input.find(marker) == std::string::npos &&
+                output.find(marker) != std::string::npos && Without(output, marker) != input)
+                Fail("the page changed beyond its soft hyphens");
+        }
+        if (output.size() < input.size())
+            Fail("the page lost bytes");
+        // The trees are compared where the parser reads the page's own bytes: UTF-8 without a
+        // mark.
+        const softhyph::html::PageEncoding encoding = softhyph::html::EncodingOf(input);
+        if (encoding.encoding == softhyph::Encoding::Utf8 && encoding.bomLength == 0) {
+            const Parsed page(input);
+            const Parsed hyphenated(output);
+            CheckBreaks(page.Document(), hyphenated.Document());
+        }
+    } catch (const softhyph::Error&) {
+    }
+    try {
+        const std::string output =
+            softhyph::HyphenateXmlPart(Words(), input, softhyph::XmlDialect::OpenDocument);
+        if (input.find("\xC2\xAD") == std::string::npos && Without(output, "\xC2\xAD") != input)
+            Fail("the OpenDocument part changed beyond its soft hyphens");
+    } catch (const softhyph::Error&) {
+    }
+    try {
+        const std::string output =
+            softhyph::HyphenateXmlPart(Words(), input, softhyph::XmlDialect::Wordprocessing);
+        if (output.size() < input.size())
+            Fail("the Word part lost bytes");
+    } catch (const softhyph::Error&) {
+    }
+    const std::size_t piece = size == 0 ? 1 : data[0] % 61 + 1;
+    for (const auto dialect :
+         {softhyph::XmlDialect::OpenDocument, softhyph::XmlDialect::Wordprocessing}) {
+        if (Streamed(input, dialect, piece) != Whole(input, dialect))
+            Fail("a part fed in pieces came out otherwise than whole");
+    }
+    return 0;
+}
