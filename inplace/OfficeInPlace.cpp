@@ -484,6 +484,17 @@ Archive OpenArchive(const std::string& path, DocumentArchive& document, const st
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
                                    const std::string& output, const OfficeLimits& limits,
                                    const HyphenationSettings& settings, const OfficeNames& shown) {
+    return RewriteOfficeDocument(
+        input, output,
+        [&](std::string_view xml, XmlDialect dialect) {
+            return HyphenateXmlPart(dictionary, xml, dialect, settings);
+        },
+        "hyphenated", limits, shown);
+}
+
+OfficeKind RewriteOfficeDocument(const std::string& input, const std::string& output,
+                                 const TextPartRewrite& rewrite, std::string_view doing,
+                                 const OfficeLimits& limits, const OfficeNames& shown) {
     const std::string& shownInput = shown.input.empty() ? input : shown.input;
     const std::string& shownOutput = shown.output.empty() ? output : shown.output;
     std::error_code same;
@@ -527,10 +538,10 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
         const std::string xml = ReadEntry(archive.get(), part.index, entry, shownInput);
         std::string hyphenated;
         try {
-            hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect, settings);
+            hyphenated = rewrite(xml, part.dialect);
         } catch (const Error& e) {
-            throw Error(shownInput + ": the part " + entry.name +
-                        " cannot be hyphenated: " + e.what());
+            throw Error(shownInput + ": the part " + entry.name + " cannot be " +
+                        std::string(doing) + ": " + e.what());
         }
         if (hyphenated == xml)
             continue;
