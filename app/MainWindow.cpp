@@ -281,6 +281,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     N1 = Mn1->addAction(tr("Paste"));
     N2 = Mn1->addAction(tr("Copy"));
     N3 = Mn1->addAction(tr("Select all"));
+    RemoveSoftHyphens = Mn1->addAction(tr("Remove soft hyphens"));
     AddFileCommands();
     // After a separator, the document before the last intake and back again (one step each way).
     Mn1->addSeparator();
@@ -299,6 +300,8 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     connect(N1, &QAction::triggered, this, [this] { Guarded([this] { N1Click(); }); });
     connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
     connect(N3, &QAction::triggered, this, [this] { Guarded([this] { N3Click(); }); });
+    connect(RemoveSoftHyphens, &QAction::triggered, this,
+            [this] { Guarded([this] { RemoveSoftHyphensClick(); }); });
     // After a separator, the options: how the view looks (the soft hyphens as "·" and the
     // unknown words underlined; Ctrl+H works whether the menu is open or not), and whether the
     // pass breaks the words the list does not hold.
@@ -776,6 +779,14 @@ void TForm1::N2Click() {
 
 void TForm1::N3Click() {
     Rx2->selectAll();
+}
+
+// The view shows the document as it came in, without a soft hyphen, its own ones too: what is
+// copied or saved from the view then has none. The next pass (a new intake, a changed option)
+// puts them in again.
+void TForm1::RemoveSoftHyphensClick() {
+    const BusyCursor busy;
+    rx2Editor_->RemoveSoftHyphens();
 }
 
 void TForm1::ShowSoftHyphensClick() {

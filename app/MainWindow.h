@@ -187,6 +187,7 @@ class TForm1 : public QWidget {
     // Copies the selection; with nothing selected, the whole result, and the strip says so.
     void N2Click();
     void N3Click();  // select all
+    void RemoveSoftHyphensClick();
     // "Показывать переносы" was checked or cleared.
     void ShowSoftHyphensClick();
     // "Переносить незнакомые слова" was checked or cleared.
@@ -251,6 +252,7 @@ class TForm1 : public QWidget {
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    QAction* RemoveSoftHyphens = nullptr;      // "Убрать мягкие переносы"
     QAction* ShowSoftHyphens = nullptr;        // "Показывать переносы", Ctrl+H
     QAction* HyphenateUnknownWords = nullptr;  // "Переносить незнакомые слова"
     QAction* HyphenationOptions = nullptr;  // "Параметры переносов…"

@@ -24,6 +24,7 @@ const std::string_view kUsage =
     "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
     "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
     "       softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...\n"
+    "       softhyph-cli --remove [--encoding NAME] [-o|--output FILE] [INPUT]\n"
     "       softhyph-cli -h|--help | -V|--version\n";
 
 const std::string_view kHelp =
@@ -64,6 +65,7 @@ const std::string_view kHelp =
     "  -o, --output FILE  write to FILE instead of standard output; FILE is replaced only\n"
     "                     once the whole result is written\n"
     "  -j, --jobs N       hyphenate on N cores (default: all; 1: on one)\n"
+    "  --remove           take the soft hyphens out instead of putting them in (below)\n"
     "  --in-place         replace each FILE by itself hyphenated, in its own format\n"
     "  --output-dir DIR   write each FILE hyphenated, in its own format, under its own\n"
     "                     name into DIR, which must exist\n"
@@ -82,7 +84,15 @@ const std::string_view kHelp =
     "Several files: with --in-place or --output-dir, each FILE takes its own way as above\n"
     "and keeps its format (text, RTF, an HTML page, .docx, .odt; a .doc through\n"
     "LibreOffice), up to --jobs files at once, each on one core. A file that fails is\n"
-    "named on standard error and the others go on; the exit status is then 1.\n";
+    "named on standard error and the others go on; the exit status is then 1.\n"
+    "\n"
+    "Removal: with --remove, the soft hyphens of a text (U+00AD in its encoding), an HTML\n"
+    "page (&shy;, &#173;, &#xAD; and U+00AD in its text, never in tags, comments, scripts\n"
+    "or styles), an RTF document (\\-, \\u173, and \\'ad in a Windows code page) or a .docx\n"
+    "or .odt document (w:softHyphen and U+00AD in its text parts) are taken out and every\n"
+    "other byte kept, in the same format; a hyphenated file comes back as it was before.\n"
+    "It takes --output, --in-place, --output-dir, --encoding and --jobs; the options of\n"
+    "the breaks, --dictionary, --to and --shy are usage errors with it.\n";
 
 const std::string_view kCopyright =
     "Copyright (c) The softhyph authors\n"
@@ -107,6 +117,7 @@ enum LongOnly : int {
 };
 // Those of several files, apart from the others.
 enum BatchLongOnly : int { kInPlace = 320, kOutputDir };
+enum RemovalLongOnly : int { kRemove = 340 };
 
 constexpr option kLongOptions[] = {
     {"dictionary", required_argument, nullptr, kDictionary},
@@ -122,6 +133,7 @@ constexpr option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"in-place", no_argument, nullptr, kInPlace},
     {"output-dir", required_argument, nullptr, kOutputDir},
+    {"remove", no_argument, nullptr, kRemove},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -183,10 +195,16 @@ Options ParseOptions(int argc, char** argv) {
     // getopt_long's own messages are left out: the usage errors below word them.
     opterr = 0;
     optind = 0;  // from the start, whatever an earlier parse left
+    // The options that shape the breaks or the output's format, which removal has none of.
+    std::vector<int> notForRemoval;
     for (;;) {
         const int code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
         if (code == -1)
             break;
+        if (code == kDictionary || code == kUnknownWords || code == kMinBefore ||
+            code == kMinAfter || code == kCapitals || code == kCapitalized || code == kTo ||
+            code == kShy)
+            notForRemoval.push_back(code);
         const std::string value = optarg != nullptr ? optarg : "";
         switch (code) {
             case ':': {
@@ -202,7 +220,7 @@ Options ParseOptions(int argc, char** argv) {
             case '?':
                 // A known option's code: an option that takes no value was given one
                 // ("--help=x"); else the option is unknown: a long one's code is 0.
-                if (optopt == 'h' || optopt == 'V' || optopt == kInPlace)
+                if (optopt == 'h' || optopt == 'V' || optopt == kInPlace || optopt == kRemove)
                     throw UsageError{"option " + LongNameOf(optopt) + " takes no value"};
                 throw UsageError{"unknown option " +
                                  (optopt == 0 ? Written(argv[optind - 1])
@@ -263,6 +281,9 @@ Options ParseOptions(int argc, char** argv) {
             case kOutputDir:
                 options.outputDir = value;
                 break;
+            case kRemove:
+                options.remove = true;
+                break;
             case 'j': {
                 char* end = nullptr;
                 errno = 0;
@@ -279,6 +300,9 @@ Options ParseOptions(int argc, char** argv) {
     options.inputs.assign(argv + optind, argv + argc);
     if (!options.inputs.empty())
         options.input = options.inputs.front();
+    if (options.remove && !notForRemoval.empty())
+        throw UsageError{LongNameOf(notForRemoval.front()) +
+                         " does not go with --remove: soft hyphens are taken out as they are"};
     if (options.Batch())
         CheckBatchOptions(options);
     else if (options.inputs.size() > 1)

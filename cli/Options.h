@@ -8,6 +8,7 @@
 //                [--encoding NAME] [--to text|rtf|html] [--shy entity|char] [-o|--output FILE]
 //                [-j|--jobs N] [INPUT]
 //   softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...
+//   softhyph-cli --remove [--encoding NAME] [-o|--output FILE] [INPUT]   (or a batch's form)
 //   softhyph-cli -h|--help | -V|--version
 //
 // ParseOptions reads the arguments as getopt_long reads them: a value as the next argument or
@@ -28,6 +29,12 @@
 //   --in-place -o x a b  "--output does not go with --in-place or --output-dir"
 //   --output-dir d --to rtf a   "--to does not go with --in-place or --output-dir: each file
 //                                keeps its format"
+//
+// --remove takes soft hyphens out (cli/Removal.h), and refuses what shapes breaks or formats:
+//
+//   --remove --min-before 2    "--min-before does not go with --remove: soft hyphens are taken
+//                               out as they are" (also --dictionary, --unknown-words,
+//                               --min-after, --capitals, --capitalized, --to, --shy)
 //
 // Prepare
 // then opens and checks what they name, in this order, before any conversion or pass: the input (a
@@ -86,6 +93,8 @@ struct Options {
     std::vector<std::string> inputs;
     bool Batch() const { return inPlace || outputDir.has_value(); }
     int jobs = 0;  // cores for the pass; 0: all
+    // --remove: the soft hyphens taken out of the input instead (cli/Removal.h).
+    bool remove = false;
     bool help = false;
     bool version = false;
 };

@@ -24,6 +24,7 @@
 #include "base/Stop.h"
 #include "cli/Batch.h"
 #include "cli/Options.h"
+#include "cli/Removal.h"
 #include "cli/Route.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
@@ -331,11 +332,16 @@ int Run(const Options& options) {
         return 0;
     }
     if (!options.Batch()) {
-        Hyphenate(options);
+        if (options.remove)
+            softhyph::cli::RemoveSoftHyphens(options);
+        else
+            Hyphenate(options);
         return 0;
     }
     // What every file needs is checked once, before the first starts.
     softhyph::cli::CheckTargets(options);
+    if (options.remove)
+        return softhyph::cli::RunBatch(options, softhyph::cli::RemoveSoftHyphens, Say) > 0 ? 1 : 0;
     std::unique_ptr<softhyph::Dictionary> words;
     if (options.dictionary)
         words = std::make_unique<softhyph::Dictionary>(softhyph::LoadWordList(*options.dictionary));

@@ -694,9 +694,45 @@ Archive OpenArchive(const std::string& path, DocumentArchive& document, const st
 
 }  // namespace
 
+namespace {
+
+// What hyphenating needs to stream a large part; null for a rewrite that takes parts whole.
+struct PartStreaming {
+    const Dictionary& dictionary;
+    const HyphenationSettings& settings;
+};
+
+OfficeKind RewriteParts(const std::string& input, const std::string& output,
+                        const TextPartRewrite& rewrite, std::string_view doing,
+                        const OfficeLimits& limits, const OfficeNames& shown,
+                        const PartStreaming* streaming);
+
+}  // namespace
+
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
                                    const std::string& output, const OfficeLimits& limits,
                                    const HyphenationSettings& settings, const OfficeNames& shown) {
+    const PartStreaming streaming{dictionary, settings};
+    return RewriteParts(
+        input, output,
+        [&](std::string_view xml, XmlDialect dialect) {
+            return HyphenateXmlPart(dictionary, xml, dialect, settings);
+        },
+        "hyphenated", limits, shown, &streaming);
+}
+
+OfficeKind RewriteOfficeDocument(const std::string& input, const std::string& output,
+                                 const TextPartRewrite& rewrite, std::string_view doing,
+                                 const OfficeLimits& limits, const OfficeNames& shown) {
+    return RewriteParts(input, output, rewrite, doing, limits, shown, nullptr);
+}
+
+namespace {
+
+OfficeKind RewriteParts(const std::string& input, const std::string& output,
+                        const TextPartRewrite& rewrite, std::string_view doing,
+                        const OfficeLimits& limits, const OfficeNames& shown,
+                        const PartStreaming* streaming) {
     const std::string& shownInput = shown.input.empty() ? input : shown.input;
     const std::string& shownOutput = shown.output.empty() ? output : shown.output;
     std::error_code same;
@@ -744,26 +780,28 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
     for (const TextPart& part : parts) {
         const Entry& entry = entries[part.index];
         zip_source_t* source = nullptr;
-        if (entry.size <= limits.wholePart) {
+        if (streaming == nullptr || entry.size <= limits.wholePart) {
             const std::string xml = ReadEntry(archive.get(), part.index, entry, shownInput);
-            std::string hyphenated;
+            std::string rewritten;
             try {
-                hyphenated = HyphenateXmlPart(dictionary, xml, part.dialect, settings);
+                rewritten = rewrite(xml, part.dialect);
             } catch (const Error& e) {
-                throw PartError(shownInput, entry, e);
+                throw Error(shownInput + ": the part " + entry.name + " cannot be " +
+                            std::string(doing) + ": " + e.what());
             }
-            if (hyphenated == xml)
+            if (rewritten == xml)
                 continue;
-            compressed.push_back(std::make_unique<CompressedPart>(hyphenated));
+            compressed.push_back(std::make_unique<CompressedPart>(rewritten));
             source = compressed.back()->Source(archive.get());
         } else {
-            const PartOutput measured = MeasurePart(archive.get(), part.index, entry, part.dialect,
-                                                    dictionary, settings, shownInput);
+            const PartOutput measured =
+                MeasurePart(archive.get(), part.index, entry, part.dialect, streaming->dictionary,
+                            streaming->settings, shownInput);
             if (measured.softHyphens == 0)
                 continue;
-            written.push_back(std::make_unique<HyphenatedPart>(archive.get(), part.index, entry,
-                                                               part.dialect, dictionary, settings,
-                                                               shownInput, measured.size));
+            written.push_back(std::make_unique<HyphenatedPart>(
+                archive.get(), part.index, entry, part.dialect, streaming->dictionary,
+                streaming->settings, shownInput, measured.size));
             source = written.back()->Source();
         }
         if (source == nullptr || zip_file_replace(archive.get(), part.index, source, 0) != 0) {
@@ -792,5 +830,7 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
     out.Commit();
     return kind;
 }
+
+}  // namespace
 
 }  // namespace softhyph

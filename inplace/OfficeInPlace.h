@@ -27,8 +27,11 @@
 // `output` are private copies made from and for them (InPlaceRoute.h).
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
+#include "inplace/XmlInPlace.h"
 #include "pass/HyphenationSettings.h"
 
 namespace softhyph {
@@ -57,5 +60,13 @@ OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::stri
                                    const std::string& output, const OfficeLimits& limits = {},
                                    const HyphenationSettings& settings = {},
                                    const OfficeNames& shown = {});
+
+// The same copy with each text part made by `rewrite` instead (SoftHyphenRemoval.h), which
+// throws an Error for a part it cannot take; `doing` words the failure ("hyphenated": "the
+// part word/document.xml cannot be hyphenated: …").
+using TextPartRewrite = std::function<std::string(std::string_view xml, XmlDialect dialect)>;
+OfficeKind RewriteOfficeDocument(const std::string& input, const std::string& output,
+                                 const TextPartRewrite& rewrite, std::string_view doing,
+                                 const OfficeLimits& limits = {}, const OfficeNames& shown = {});
 
 }  // namespace softhyph

@@ -408,6 +408,47 @@ void QtOutputEditor::ShowMarks(bool shown) {
     RefreshUnknownWordMarks();
 }
 
+std::int64_t QtOutputEditor::RemoveSoftHyphens() {
+    const OwnEdit own(*this);
+    std::vector<int> cursors;  // in order
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QChar mark = fragment.charFormat().hasProperty(kShownSoftHyphenProperty)
+                                   ? kShownSoftHyphen
+                                   : kSoftHyphen;
+            const QString text = fragment.text();
+            for (qsizetype i = text.indexOf(mark); i >= 0; i = text.indexOf(mark, i + 1))
+                cursors.push_back(fragment.position() + static_cast<int>(i));
+        }
+    }
+    if (cursors.empty())
+        return 0;
+    std::vector<std::int64_t> positions;
+    positions.reserve(cursors.size());
+    for (const int cursor : cursors)
+        positions.push_back(TextPosition(cursor));
+    QTextCursor cursor(document_);
+    cursor.beginEditBlock();
+    // From the end, so that the places still to go stay where they were.
+    for (auto at = cursors.rbegin(); at != cursors.rend(); ++at) {
+        cursor.setPosition(*at);
+        cursor.setPosition(*at + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        FollowEdit(*at, 1, 0);
+    }
+    cursor.endEditBlock();
+    for (Range& word : unknownWords_) {
+        const auto before = std::lower_bound(positions.begin(), positions.end(), word.start);
+        const auto inside =
+            std::lower_bound(before, positions.end(), word.start + word.length) - before;
+        word.start -= before - positions.begin();
+        word.length -= inside;
+    }
+    RefreshUnknownWordMarks();
+    return static_cast<std::int64_t>(cursors.size());
+}
+
 void QtOutputEditor::SetUnknownWords(std::vector<Range> words) {
     unknownWords_ = std::move(words);
     RefreshUnknownWordMarks();

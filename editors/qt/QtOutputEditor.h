@@ -101,6 +101,10 @@ class QtOutputEditor final : public OutputEditor {
     // under the unknown words. Only the look changes: the text, its styles, the positions, the
     // selection and Snapshot() stay as they are, and lines appended meanwhile show the same.
     void ShowMarks(bool shown);
+    // Takes every soft hyphen out of the document, shown as a "·" or not, every other character
+    // and its styles kept; the unknown words' underlines move with their words. Gives how many
+    // went (none from a document that has none, which stays as it is).
+    std::int64_t RemoveSoftHyphens();
     bool MarksShown() const { return softHyphensShown_; }
     // The words the dictionary did not know, in text positions, rising and apart; Clear()
     // forgets them.

@@ -412,6 +412,10 @@
         <translation>Повторить</translation>
     </message>
     <message>
+        <source>Remove soft hyphens</source>
+        <translation>Убрать мягкие переносы</translation>
+    </message>
+    <message>
         <source>Show soft hyphens</source>
         <translation>Показывать переносы</translation>
     </message>

@@ -239,6 +239,41 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
     EXPECT_FALSE(hyphen.charFormat().hasProperty(QTextFormat::ForegroundBrush));
 }
 
+// "Убрать мягкие переносы": the view shows the document as it came in, without a soft hyphen
+// (its own ones too), with its styles, shown as dots or not, the unknown words still marked.
+TEST_F(WindowSettings, RemovingTheSoftHyphensShowsTheSourceWithoutThem) {
+    const std::string rtf =
+        R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0\'e6\'f3\'f0} \'d8\'e5\'ea\-\'f1\'ef\'e8\'f0 \'ca\'ed\'e8\'e3\'e0\'ec\'e8\par})";
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        const auto window = MakeWindow();
+        window->ShowSoftHyphens->setChecked(shown);
+        PutOnClipboard({{"text/rtf", rtf}});
+        window->N1Click();
+        ASSERT_NE(window->Rx2->toPlainText().toStdString(), "Абажур Шекспир Книгами \n");
+        window->RemoveSoftHyphens->trigger();
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Абажур Шекспир Книгами \n");
+        EXPECT_EQ(window->Rx2Editor().TextLength(), 24);  // the line break counts one
+        QTextCursor bold(window->Rx2->document());
+        bold.setPosition(4);
+        EXPECT_TRUE(bold.charFormat().font().bold());
+        bold.setPosition(10);
+        EXPECT_FALSE(bold.charFormat().font().bold());
+        if (shown) {
+            EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("Шекспир"));
+        }
+        window->N3Click();
+        window->N2Click();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Абажур Шекспир Книгами ");
+        // Nothing left to take: the view stays as it is.
+        window->RemoveSoftHyphens->trigger();
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Абажур Шекспир Книгами \n");
+        // The next pass puts them in again.
+        window->N1Click();
+        EXPECT_NE(window->Rx2->toPlainText().toStdString(), "Абажур Шекспир Книгами \n");
+    }
+}
+
 TEST_F(Window, TheStripShowsTheFiguresOfEachPass) {
     EXPECT_EQ(window.Status->text().toStdString(), "");
     // Шекспир is not in the list, and и is one letter, never unknown; абажур and книгами get soft
@@ -515,7 +550,7 @@ TEST_F(Window, TheViewFollowsWhatTheUserTypesIntoIt) {
 
 TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
     const QList<QAction*> items = window.Mn1->actions();
-    ASSERT_EQ(items.size(), 16);
+    ASSERT_EQ(items.size(), 17);
     // In the source language here, English; in Russian under a Russian locale (the Russian test).
     struct Item {
         QAction* action;
@@ -527,6 +562,7 @@ TEST_F(Window, TheMenuHoldsItsThreeCommandsThenTheOptionsAfterASeparator) {
         {window.N1, "Paste", {}, false},
         {window.N2, "Copy", {}, false},
         {window.N3, "Select all", {}, false},
+        {window.RemoveSoftHyphens, "Remove soft hyphens", {}, false},
         {nullptr, "", {}, false},
         {window.Open, "Open…", QKeySequence(Qt::CTRL | Qt::Key_O), false},
         {window.Recent->menuAction(), "Recent files", {}, false},
@@ -1085,9 +1121,10 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
             menu.push_back(item->text().toStdString());
     }
     EXPECT_THAT(menu,
-                ElementsAre("Вставить", "Копировать", "Выделить всё", "Открыть…", "Недавние файлы",
-                            "Сохранить как…", "Отменить", "Повторить", "Показывать переносы",
-                            "Переносить незнакомые слова", "Параметры переносов…", "О программе"));
+                ElementsAre("Вставить", "Копировать", "Выделить всё", "Убрать мягкие переносы",
+                            "Открыть…", "Недавние файлы", "Сохранить как…", "Отменить", "Повторить",
+                            "Показывать переносы", "Переносить незнакомые слова",
+                            "Параметры переносов…", "О программе"));
     const HyphenationDialog dialog(softhyph::HyphenationSettings{});
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Параметры переносов");
     EXPECT_EQ(dialog.HyphenateCapitalized->text().toStdString(),

@@ -42,6 +42,7 @@ const std::string kUsageLines =
     "                    [--encoding NAME] [--to text|rtf|html] [--shy entity|char]\n"
     "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
     "       softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...\n"
+    "       softhyph-cli --remove [--encoding NAME] [-o|--output FILE] [INPUT]\n"
     "       softhyph-cli -h|--help | -V|--version\n";
 
 struct Result {
@@ -517,6 +518,7 @@ TEST(Cli, TakesEachOptionInEveryFormItHas) {
         {"options after INPUT", {{"--to", "rtf", "-j", "2", input}, {input, "--to", "rtf", "-j2"}}},
         {"INPUT after --", {{input}, {"--", input}, {"-j", "1", "--", input}}},
         {"standard input", {{"-"}, {"--jobs=1", "-"}}},
+        {"--remove", {{"--remove", input}, {input, "--remove"}, {"--rem", "-j1", input}}},
         {"--version", {{"--version"}, {"-V"}, {"--vers"}}},
         {"--help", {{"--help"}, {"-h"}}},
     };

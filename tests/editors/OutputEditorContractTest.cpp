@@ -534,6 +534,42 @@ TEST(QtOutputEditor, ASliceReadsAsTheSliceOfTheWholeText) {
     }
 }
 
+// Soft hyphens taken out of the view: the text and styles are the snapshot's without them, its
+// positions counted afresh across characters beyond U+FFFF and stand-ins, the dots shown or not.
+TEST(QtOutputEditor, TakesTheSoftHyphensOutAndCountsTheRestAfresh) {
+    for (const bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "soft hyphens shown" : "soft hyphens hidden");
+        QtOutputEditor editor;
+        editor.ShowMarks(marks);
+        const Cp1251Text first = EncodeCp1251("😀аба\u00ADжур·\uFFFD");
+        editor.AppendLine(first.bytes, first.foreign);
+        const Cp1251Text second = EncodeCp1251("кни\u00ADга\u00ADми 😀");
+        editor.AppendLine(second.bytes, second.foreign);
+        editor.SetSelStart(1);
+        editor.SetSelLength(4);
+        editor.SetSelectionStyle(kBold);
+        StyledDocument expected = editor.Snapshot();
+        for (StyledLine& line : expected) {
+            std::string text;
+            std::vector<TFontStyles> styles;
+            for (std::size_t i = 0; i < line.text.size(); ++i) {
+                if (line.text[i] == '\xAD')
+                    continue;
+                text += line.text[i];
+                if (i < line.styles.size())
+                    styles.push_back(line.styles[i]);
+            }
+            line.text = text;
+            line.styles = styles;
+        }
+        EXPECT_EQ(editor.RemoveSoftHyphens(), 3);
+        EXPECT_EQ(Described(editor.Snapshot()), Described(expected));
+        EXPECT_EQ(editor.TextLength(), 20);
+        EXPECT_EQ(editor.RemoveSoftHyphens(), 0);
+        EXPECT_EQ(Described(editor.Snapshot()), Described(expected));
+    }
+}
+
 TEST(QtOutputEditor, HandsTheViewTheSelectionSetWhileShown) {
     QtOutputEditor editor;
     AppendText(editor, "😀ab😀c");
