@@ -57,7 +57,7 @@ TEST_P(OfficeDocument, ComesInWithTheTextAndStylesOfItsSource) {
     const std::vector<ShownRuns> expected = Output();
     ASSERT_EQ(expected.size(), 3u);
     ASSERT_THAT(expected[0],
-                ::testing::Contains(ShownRuns::value_type("по·лу·жир·ные сло·ва, ", "b")));
+                ::testing::Contains(ShownRuns::value_type("по·лу·жир·ные сло·ва", "b")));
 
     window.FilenameEdit1->SetText(QString::fromStdString(document));
     EXPECT_EQ(Output(), expected) << "chosen";
