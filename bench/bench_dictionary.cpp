@@ -181,8 +181,17 @@ void RunCached(benchmark::State& state, Stream which) {
     }
     const std::size_t size = std::min<std::size_t>(stream.size(), 1'000'000);
     softhyph::WordCache cache(BuiltIn());
-    std::size_t i = 0;
+    // hit_rate: the share of the stream's words, once through from an empty cache, that the
+    // cache answers itself.
+    std::size_t held = 0;
     std::string word;
+    for (std::size_t j = 0; j < size; ++j) {
+        held += cache.Holds(stream[j]);
+        word = stream[j];
+        cache.HyphenateWord(word);
+    }
+    state.counters["hit_rate"] = static_cast<double>(held) / static_cast<double>(size);
+    std::size_t i = 0;
     for (auto _ : state) {
         word = stream[i];
         benchmark::DoNotOptimize(cache.HyphenateWord(word).data());

@@ -14,6 +14,111 @@ namespace {
 
 // The smallest page there is on the machines the program runs on.
 constexpr std::size_t kPageBytes = 4096;
+constexpr std::size_t kLineBytes = 64;
+
+// An entry's first byte: the folded word's length (1..63, 0 ends the line's entries), whether
+// the dictionary found the word, and whether the answer is kept as it stands. Then, for an
+// answer kept as soft hyphens, one bit a letter (bit i of byte i / 8: a soft hyphen after letter
+// i) and the folded word; for one kept as it stands, the answer's length, the folded word and the
+// answer.
+constexpr unsigned kLengthBits = 0x3F;
+constexpr unsigned kFoundBit = 0x40;
+constexpr unsigned kAsItStandsBit = 0x80;
+constexpr std::size_t kLongestWord = kLengthBits;
+
+constexpr std::size_t MaskBytes(std::size_t letters) {
+    return (letters + 7) / 8;
+}
+
+std::size_t EntryBytes(const unsigned char* entry) {
+    const std::size_t letters = entry[0] & kLengthBits;
+    return (entry[0] & kAsItStandsBit) != 0 ? 2 + letters + entry[1]
+                                            : 1 + MaskBytes(letters) + letters;
+}
+
+const unsigned char* EntryWord(const unsigned char* entry) {
+    const std::size_t letters = entry[0] & kLengthBits;
+    return entry + ((entry[0] & kAsItStandsBit) != 0 ? 2 : 1 + MaskBytes(letters));
+}
+
+// Where the entry of `folded` begins in `line`, or kLineBytes when the line has none.
+std::size_t FindEntry(const unsigned char* line, std::string_view folded) {
+    std::size_t at = 0;
+    while (at < kLineBytes && line[at] != 0) {
+        if ((line[at] & kLengthBits) == folded.size() &&
+            std::memcmp(EntryWord(line + at), folded.data(), folded.size()) == 0)
+            return at;
+        at += EntryBytes(line + at);
+    }
+    return kLineBytes;
+}
+
+// The entry's answer for `word`, a word whose folded form the entry holds, in `word`.
+void AnswerFromEntry(const unsigned char* entry, std::string& word, bool& found) {
+    found = (entry[0] & kFoundBit) != 0;
+    const std::size_t letters = entry[0] & kLengthBits;
+    const char first = word[0];
+    if ((entry[0] & kAsItStandsBit) != 0) {
+        word.assign(reinterpret_cast<const char*>(EntryWord(entry)) + letters, entry[1]);
+        word[0] = first;
+        return;
+    }
+    const unsigned char* mask = entry + 1;
+    std::size_t hyphens = 0;
+    for (std::size_t b = 0; b < MaskBytes(letters); ++b)
+        hyphens += static_cast<std::size_t>(std::popcount(mask[b]));
+    if (hyphens == 0)
+        return;
+    // From the end, so that each letter moves once, over the soft hyphens put in before it.
+    word.resize(letters + hyphens);
+    std::size_t to = letters + hyphens;
+    for (std::size_t i = letters; i-- > 0 && to > i + 1;) {
+        if ((mask[i / 8] >> (i % 8) & 1) != 0)
+            word[--to] = static_cast<char>(cp1251::kSoftHyphen);
+        word[--to] = word[i];
+    }
+}
+
+// The entry for `folded` (the asking word with its first letter folded; `first` is its own first
+// byte) and the dictionary's `answer`, in `entry`; its size, or 0 when it does not fit in a line.
+std::size_t MakeEntry(std::string_view folded, char first, std::string_view answer, bool found,
+                      unsigned char* entry) {
+    const std::size_t letters = folded.size();
+    const unsigned char head = static_cast<unsigned char>(letters | (found ? kFoundBit : 0));
+    // The answer as the asking word with soft hyphens after some of its letters, one at most
+    // after each, none before the first.
+    unsigned char* mask = entry + 1;
+    const std::size_t maskBytes = MaskBytes(letters);
+    if (1 + maskBytes + letters <= kLineBytes) {
+        std::memset(mask, 0, maskBytes);
+        std::size_t j = 0;
+        bool fits = true;
+        for (const char c : answer) {
+            if (j < letters && c == (j == 0 ? first : folded[j])) {
+                ++j;
+            } else if (c == static_cast<char>(cp1251::kSoftHyphen) && j > 0 &&
+                       (mask[(j - 1) / 8] >> ((j - 1) % 8) & 1) == 0) {
+                mask[(j - 1) / 8] |= static_cast<unsigned char>(1u << ((j - 1) % 8));
+            } else {
+                fits = false;
+                break;
+            }
+        }
+        if (fits && j == letters) {
+            entry[0] = head;
+            std::memcpy(entry + 1 + maskBytes, folded.data(), letters);
+            return 1 + maskBytes + letters;
+        }
+    }
+    const std::size_t bytes = 2 + letters + answer.size();
+    if (bytes > kLineBytes)
+        return 0;
+    entry[0] = static_cast<unsigned char>(head | kAsItStandsBit);
+    entry[1] = static_cast<unsigned char>(answer.size());
+    std::memcpy(entry + 2, folded.data(), letters);
+    std::memcpy(entry + 2 + letters, answer.data(), answer.size());
+    return bytes;
+}
 
 // The word with its first letter folded as the lookup folds it, in `buffer`; the word must be
 // non-empty and fit.
@@ -27,11 +132,11 @@ std::string_view Folded(std::string_view word, char* buffer) {
 
 }  // namespace
 
-WordCache::WordCache(const Dictionary& dictionary, std::size_t entries)
+WordCache::WordCache(const Dictionary& dictionary, std::size_t lines)
     : dictionary_(dictionary),
-      mask_(std::bit_ceil(std::max<std::size_t>(entries, 1)) - 1),
+      mask_(std::bit_ceil(std::max<std::size_t>(lines, 1)) - 1),
       identity_(dictionary.Identity() - 1) {
-    static_assert(sizeof(Entry) == 64);
+    static_assert(sizeof(Line) == kLineBytes);
     ForgetAnotherDictionary();
 }
 
@@ -39,75 +144,84 @@ void WordCache::ForgetAnotherDictionary() const {
     if (identity_ == dictionary_.Identity())
         return;
     // Zeroed pages straight from the system (calloc maps large blocks), each written once here.
-    // A page that a lookup reads first is the system's shared zero page, and the entry written
+    // A page that a lookup reads first is the system's shared zero page, and the line written
     // next copies it, and every core that runs one of the process's threads flushes its address
     // cache (TLB): with many jobs on a virtual machine, a third of the pass's time went there. One
-    // entry more, for the first to begin on a cache line.
-    const std::size_t bytes = (mask_ + 2) * sizeof(Entry);
-    std::unique_ptr<void, Free> memory(std::calloc(mask_ + 2, sizeof(Entry)));
+    // line more, for the first to begin on a cache line.
+    const std::size_t bytes = (mask_ + 2) * sizeof(Line);
+    std::unique_ptr<void, Free> memory(std::calloc(mask_ + 2, sizeof(Line)));
     if (memory == nullptr)
         throw std::bad_alloc();
     for (std::size_t at = 0; at < bytes; at += kPageBytes)
         static_cast<volatile char*>(memory.get())[at] = 0;
     memory_ = std::move(memory);
     const auto address = reinterpret_cast<std::uintptr_t>(memory_.get());
-    const std::uintptr_t line = alignof(Entry);
-    entries_ = reinterpret_cast<Entry*>((address + line - 1) / line * line);
+    const std::uintptr_t line = alignof(Line);
+    lines_ = reinterpret_cast<Line*>((address + line - 1) / line * line);
     identity_ = dictionary_.Identity();
 }
 
-WordCache::Entry& WordCache::EntryOf(std::string_view folded) const {
-    return entries_[KeyIndex::Hash(folded) & mask_];
-}
-
-bool WordCache::Holds(const Entry& entry, std::string_view folded) {
-    return entry.wordLength == folded.size() &&
-           std::memcmp(entry.bytes, folded.data(), folded.size()) == 0;
+WordCache::Line& WordCache::LineOf(std::string_view folded) const {
+    return lines_[KeyIndex::Hash(folded) & mask_];
 }
 
 std::string& WordCache::HyphenateWord(std::string& word, bool& found) {
     ForgetAnotherDictionary();
-    if (word.empty() || word.size() >= kLongest)
+    if (word.empty() || word.size() > kLongestWord)
         return dictionary_.HyphenateWord(word, found);
-    char buffer[kLongest];
+    char buffer[kLongestWord];
     const std::string_view folded = Folded(word, buffer);
-    Entry& entry = EntryOf(folded);
-    const char first = word[0];
-    if (Holds(entry, folded)) {
-        word.assign(entry.bytes + entry.wordLength, entry.answerLength);
-        word[0] = first;
-        found = entry.found != 0;
+    unsigned char* line = LineOf(folded).bytes;
+    const std::size_t at = FindEntry(line, folded);
+    if (at != kLineBytes) {
+        AnswerFromEntry(line + at, word, found);
+        // The entry used last goes first, so that the ones pushed out are the least used.
+        if (at != 0) {
+            unsigned char entry[kLineBytes];
+            const std::size_t bytes = EntryBytes(line + at);
+            std::memcpy(entry, line + at, bytes);
+            std::memmove(line + bytes, line, at);
+            std::memcpy(line, entry, bytes);
+        }
         return word;
     }
+    const char first = word[0];
     dictionary_.HyphenateWord(word, found);
-    // The answer always begins with the word's own first byte; the rest depends on the folded
-    // word alone.
-    if (folded.size() + word.size() <= kLongest) {
-        entry.wordLength = static_cast<std::uint8_t>(folded.size());
-        entry.answerLength = static_cast<std::uint8_t>(word.size());
-        entry.found = found ? 1 : 0;
-        std::memcpy(entry.bytes, folded.data(), folded.size());
-        std::memcpy(entry.bytes + folded.size(), word.data(), word.size());
+    unsigned char entry[kLineBytes];
+    const std::size_t bytes = MakeEntry(folded, first, word, found, entry);
+    if (bytes == 0)
+        return word;
+    std::size_t kept = 0;
+    while (kept < kLineBytes && line[kept] != 0) {
+        const std::size_t next = kept + EntryBytes(line + kept);
+        if (next + bytes > kLineBytes)
+            break;
+        kept = next;
     }
+    std::memmove(line + bytes, line, kept);
+    std::memcpy(line, entry, bytes);
+    if (bytes + kept < kLineBytes)
+        line[bytes + kept] = 0;
     return word;
 }
 
 bool WordCache::Holds(std::string_view word, std::string* answer, bool* found) const {
     ForgetAnotherDictionary();
-    if (word.empty() || word.size() >= kLongest)
+    if (word.empty() || word.size() > kLongestWord)
         return false;
-    char buffer[kLongest];
+    char buffer[kLongestWord];
     const std::string_view folded = Folded(word, buffer);
-    const Entry& entry = EntryOf(folded);
-    if (entry.wordLength != folded.size() ||
-        std::memcmp(entry.bytes, folded.data(), folded.size()) != 0)
+    const unsigned char* line = LineOf(folded).bytes;
+    const std::size_t at = FindEntry(line, folded);
+    if (at == kLineBytes)
         return false;
-    if (answer != nullptr) {
-        answer->assign(entry.bytes + entry.wordLength, entry.answerLength);
-        (*answer)[0] = word[0];
-    }
+    std::string kept(word);
+    bool keptFound;
+    AnswerFromEntry(line + at, kept, keptFound);
+    if (answer != nullptr)
+        *answer = std::move(kept);
     if (found != nullptr)
-        *found = entry.found != 0;
+        *found = keptFound;
     return true;
 }
 

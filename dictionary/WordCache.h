@@ -2,7 +2,7 @@
 
 // The answers of the words one thread looked up last, kept beside a dictionary: running text
 // repeats itself (a few thousand word forms make up most of any Russian prose), and a repeated
-// word is answered from here with one comparison instead of a lookup in the index.
+// word is answered from here with a few comparisons instead of a lookup in the index.
 //
 //   WordCache cache(dictionary);
 //   std::string word = "Книгами";
@@ -14,10 +14,16 @@
 // the result takes the word's own first byte, an answer is kept under the word with its first
 // letter folded and is given back with the asking word's first byte, so Книгами and книгами share
 // one entry. An entry is found only by comparing the whole folded word, and holds what the
-// dictionary answered for it: a fingerprint never decides. The cache is direct-mapped, a word to
-// one entry of 64 bytes by its hash; a word and its answer that do not fit in one are looked up
-// every time. Its memory is taken from the system as zero pages, so only the entries used become
-// resident.
+// dictionary answered for it: a fingerprint never decides.
+//
+// A word's hash picks one line of 64 bytes, which holds as many entries as fit, packed, the one
+// used last first: asking for a word moves its entry to the front, and a new entry pushes the
+// last ones out. An answer that is the word with soft hyphens put in (nearly all are) is kept
+// as one bit for each letter, a soft hyphen after it, so an entry of a word of n letters takes
+// 1 + ⌈n/8⌉ + n bytes: about six words of running text share a line. Any other answer is kept
+// as it stands, beside the word. A word whose entry does not fit in a line is looked up every
+// time. The cache's memory is taken from the system as zero pages, so only the lines used
+// become resident.
 //
 // Degenerate input: an empty word comes back empty and not found, as from the dictionary; a
 // lookup that throws (a dictionary without lines) throws here and keeps nothing.
@@ -40,15 +46,16 @@ namespace softhyph {
 
 class WordCache {
   public:
-    // 512 KiB a thread. In real prose (bench_dictionary's prose stream) 4096 entries answer 82 %
-    // of the words and 16384 91 %; more entries answer more, but fall out of the core's own
-    // cache.
-    static constexpr std::size_t kDefaultEntries = 8192;
+    // 256 KiB a thread. On real prose (bench_dictionary's prose stream, its hit_rate) the cache
+    // answers 95 % of the words; in the pass over 40 MB of prose, 97 % at one job and 92 % at
+    // fifteen, where each thread sees a part of the text. Twice the lines answer 1 % more at one
+    // job, and cost a fifteen-job pass 4 MiB more.
+    static constexpr std::size_t kDefaultLines = 4096;
 
-    // `entries` is rounded up to a power of two, at least 1.
-    explicit WordCache(const Dictionary& dictionary, std::size_t entries = kDefaultEntries);
+    // `lines` is rounded up to a power of two, at least 1.
+    explicit WordCache(const Dictionary& dictionary, std::size_t lines = kDefaultLines);
 
-    // Dictionary::HyphenateWord's answer, from the cache when the word's entry holds it, else
+    // Dictionary::HyphenateWord's answer, from the cache when the word's line holds it, else
     // from the dictionary, then kept.
     std::string& HyphenateWord(std::string& word, bool& found);
     std::string& HyphenateWord(std::string& word) {
@@ -56,35 +63,32 @@ class WordCache {
         return HyphenateWord(word, found);
     }
 
-    // What the cache holds for `word`, for the tests: whether it has an entry, and its answer
-    // and `found` there; the cache itself does not change.
+    // What the cache holds for `word`, for the tests and the benchmarks: whether it has an
+    // entry, and its answer and `found` there; the cache itself does not change.
     bool Holds(std::string_view word, std::string* answer = nullptr, bool* found = nullptr) const;
 
   private:
-    struct alignas(64) Entry {
-        std::uint8_t wordLength;  // 0: free
-        std::uint8_t answerLength;
-        std::uint8_t found;
-        char bytes[61];  // the folded word, then the answer
+    static constexpr std::size_t kLineBytes = 64;
+    struct alignas(kLineBytes) Line {
+        // Entries one after the other from the first byte, up to a zero byte or the line's end.
+        unsigned char bytes[kLineBytes];
     };
-    static constexpr std::size_t kLongest = sizeof(Entry::bytes);
     struct Free {
         void operator()(void* memory) const { std::free(memory); }
     };
 
-    // The entry for `folded`, the word with its first letter folded.
-    Entry& EntryOf(std::string_view folded) const;
-    // Every entry free, when the dictionary is not the one the entries were kept for.
+    // The line for `folded`, the word with its first letter folded.
+    Line& LineOf(std::string_view folded) const;
+    // Every line empty, when the dictionary is not the one the entries were kept for.
     void ForgetAnotherDictionary() const;
-    static bool Holds(const Entry& entry, std::string_view folded);
 
     const Dictionary& dictionary_;
     std::size_t mask_;
-    // What the entries answer for, and the entries themselves; the cache forgets even in its
+    // What the entries answer for, and the lines themselves; the cache forgets even in its
     // const members, where a stale entry must not answer.
     mutable std::uint64_t identity_;
     mutable std::unique_ptr<void, Free> memory_;
-    mutable Entry* entries_ = nullptr;  // in memory_, on a cache line's boundary
+    mutable Line* lines_ = nullptr;  // in memory_, on a cache line's boundary
 };
 
 }  // namespace softhyph

@@ -105,6 +105,98 @@ TEST(WordCache, AnEntryAnswersOnlyTheWordItHolds) {
     }
 }
 
+// Words whose hashes pick the same line share it, each told apart by the whole word: a line of
+// 64 bytes holds all of these at once, and answers each as the dictionary does.
+TEST(WordCache, WordsThatShareALineAreEachAnsweredForThemselves) {
+    WordCache cache(Fixture(), 1);
+    const std::vector<std::string> words = {"книгами", "книгам",  "абажур",
+                                            "абажура", "вручишь", "дом"};
+    for (const std::string& visible : words) {
+        std::string word = Cp(visible);
+        cache.HyphenateWord(word);
+    }
+    for (const std::string& visible : words) {
+        SCOPED_TRACE(visible);
+        std::string cached;
+        bool found, foundDirect;
+        ASSERT_TRUE(cache.Holds(Cp(visible), &cached, &found));
+        EXPECT_EQ(Show(cached), Show(Direct(Cp(visible), &foundDirect)));
+        EXPECT_EQ(found, foundDirect);
+    }
+}
+
+// A full line makes room for a new entry by pushing out the one asked for longest ago; asking
+// for a word again makes its entry the newest. Each of these words takes 13 bytes (its length,
+// two bytes of breaks, ten letters), so four fit in a line.
+TEST(WordCache, ANewEntryPushesOutTheOneAskedForLongestAgo) {
+    WordCache cache(Fixture(), 1);
+    const std::string a = Cp("ааааааааах"), b = Cp("бббббббббх"), c = Cp("вввввввввх"),
+                      d = Cp("гггггггггх"), e = Cp("дддддддддх"), f = Cp("ееееееееех");
+    const auto ask = [&cache](const std::string& visible) {
+        std::string word = visible;
+        cache.HyphenateWord(word);
+        EXPECT_EQ(word, visible);
+    };
+    struct Step {
+        const char* name;
+        const std::string* asked;
+        std::vector<const std::string*> held, gone;
+    };
+    const Step steps[] = {
+        {"four fill the line", &d, {&a, &b, &c, &d}, {}},
+        {"the fifth pushes out the first", &e, {&b, &c, &d, &e}, {&a}},
+        {"asking again keeps the line as it was", &b, {&b, &c, &d, &e}, {&a}},
+        {"the word asked again stays, the oldest goes", &f, {&b, &d, &e, &f}, {&a, &c}},
+    };
+    ask(a);
+    ask(b);
+    ask(c);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ask(*step.asked);
+        for (const std::string* word : step.held)
+            EXPECT_TRUE(cache.Holds(*word)) << Show(*word);
+        for (const std::string* word : step.gone)
+            EXPECT_FALSE(cache.Holds(*word)) << Show(*word);
+    }
+}
+
+// The answers a line keeps as breaks after letters and the ones it keeps as they stand: the
+// longest word whose breaks fit in a line (56 letters: its length, seven bytes of breaks, the
+// letters), one a letter longer that does not, and answers that are not the word with soft
+// hyphens put in (a soft hyphen of the word's own, a letter the list writes otherwise).
+TEST(WordCache, KeepsEachFormOfAnswerAsTheDictionaryGaveIt) {
+    struct Case {
+        const char* name;
+        std::string word;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"56 letters", std::string(55, '\xE0') + '\xF5', true},
+        {"57 letters", std::string(56, '\xE0') + '\xF5', false},
+        {"a soft hyphen of the word's own", Cp("аба\xADжур"), true},
+        {"a soft hyphen at the end", Cp("абажур\xAD"), true},
+        {"a capital inside", Cp("вручишЬ"), true},
+        {"a form with a capital inside", Cp("Вручишь"), true},
+        {"a known word", Cp("Компьютерный"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordCache cache(Fixture(), 1);
+        std::string word = c.word;
+        cache.HyphenateWord(word);
+        bool foundDirect;
+        EXPECT_EQ(Show(word), Show(Direct(c.word, &foundDirect)));
+        std::string cached;
+        bool found;
+        EXPECT_EQ(cache.Holds(c.word, &cached, &found), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(Show(cached), Show(word));
+            EXPECT_EQ(found, foundDirect);
+        }
+    }
+}
+
 TEST(WordCache, KeepsNoWordTooLongForAnEntry) {
     WordCache cache(Fixture());
     const std::string longWord(70, '\xE0');
