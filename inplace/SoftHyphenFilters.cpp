@@ -28,7 +28,6 @@ void TextSoftHyphenFilter::Filter(std::string_view piece, std::string& out) {
         if (!pending_.empty() && !piece.empty()) {
             if (static_cast<unsigned char>(piece[0]) == 0xAD) {
                 piece.remove_prefix(1);
-                ++removed_;
             } else {
                 out += pending_;
             }
@@ -46,7 +45,6 @@ void TextSoftHyphenFilter::Filter(std::string_view piece, std::string& out) {
             if (piece[at + 1] == '\xAD') {
                 out.append(piece.substr(copied, at - copied));
                 copied = at + 2;
-                ++removed_;
                 ++at;
             }
         }
@@ -57,9 +55,8 @@ void TextSoftHyphenFilter::Filter(std::string_view piece, std::string& out) {
         const char shyFirst = encoding_ == Encoding::Utf16Le ? '\xAD' : '\0';
         const char shySecond = encoding_ == Encoding::Utf16Le ? '\0' : '\xAD';
         if (!pending_.empty() && !piece.empty()) {
-            if (pending_[0] == shyFirst && piece[0] == shySecond)
-                ++removed_;
-            else
+            // The pair is a soft hyphen, and goes; or it is not, and stays.
+            if (pending_[0] != shyFirst || piece[0] != shySecond)
                 out.append(pending_).push_back(piece[0]);
             pending_.clear();
             piece.remove_prefix(1);
@@ -70,7 +67,6 @@ void TextSoftHyphenFilter::Filter(std::string_view piece, std::string& out) {
             if (piece[at] == shyFirst && piece[at + 1] == shySecond) {
                 out.append(piece.substr(copied, at - copied));
                 copied = at + 2;
-                ++removed_;
             }
         }
         out.append(piece.substr(copied, at - copied));
@@ -88,7 +84,6 @@ void TextSoftHyphenFilter::Filter(std::string_view piece, std::string& out) {
          at = piece.find(shy, at + 1)) {
         out.append(piece.substr(copied, at - copied));
         copied = at + 1;
-        ++removed_;
     }
     out.append(piece.substr(copied));
 }

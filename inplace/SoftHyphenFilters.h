@@ -55,13 +55,10 @@ class TextSoftHyphenFilter {
     // The end of the input: a byte held back from the last piece goes out as it was.
     void Finish(std::string& out);
 
-    std::size_t Removed() const { return removed_; }
-
   private:
     Encoding encoding_;
     int singleByte_;       // the code page's soft hyphen, or -1
     std::string pending_;  // the start of a possible soft hyphen cut by the last piece's end
-    std::size_t removed_ = 0;
 };
 
 // The byte of a single-byte encoding that is U+00AD, or -1 (none, or no single-byte encoding).
