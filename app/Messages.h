@@ -1,9 +1,8 @@
 #pragma once
 
-// The messages of the core, which has no Qt and writes them in English, in the user's language:
-// each message is matched against the message templates it is written from, and the template's
-// translation (context "Messages") is filled with the parts read from the message, each of them
-// translated in turn when it is itself a known message.
+// The messages of the core, which has no Qt and writes them in English, in the user's language
+// as the loaded translations give it (context "Messages"), matched and filled by
+// base/Messages.h:
 //
 //   under Russian:  Cannot open file "/home/anna/a.txt". It is not a regular file
 //              ->   Не удаётся открыть файл «/home/anna/a.txt». Это не обычный файл

@@ -23,6 +23,7 @@
 #include "base/PrivateFolder.h"
 #include "base/Stop.h"
 #include "cli/Batch.h"
+#include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Removal.h"
 #include "cli/Route.h"
@@ -54,11 +55,18 @@ using softhyph::cli::UsageError;
 
 constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
-// A line on standard error, whole: the files of a batch are hyphenated on several threads.
+constexpr std::string_view kName = "softhyph-cli: ";
+
+// A line on standard error, whole (the files of a batch are hyphenated on several threads), its
+// message after the program's name in the user's language.
 void Say(std::string_view line) {
+    const std::string said =
+        line.starts_with(kName)
+            ? std::string(kName) + softhyph::cli::Localized(line.substr(kName.size()))
+            : std::string(line);
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
-    std::cerr << line << '\n' << std::flush;
+    std::cerr << said << '\n' << std::flush;
 }
 
 // How far the work on a large input has come, on standard error once a percent, when standard
@@ -372,13 +380,13 @@ int main(int argc, char** argv) {
     } catch (const softhyph::Stopped& e) {
         return 128 + e.Signal();
     } catch (const UsageError& e) {
-        std::cerr << "softhyph-cli: " << e.message << '\n' << softhyph::cli::kUsage;
+        std::cerr << kName << softhyph::cli::Localized(e.message) << '\n' << softhyph::cli::kUsage;
         return 2;
     } catch (const std::exception& e) {
         // A read or a wait that a stop signal cut short reports it as its own failure.
         if (const int signal = softhyph::StopSignal())
             return 128 + signal;
-        std::cerr << "softhyph-cli: " << e.what() << '\n';
+        std::cerr << kName << softhyph::cli::Localized(e.what()) << '\n';
         return 1;
     }
 }

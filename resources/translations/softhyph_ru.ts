@@ -352,6 +352,150 @@
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>неизвестный параметр %1</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>параметру %1 нужно значение</translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation>параметр %1 не принимает значения</translation>
+    </message>
+    <message>
+        <source>%1 needs a number of letters from 0 to 20, not &quot;%2&quot;</source>
+        <translation>%1 требует число букв от 0 до 20, а не «%2»</translation>
+    </message>
+    <message>
+        <source>unknown answer &quot;%1&quot; for %2 (leave or hyphenate)</source>
+        <translation>неизвестный ответ «%1» для %2 (leave или hyphenate)</translation>
+    </message>
+    <message>
+        <source>unknown answer &quot;%1&quot; for --unknown-words (leave or patterns)</source>
+        <translation>неизвестный ответ «%1» для --unknown-words (leave или patterns)</translation>
+    </message>
+    <message>
+        <source>unknown encoding &quot;%1&quot; (%2)</source>
+        <translation>неизвестная кодировка «%1» (%2)</translation>
+    </message>
+    <message>
+        <source>unknown output format &quot;%1&quot; (text, rtf or html)</source>
+        <translation>неизвестный формат вывода «%1» (text, rtf или html)</translation>
+    </message>
+    <message>
+        <source>unknown soft hyphen form &quot;%1&quot; (entity or char)</source>
+        <translation>неизвестная запись мягкого переноса «%1» (entity или char)</translation>
+    </message>
+    <message>
+        <source>--jobs needs a number of cores from 1 to 1024, not &quot;%1&quot;</source>
+        <translation>--jobs требует число ядер от 1 до 1024, а не «%1»</translation>
+    </message>
+    <message>
+        <source>--in-place and --output-dir do not go together</source>
+        <translation>--in-place и --output-dir несовместимы</translation>
+    </message>
+    <message>
+        <source>--output does not go with %1</source>
+        <translation>--output несовместим с %1</translation>
+    </message>
+    <message>
+        <source>--to does not go with %1: each file keeps its format</source>
+        <translation>--to несовместим с %1: каждый файл сохраняет свой формат</translation>
+    </message>
+    <message>
+        <source>%1 needs one FILE or more</source>
+        <translation>%1 требует один FILE или больше</translation>
+    </message>
+    <message>
+        <source>%1 takes files, not standard input</source>
+        <translation>%1 принимает файлы, а не стандартный ввод</translation>
+    </message>
+    <message>
+        <source>%1 does not go with --remove: soft hyphens are taken out as they are</source>
+        <translation>%1 несовместим с --remove: мягкие переносы убираются такими, как есть</translation>
+    </message>
+    <message>
+        <source>more than one INPUT (&quot;%1&quot; and &quot;%2&quot;)</source>
+        <translation>больше одного входного файла («%1» и «%2»)</translation>
+    </message>
+    <message>
+        <source>--to does not apply to an office output: its format comes from the extension of --output</source>
+        <translation>--to не относится к выводу в офисный документ: его формат задаёт расширение --output</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1</source>
+        <translation>не удаётся прочитать стандартный ввод: %1</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation>не удаётся записать в стандартный вывод: %1</translation>
+    </message>
+    <message>
+        <source>cannot read &quot;%1&quot;: %2</source>
+        <translation>не удаётся прочитать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; changed while it was read</source>
+        <translation>«%1» изменился, пока его читали</translation>
+    </message>
+    <message>
+        <source>standard input is not a text document</source>
+        <translation>стандартный ввод — не текстовый документ</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a .doc, .docx or .odt document; an office output needs one to come in</source>
+        <translation>«%1» — не документ .doc, .docx или .odt; для вывода в офисный документ нужен такой документ на входе</translation>
+    </message>
+    <message>
+        <source>an office document under a name that does not end in its format&apos;s .docx, .odt or .doc</source>
+        <translation>офисный документ под именем, которое не кончается расширением его формата: .docx, .odt или .doc</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2 byte is not %3 (the first at offset %4); it is kept as in the file.</source>
+        <translation>«%1»: %2 байт недопустим в кодировке %3 (по смещению %4); он сохранён как в файле.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2 bytes are not %3 (the first at offset %4); they are kept as in the file.</source>
+        <translation>«%1»: недопустимых в кодировке %3 байтов: %2 (первый — по смещению %4); они сохранены как в файле.</translation>
+    </message>
+    <message>
+        <source>cannot read the hyphenated copy of &quot;%1&quot;: %2</source>
+        <translation>не удаётся прочитать копию «%1» с переносами: %2</translation>
+    </message>
+    <message>
+        <source>the output folder &quot;%1&quot; cannot be used: %2 (make it first)</source>
+        <translation>папку вывода «%1» нельзя использовать: %2 (сначала создайте её)</translation>
+    </message>
+    <message>
+        <source>the output folder &quot;%1&quot; is not a folder</source>
+        <translation>«%1», указанная папка вывода, — не папка</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and &quot;%2&quot; would both be written to &quot;%3&quot;</source>
+        <translation>«%1» и «%2» оба были бы записаны в «%3»</translation>
+    </message>
+    <message>
+        <source>%1 is not a .docx or .odt document; soft hyphens are taken out of those, of text, HTML and RTF</source>
+        <translation>%1 — не документ .docx или .odt; мягкие переносы убираются из них, из текста, HTML и RTF</translation>
+    </message>
+    <message>
+        <source>the soft hyphens of an office document are taken out into a file: name it with --output, or use --in-place</source>
+        <translation>мягкие переносы офисного документа убираются в файл: укажите его в --output или используйте --in-place</translation>
+    </message>
+    <message>
+        <source>--remove keeps the document&apos;s format: &quot;%1&quot; names another</source>
+        <translation>--remove сохраняет формат документа, а «%1» называет другой</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>стандартный ввод</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>«%1»: %2</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

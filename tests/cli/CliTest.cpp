@@ -18,10 +18,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "cli/Messages.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfWriter.h"
 #include "tests/inplace/ZipFixtures.h"
@@ -67,6 +69,8 @@ struct Launch {
     const char* cpus = nullptr;     // run under `taskset -c` with this list of cores, when given
     bool stderrOnTerminal = false;  // standard error on a pseudo-terminal, read as `err`
     const char* term = nullptr;     // TERM, when given; "" unsets it
+    // More of the environment: each name set to its value, or unset where the value is "".
+    std::vector<std::pair<const char*, const char*>> environment;
 };
 
 Result RunCli(std::vector<std::string> args, const std::string& input, const Launch& launch);
@@ -115,6 +119,12 @@ Result RunCli(std::vector<std::string> args, const std::string& input, const Lau
             unsetenv("TERM");
         else if (launch.term != nullptr)
             setenv("TERM", launch.term, 1);
+        for (const auto& [name, value] : launch.environment) {
+            if (*value == '\0')
+                unsetenv(name);
+            else
+                setenv(name, value, 1);
+        }
         const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
         execvp(argv[0], argv.data());
@@ -404,10 +414,12 @@ TEST(Cli, AStopSignalDuringAConversionLeavesNothingBehind) {
             RunCli({office.document.string()}, {},
                    Launch{.path = office.path.c_str(),
                           .tmpdir = office.tmp.c_str(),
-                          .whileRunning = [&](pid_t cli) {
-                              ASSERT_TRUE(WaitFor([&] { return office.Started(); }));
-                              kill(cli, signal);
-                          }});
+                          .whileRunning =
+                              [&](pid_t cli) {
+                                  ASSERT_TRUE(WaitFor([&] { return office.Started(); }));
+                                  kill(cli, signal);
+                              },
+                          .environment = {}});
         EXPECT_EQ(result.status, status) << "signal " << signal << ": " << result.err;
         EXPECT_TRUE(WaitFor([&] { return office.AllGone(); })) << "signal " << signal;
         EXPECT_TRUE(FilesIn(office.tmp).empty()) << "signal " << signal;
@@ -420,10 +432,12 @@ TEST(Cli, TheOfficeProgramDiesWithTheTool) {
     RunCli({office.document.string()}, {},
            Launch{.path = office.path.c_str(),
                   .tmpdir = office.tmp.c_str(),
-                  .whileRunning = [&](pid_t cli) {
-                      ASSERT_TRUE(WaitFor([&] { return office.Started(); }));
-                      kill(cli, SIGKILL);
-                  }});
+                  .whileRunning =
+                      [&](pid_t cli) {
+                          ASSERT_TRUE(WaitFor([&] { return office.Started(); }));
+                          kill(cli, SIGKILL);
+                      },
+                  .environment = {}});
     EXPECT_TRUE(WaitFor([&] { return office.AllGone(); }));
 }
 
@@ -1464,3 +1478,103 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The locale of messages as gettext reads it: LC_ALL over LC_MESSAGES over LANG.
+TEST(Cli, SaysItsMessagesInTheLanguageOfTheLocale) {
+    const struct {
+        const char* name;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::vector<std::string> args;
+        std::string input;
+        const char* expected;  // the first line on standard error
+    } cases[] = {
+        {"a usage error",
+         "",
+         "",
+         "ru_RU.UTF-8",
+         {"--jobs", "x"},
+         "",
+         "softhyph-cli: --jobs требует число ядер от 1 до 1024, а не «x»"},
+        {"two inputs",
+         "",
+         "",
+         "ru_RU.UTF-8",
+         {"a.txt", "b.txt"},
+         "",
+         "softhyph-cli: больше одного входного файла («a.txt» и «b.txt»)"},
+        {"a core message with the system's reason",
+         "",
+         "",
+         "ru_RU.UTF-8",
+         {"/nonexistent/a.txt"},
+         "",
+         "softhyph-cli: Не удаётся открыть файл «/nonexistent/a.txt». Нет такого файла или "
+         "каталога"},
+        {"a binary file on standard input",
+         "",
+         "",
+         "ru_RU.UTF-8",
+         {},
+         std::string("\x89PNG\r\n\x1a\n\0", 9),
+         "softhyph-cli: стандартный ввод — не текстовый документ"},
+        {"a file of several",
+         "",
+         "",
+         "ru_RU.UTF-8",
+         {"--in-place", "/nonexistent/a.txt"},
+         "",
+         "softhyph-cli: «/nonexistent/a.txt»: Не удаётся открыть файл «/nonexistent/a.txt». Нет "
+         "такого файла или каталога"},
+        {"LC_MESSAGES over LANG",
+         "",
+         "ru_RU.UTF-8",
+         "C",
+         {"--foo"},
+         "",
+         "softhyph-cli: неизвестный параметр --foo"},
+        {"LC_ALL over both",
+         "C",
+         "ru_RU.UTF-8",
+         "ru_RU.UTF-8",
+         {"--foo"},
+         "",
+         "softhyph-cli: unknown option --foo"},
+        {"English elsewhere",
+         "",
+         "",
+         "de_DE.UTF-8",
+         {"--foo"},
+         "",
+         "softhyph-cli: unknown option --foo"},
+        {"no locale at all", "", "", "", {"--foo"}, "", "softhyph-cli: unknown option --foo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch launch;
+        launch.environment = {{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}};
+        const Result result = RunCli(c.args, c.input, launch);
+        EXPECT_NE(result.status, 0);
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.expected);
+    }
+}
+
+// Every template of softhyph-cli's own messages, and of the core's, has its Russian in the
+// catalogue the build makes, with no English left in it but the names of options, programs and
+// formats.
+TEST(Cli, EveryMessageTemplateHasItsRussian) {
+    for (const std::string_view source : softhyph::cli::MessageTemplates()) {
+        SCOPED_TRACE(source);
+        const char* russian = softhyph::cli::RussianOf(source);
+        ASSERT_NE(russian, nullptr);
+        std::string left = std::regex_replace(
+            std::string(russian),
+            std::regex("--[a-z-]+|\\.(docx|odt|doc)|sudo apt install libreoffice-writer-nogui|"
+                       "LibreOffice|OpenDocument|Writer|Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|"
+                       "UTF-8|U\\+FFFD|Windows-1251|FILE|leave|hyphenate|patterns|entity|char|"
+                       "text|rtf|html|0x98|std::bad_alloc"),
+            "");
+        EXPECT_FALSE(std::regex_search(left, std::regex("[A-Za-z]{2,}"))) << russian;
+    }
+}

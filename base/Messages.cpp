@@ -1,0 +1,216 @@
+#include "base/Messages.h"
+
+#include <algorithm>
+#include <vector>
+
+// The translation file is made from the sources by Qt's lupdate, which finds a template by this
+// marker; here it is the template itself.
+#define QT_TRANSLATE_NOOP(context, text) text
+
+namespace softhyph {
+namespace {
+
+// The texts of the messages the core writes, %1, %2, … standing for the parts that vary; the
+// first that matches a message whole is taken. They must match what the core writes: a message
+// that no longer matches comes out in English, and the message tests drive each kind of failure
+// under Russian, through the window and through softhyph-cli, to catch it.
+constexpr const char* kCoreTemplates[] = {
+    // Files.
+    QT_TRANSLATE_NOOP("Messages", "Cannot open file \"%1\". %2"),
+    QT_TRANSLATE_NOOP("Messages", "It is not a regular file"),
+    QT_TRANSLATE_NOOP("Messages", "Invalid file name - %1"),
+    QT_TRANSLATE_NOOP(
+        "Messages",
+        "The document \"%1\" has %2 characters, more than the %3 that an editor holds."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "\"%1\": %2 byte is not %3 (the first at offset %4); it is kept as in the "
+                      "file, and shown as U+FFFD in the view, RTF and HTML."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "\"%1\": %2 bytes are not %3 (the first at offset %4); they are kept as in "
+                      "the file, and shown as U+FFFD in the view, RTF and HTML."),
+    // The system's words for the failures of opening and reading a file, where its own are
+    // English (strerror without the C library's translations).
+    QT_TRANSLATE_NOOP("Messages", "No such file or directory"),
+    QT_TRANSLATE_NOOP("Messages", "Is a directory"),
+    QT_TRANSLATE_NOOP("Messages", "Not a directory"),
+    QT_TRANSLATE_NOOP("Messages", "Permission denied"),
+    QT_TRANSLATE_NOOP("Messages", "Operation not permitted"),
+    QT_TRANSLATE_NOOP("Messages", "File name too long"),
+    QT_TRANSLATE_NOOP("Messages", "Too many levels of symbolic links"),
+    QT_TRANSLATE_NOOP("Messages", "Input/output error"),
+    QT_TRANSLATE_NOOP("Messages", "No space left on device"),
+    QT_TRANSLATE_NOOP("Messages", "Read-only file system"),
+    QT_TRANSLATE_NOOP("Messages", "Disk quota exceeded"),
+    QT_TRANSLATE_NOOP("Messages", "Too many open files"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot allocate memory"),
+    QT_TRANSLATE_NOOP("Messages", "std::bad_alloc"),
+    // Office documents, checked before LibreOffice is asked.
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" is empty"),
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" is not a Word document"),
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" is not an OpenDocument text"),
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" is protected by a password"),
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" is not a text document"),
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" is a damaged ZIP archive: %2"),
+    QT_TRANSLATE_NOOP("Messages", "it holds %1 twice"),
+    QT_TRANSLATE_NOOP("Messages", "the entries %1 and %2 name one part"),
+    // The conversion by LibreOffice.
+    QT_TRANSLATE_NOOP("Messages",
+                      "Word and OpenDocument files are converted by LibreOffice, and LibreOffice's "
+                      "soffice was not found. Install LibreOffice Writer (on Debian and Ubuntu: "
+                      "sudo apt install libreoffice-writer-nogui) and try again."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Word and OpenDocument files are converted by LibreOffice, and LibreOffice's "
+                      "soffice (\"%1\") was not found. Install LibreOffice Writer (on Debian and "
+                      "Ubuntu: sudo apt install libreoffice-writer-nogui) and try again."),
+    QT_TRANSLATE_NOOP("Messages", "The office program cannot be started."),
+    QT_TRANSLATE_NOOP(
+        "Messages",
+        "LibreOffice did not finish converting \"%1\" within 1 second and was stopped."),
+    QT_TRANSLATE_NOOP(
+        "Messages",
+        "LibreOffice did not finish converting \"%1\" within %2 seconds and was stopped."),
+    QT_TRANSLATE_NOOP("Messages", "LibreOffice cannot open \"%1\": %2"),
+    QT_TRANSLATE_NOOP("Messages", "source file could not be loaded."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "LibreOffice failed to convert \"%1\" (it was ended by a signal)."),
+    QT_TRANSLATE_NOOP("Messages", "LibreOffice failed to convert \"%1\" (exit status %2)."),
+    QT_TRANSLATE_NOOP("Messages", "LibreOffice wrote nothing for \"%1\"."),
+    QT_TRANSLATE_NOOP("Messages", "What LibreOffice wrote for \"%1\" is not RTF."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot read LibreOffice's conversion of \"%1\". %2."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot run \"%1\". %2."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot make a temporary folder in \"%1\". %2."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot write a temporary file in \"%1\". %2."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot write LibreOffice's conversion of \"%1\". %2."),
+    QT_TRANSLATE_NOOP("Messages", "Stopped by signal %1."),
+    QT_TRANSLATE_NOOP("Messages", "Method '%1' not supported by automation object"),
+    QT_TRANSLATE_NOOP("Messages", "The text is not an RTF document."),
+    // The dictionary, and word lists from outside: the rule broken, after the file and line.
+    QT_TRANSLATE_NOOP("Messages", "List index out of bounds (%1)"),
+    QT_TRANSLATE_NOOP("Messages", "The word list has too many lines."),
+    QT_TRANSLATE_NOOP("Messages", "The word list is too large to be indexed."),
+    QT_TRANSLATE_NOOP(
+        "Messages",
+        "The word list opens more than %1 prefix groups, more than the dictionary can "
+        "index."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "The text is too large to be held as a list of lines (more than 4 GiB)."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "The built-in dictionary index does not fit its word list (%1); the program "
+                      "was built wrongly."),
+    QT_TRANSLATE_NOOP("Messages", "the word list is empty"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "a NUL byte at offset %1: this is no word list in Windows-1251 text"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the word list does not end with an empty line, which closes its last letter "
+                      "group"),
+    QT_TRANSLATE_NOOP("Messages", "line %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "the entry begins with a soft hyphen"),
+    QT_TRANSLATE_NOOP("Messages", "the entry ends with a soft hyphen"),
+    QT_TRANSLATE_NOOP("Messages", "the entry holds two soft hyphens in a row"),
+    QT_TRANSLATE_NOOP("Messages", "the entry has a soft hyphen beside a hyphen-minus"),
+    QT_TRANSLATE_NOOP("Messages", "the line is longer than %1 bytes: this is no word list"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the letter group \"%1\" begins again here (it began on line %2): the lookup "
+                      "finds only the lines of its first run"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the word list opens %1 letter groups, more than the %2 that the lookup "
+                      "searches; the first one beyond begins here"),
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" has no Windows-1251 byte, and the dictionary holds none"),
+    QT_TRANSLATE_NOOP("Messages", "the word list holds no entry, only line breaks"),
+    QT_TRANSLATE_NOOP("Messages", "the byte 0x98 is no character in Windows-1251"),
+    QT_TRANSLATE_NOOP("Messages", "the entry holds a space"),
+    QT_TRANSLATE_NOOP("Messages", "the entry holds the control character %1"),
+    QT_TRANSLATE_NOOP("Messages", "the line is UTF-8, and the rest of the list Windows-1251"),
+    // Last, as they match any message with a colon: a file named before what went wrong with it
+    // (a word list's path before its refusal, a file of several before its failure).
+    QT_TRANSLATE_NOOP("Messages", "\"%1\": %2"),
+    QT_TRANSLATE_NOOP("Messages", "%1: %2"),
+};
+
+// `message` split by `literals`, the texts between the placeholders of a template, into the
+// parts that stand for them: each part as short as it can be for the rest to match, the last
+// literal ending the message (as ^L0(.*?)L1(.*?)L2$ would match).
+bool SplitByLiterals(std::string_view message, const std::vector<std::string_view>& literals,
+                     std::size_t next, std::size_t at, std::vector<std::string_view>& parts) {
+    const std::string_view literal = literals[next];
+    if (next + 1 == literals.size()) {
+        if (message.size() < at + literal.size() || !message.ends_with(literal))
+            return false;
+        parts.push_back(message.substr(at, message.size() - literal.size() - at));
+        return true;
+    }
+    for (std::size_t found = message.find(literal, at); found != std::string_view::npos;
+         found = message.find(literal, found + 1)) {
+        parts.push_back(message.substr(at, found - at));
+        if (SplitByLiterals(message, literals, next + 1, found + literal.size(), parts))
+            return true;
+        parts.pop_back();
+    }
+    return false;
+}
+
+// The parts of `message` that the placeholders of `source` stand for, the part of %1 first
+// whatever the order they are written in; false when the message is not written from the
+// template.
+bool Matches(std::string_view message, std::string_view source,
+             std::vector<std::string_view>& parts) {
+    std::vector<std::string_view> literals;
+    std::vector<std::size_t> numbers;  // of the placeholders, in the order they are written
+    std::size_t from = 0;
+    for (std::size_t at = 0; at + 1 < source.size(); ++at) {
+        if (source[at] == '%' && source[at + 1] >= '1' && source[at + 1] <= '9') {
+            literals.push_back(source.substr(from, at - from));
+            numbers.push_back(static_cast<std::size_t>(source[at + 1] - '1'));
+            from = at + 2;
+            ++at;
+        }
+    }
+    literals.push_back(source.substr(from));
+    parts.clear();
+    if (numbers.empty())
+        return message == source;
+    std::vector<std::string_view> written;
+    if (!message.starts_with(literals.front()) ||
+        !SplitByLiterals(message, literals, 1, literals.front().size(), written))
+        return false;
+    parts.assign(*std::max_element(numbers.begin(), numbers.end()) + 1, std::string_view());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        parts[numbers[i]] = written[i];
+    return true;
+}
+
+}  // namespace
+
+std::span<const char* const> CoreMessageTemplates() {
+    return kCoreTemplates;
+}
+
+std::string TranslatedMessage(std::string_view message, std::span<const char* const> templates,
+                              const TemplateTranslation& translation) {
+    std::vector<std::string_view> parts;
+    for (const char* source : templates) {
+        if (!Matches(message, source, parts))
+            continue;
+        std::vector<std::string> translatedParts;
+        translatedParts.reserve(parts.size());
+        for (const std::string_view part : parts)
+            translatedParts.push_back(TranslatedMessage(part, templates, translation));
+        const std::string translated = translation(source);
+        std::string filled;
+        filled.reserve(translated.size() + message.size());
+        for (std::size_t at = 0; at < translated.size(); ++at) {
+            if (translated[at] == '%' && at + 1 < translated.size() && translated[at + 1] >= '1' &&
+                translated[at + 1] <= '9' &&
+                static_cast<std::size_t>(translated[at + 1] - '1') < translatedParts.size()) {
+                filled += translatedParts[static_cast<std::size_t>(translated[at + 1] - '1')];
+                ++at;
+            } else {
+                filled += translated[at];
+            }
+        }
+        return filled;
+    }
+    return std::string(message);
+}
+
+}  // namespace softhyph
