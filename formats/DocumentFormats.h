@@ -18,6 +18,7 @@
 //   OfficeFormatOf("Report.DOCX")    Docx      (.docx, .odt, .doc, in any case; else nothing)
 //   IsHtmlName("Index.HTM")          true      (.html, .htm, .xhtml, in any case)
 //   LooksLikeHtml("<!DOCTYPE html>") true
+//   LooksLikeFictionBook("<?xml …?><FictionBook …>") true
 //   MayBeOfficeDocument("PK\3\4...") true     (a ZIP archive or a compound file)
 //   LooksBinary("\x89PNG\r\n...")    true     (no text: a PNG picture)
 
@@ -96,6 +97,15 @@ bool IsHtmlName(std::string_view name);
 // comments, it opens with <!DOCTYPE html, <html, <head, <body, or an XML declaration followed by
 // one of those. Empty bytes are no page.
 bool LooksLikeHtml(std::string_view bytes);
+
+// Whether `bytes` is a FictionBook (.fb2) by its content: after a byte-order mark, white space,
+// an XML declaration, comments, processing instructions and a document type, its root element is
+// FictionBook, with a prefix or none (in any encoding that writes ASCII as ASCII). A book in
+// UTF-16 is not told.
+//
+//   "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<FictionBook xmlns=…>"  -> true
+//   "<fb:FictionBook xmlns:fb=…>"  -> true        "<html>", "<FictionBooks>"  -> false
+bool LooksLikeFictionBook(std::string_view bytes);
 
 // Whether a file that begins with `head` may be an office document: a ZIP archive (a .docx or an
 // .odt) or a compound file (a Word 97-2003 document), which no text begins like. Only the whole
