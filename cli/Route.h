@@ -20,8 +20,9 @@
 //   report.doc holding RTF or text (Word saves    OfficeThroughLibreOffice
 //     them so), report.odt holding noise           (refused there when it cannot be the document)
 //   photo.png, data.zip (a ZIP archive holding   NotText        (refused: "\"photo.png\" is
-//     no document), notes.txt holding a NUL                       not a text document")
-//     outside UTF-16, photo.html holding a PNG
+//     no document nor book), notes.txt holding                     not a text document")
+//     a NUL outside UTF-16, photo.html holding a
+//     PNG
 //   anything else, standard input included        TextStream
 //
 // Standard input has no name: its content alone decides, and a Word document there is refused on
@@ -54,7 +55,8 @@ enum class CliRoute {
     FictionBook,
     // Refused before any output is written: no text document, as its first bytes tell
     // (formats/DocumentFormats.h's LooksBinary: a PNG, a PDF, a program, a ZIP archive that is
-    // no office document, a NUL outside UTF-16 text), which the text route would damage.
+    // no office document nor .fb2.zip, a NUL outside UTF-16 text), which the text route would
+    // damage.
     NotText,
 };
 

@@ -117,8 +117,9 @@ bool MayBeOfficeDocument(std::string_view head);
 // binary format (a ZIP archive, PDF, PNG, JPEG, GIF, ELF, gzip, bzip2, xz), or it holds a NUL
 // byte and is not UTF-16 text (by its byte-order mark, by GuessEncoding's guess, or `forced` as
 // the user's encoding). Other control bytes are text (a form feed, an escape), and so is an
-// RTF document whatever it carries (\bin data). A ZIP archive may be an office document, which
-// the callers tell first (intake/OfficeCheck.h); empty input is text.
+// RTF document whatever it carries (\bin data). A ZIP archive may be an office document or a
+// FictionBook's .fb2.zip, which the callers tell first (intake/OfficeCheck.h,
+// inplace/FictionBookInPlace.h); empty input is text.
 //
 //   "%PDF-1.7 ..." -> true     "Кот\0"  -> true      "\xFF\xFEК\0" (UTF-16LE) -> false
 //   "Кот\f\x1B"  -> false    "{\\rtf1 \\bin2 \0\0}" -> false
