@@ -24,10 +24,6 @@ namespace softhyph {
 
 namespace {
 
-// expat's namespace separator: a qualified name comes as "uri\x01local".
-constexpr char kSeparator = '\x01';
-constexpr std::string_view kFictionBookNamespace = "http://www.gribuser.ru/xml/fictionbook/2.0";
-constexpr std::string_view kXmlLang = "http://www.w3.org/XML/1998/namespace\x01lang";
 constexpr std::string_view kWindows1251 = "windows-1251";
 constexpr std::size_t kMostBytes = std::size_t{1} << 30;
 
@@ -180,8 +176,9 @@ class BookWalk {
   public:
     BookWalk(std::string_view book, BookEncoding encoding, const RunSink& sink)
         : book_(book), encoding_(encoding), sink_(sink) {
-        parser_ = XML_ParserCreateNS(encoding == BookEncoding::Utf8 ? "UTF-8" : kWindows1251.data(),
-                                     kSeparator);
+        // Names are read as written, their prefixes aside, without namespace processing: many a
+        // book uses a prefix (l:href) it never declares, which no reader minds.
+        parser_ = XML_ParserCreate(encoding == BookEncoding::Utf8 ? "UTF-8" : kWindows1251.data());
         if (parser_ == nullptr)
             throw std::bad_alloc();
         XML_SetUserData(parser_, this);
@@ -249,15 +246,10 @@ class BookWalk {
         Guarded(self, [&](BookWalk& w) { w.inCdata_ = false; });
     }
 
-    // The local name of an element of the format (in its namespace, or in none); empty for one
-    // of another namespace.
+    // An element's name without its prefix.
     static std::string_view LocalName(std::string_view qualified) {
-        const std::size_t separator = qualified.find(kSeparator);
-        if (separator == std::string_view::npos)
-            return qualified;
-        if (qualified.substr(0, separator) != kFictionBookNamespace)
-            return {};
-        return qualified.substr(separator + 1);
+        const std::size_t colon = qualified.find(':');
+        return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
     }
 
     void Enter(std::string_view qualified, const XML_Char** attributes) {
@@ -267,7 +259,7 @@ class BookWalk {
         if (depth_ == 1) {
             if (local != "FictionBook")
                 throw Error("the book is XML, but not a FictionBook: its root element is <" +
-                            std::string(qualified.substr(qualified.find(kSeparator) + 1)) + ">");
+                            std::string(qualified) + ">");
             return;
         }
         if (bodyDepth_ == 0) {
@@ -285,7 +277,7 @@ class BookWalk {
         const Open& parent = open_.back();
         bool russian = parent.russian;
         for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-            if (attribute[0] == kXmlLang)
+            if (std::string_view(attribute[0]) == "xml:lang")
                 russian = IsRussian(attribute[1]);
         }
         const Kind kind = KindInBody(local, parent.paragraph);

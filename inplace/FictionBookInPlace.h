@@ -20,6 +20,9 @@
 // 0xAD in Windows-1251 (one byte where "&#173;" takes six, and what a reader's XML parser reads
 // as the same character); never "&shy;", which XML does not define.
 //
+// Elements are told by their names, a prefix aside (fb:p is p); namespaces are not processed, so a
+// prefix that the book never declares (l:href, as many books have) is no fault.
+//
 // Language: <lang> of <title-info> in the description, as far as it was read before the first
 // body. A book in another language ("en", "uk") is left as it was (FictionBookReading says so);
 // "ru", "ru-RU", "ru_RU" in any case, and a book that names none, are Russian. Inside the body an
