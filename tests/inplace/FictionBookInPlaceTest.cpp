@@ -479,15 +479,27 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RealBooks,
                                                     BookEncoding::Windows1251}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RealBooks, AnArchiveOfOneGetsTheSameBytes) {
+TEST(RealBooks, AnArchiveOfOneGetsTheSameBytesAndGivesThemBack) {
     TempFolder folder;
     const fs::path input = folder.Path() / "debian-faq.fb2.zip";
     const fs::path output = folder.Path() / "hyphenated.fb2.zip";
+    const fs::path back = folder.Path() / "back.fb2.zip";
     const std::string book = Fixture("debian-faq-choosing-1251.fb2");
-    support::WriteZip(input, {{"debian-faq-choosing-1251.fb2", book}});
+    support::WriteZip(input, {{"debian-faq-choosing-1251.fb2", book, false, false, 1400000000},
+                              {"cover.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10), true}});
     HyphenateFictionBookArchive(BuiltIn(), input, output);
     EXPECT_EQ(support::ReadZipEntry(output, "debian-faq-choosing-1251.fb2"),
               HyphenateFictionBook(BuiltIn(), book));
+    RemoveSoftHyphensFromFictionBookArchive(output, back);
+    EXPECT_EQ(support::ReadZipEntry(back, "debian-faq-choosing-1251.fb2"), book);
+    const std::vector<support::RawEntry> before = support::ReadRawEntries(input);
+    for (const fs::path& archive : {output, back}) {
+        const std::vector<support::RawEntry> after = support::ReadRawEntries(archive);
+        ASSERT_EQ(after.size(), 2u) << archive;
+        EXPECT_EQ(after[0].name, before[0].name) << archive;
+        EXPECT_EQ(after[0].mtime, before[0].mtime) << archive;
+        EXPECT_EQ(after[1], before[1]) << archive;
+    }
 }
 
 }  // namespace
