@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <pugixml.hpp>
@@ -397,9 +398,8 @@ void CollectParagraphs(const pugi::xml_node& node, bool inParagraph,
     }
 }
 
-// Each paragraph's words, in small letters.
-std::vector<std::vector<std::string>> ParagraphWords(
-    std::string_view utf8Book, const std::function<std::string(const std::string&)>& through) {
+// The paragraphs of a book's bodies (in UTF-8) as CollectParagraphs takes them.
+std::vector<std::string> Paragraphs(std::string_view utf8Book) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer(utf8Book.data(), utf8Book.size(),
@@ -408,16 +408,18 @@ std::vector<std::vector<std::string>> ParagraphWords(
     std::vector<std::string> paragraphs;
     for (const pugi::xml_node& body : document.document_element().children("body"))
         CollectParagraphs(body, false, paragraphs);
-    std::vector<std::vector<std::string>> words;
-    for (const std::string& paragraph : paragraphs) {
-        Cp1251Text text = EncodeCp1251(through(paragraph));
-        for (char& c : text.bytes)
-            c = static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c)));
-        std::istringstream in(DecodeCp1251(text.bytes, text.foreign));
-        words.emplace_back();
-        for (std::string word; in >> word;)
-            words.back().push_back(word);
-    }
+    return paragraphs;
+}
+
+// The words of a text, in small letters.
+std::vector<std::string> WordsOf(const std::string& utf8) {
+    Cp1251Text text = EncodeCp1251(utf8);
+    for (char& c : text.bytes)
+        c = static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c)));
+    std::istringstream in(DecodeCp1251(text.bytes, text.foreign));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
@@ -428,6 +430,28 @@ std::string ByThePass(const std::string& text) {
     MemoryOutputEditor Rx2;
     Button5Click(BuiltIn(), R1, R2, Rx2);
     return WriteDocument(Rx2.Document(), OutputFormat::Text);
+}
+
+// The words of the bodies of `output` (a book hyphenated in place, in UTF-8) are those that the
+// pass makes of the paragraphs of `book`, breaks and all; the pass writes a word in the case of
+// the list's form, where in place the book keeps its own.
+void ExpectThePassesBreaks(const std::string& book, const std::string& output) {
+    const std::vector<std::string> before = Paragraphs(book), after = Paragraphs(output);
+    ASSERT_EQ(after.size(), before.size());
+    std::string text, hyphenated;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        text.append(before[i]).push_back('\n');
+        hyphenated.append(after[i]).push_back('\n');
+    }
+    const std::vector<std::string> inPlace = WordsOf(hyphenated), byPass = WordsOf(ByThePass(text));
+    ASSERT_EQ(inPlace.size(), byPass.size());
+    int differences = 0;
+    for (std::size_t i = 0; i < inPlace.size() && differences < 20; ++i) {
+        if (inPlace[i] != byPass[i]) {
+            ADD_FAILURE() << "in place: " << inPlace[i] << "\nby the pass: " << byPass[i];
+            ++differences;
+        }
+    }
 }
 
 struct RealBook {
@@ -460,13 +484,8 @@ TEST_P(RealBooks, GetThePassesBreaksAndNothingElse) {
     const auto asUtf8 = [&](const std::string& bytes) {
         return row.encoding == BookEncoding::Utf8 ? bytes : DecodeCp1251(bytes);
     };
-    const auto same = [](const std::string& text) { return text; };
-    const std::vector<std::vector<std::string>> inPlace = ParagraphWords(asUtf8(output), same),
-                                                byPass = ParagraphWords(asUtf8(book), ByThePass);
-    ASSERT_EQ(inPlace.size(), byPass.size());
-    EXPECT_GE(inPlace.size(), 7u);
-    for (std::size_t i = 0; i < inPlace.size(); ++i)
-        EXPECT_EQ(inPlace[i], byPass[i]) << "paragraph " << i;
+    EXPECT_GE(Paragraphs(asUtf8(book)).size(), 7u);
+    ExpectThePassesBreaks(asUtf8(book), asUtf8(output));
 
     EXPECT_EQ(HyphenateFictionBook(BuiltIn(), output), output);
     EXPECT_EQ(RemoveSoftHyphensFromFictionBook(output), book);
@@ -478,6 +497,70 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RealBooks,
                                                     "debian-faq-choosing-1251.fb2",
                                                     BookEncoding::Windows1251}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A book of a whole manual (maint-guide-ru's text, a paragraph a line), every fifth word in
+// <emphasis> and every seventh long Russian word split by <strong> in its middle, in UTF-8 and in
+// Windows-1251.
+TEST(RealBooks, AWholeManualGetsThePassesBreaks) {
+    const fs::path manual = "/usr/share/doc/maint-guide-ru/maint-guide.ru.txt.gz";
+    if (!fs::exists(manual))
+        GTEST_SKIP() << "maint-guide-ru is not installed";
+    std::string prose;
+    {
+        FILE* const unpacked = ::popen(("gzip -dc " + manual.string()).c_str(), "r");
+        ASSERT_NE(unpacked, nullptr);
+        char buffer[1 << 16];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, unpacked)) > 0;)
+            prose.append(buffer, n);
+        ASSERT_EQ(::pclose(unpacked), 0);
+    }
+    // What Windows-1251 lacks (typographic quotes, ©) becomes "?", so that both books hold one
+    // text.
+    Cp1251Text text = EncodeCp1251(prose);
+    for (char& c : text.bytes)
+        c = c == '\x98' ? '?' : c;
+    std::string body;
+    std::size_t words = 0;
+    std::istringstream lines(DecodeCp1251(text.bytes));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string paragraph;
+        for (std::string word; in >> word; ++words) {
+            std::string escaped;
+            for (const char c : word)
+                escaped += c == '&'   ? "&amp;"
+                           : c == '<' ? "&lt;"
+                           : c == '>' ? "&gt;"
+                                      : std::string(1, c);
+            // Cyrillic letters alone, two bytes each in UTF-8.
+            bool russian = escaped.size() >= 12;
+            for (std::size_t k = 0; russian && k < escaped.size(); k += 2)
+                russian = escaped[k] == '\xD0' || escaped[k] == '\xD1';
+            if (words % 5 == 4)
+                escaped = "<emphasis>" + escaped + "</emphasis>";
+            else if (words % 7 == 3 && russian)
+                escaped = escaped.substr(0, 4) + "<strong>" + escaped.substr(4, 4) + "</strong>" +
+                          escaped.substr(8);
+            paragraph += (paragraph.empty() ? "" : " ") + escaped;
+        }
+        if (!paragraph.empty())
+            body += "<p>" + paragraph + "</p>\n";
+    }
+    const std::string book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FictionBook><body>\n" +
+                             body + "</body></FictionBook>\n";
+    const std::string output = HyphenateFictionBook(BuiltIn(), book);
+    EXPECT_GT(words, 10000u);
+    EXPECT_EQ(Without(output, kUtf8Shy), book);
+    EXPECT_GT(output.size() - book.size(), 2 * 15000u);
+    ExpectThePassesBreaks(book, output);
+    EXPECT_EQ(RemoveSoftHyphensFromFictionBook(output), book);
+
+    const auto inWindows1251 = [](std::string utf8) {
+        utf8.replace(utf8.find("UTF-8"), 5, "windows-1251");
+        return EncodeCp1251(utf8).bytes;
+    };
+    EXPECT_EQ(HyphenateFictionBook(BuiltIn(), inWindows1251(book)), inWindows1251(output));
+}
 
 TEST(RealBooks, AnArchiveOfOneGetsTheSameBytesAndGivesThemBack) {
     TempFolder folder;
