@@ -64,13 +64,13 @@ void RewriteArchiveFile(
 
 }  // namespace
 
-void HyphenateFictionBook(const Options& options, Prepared& prepared, const InputHead& head,
-                          const WholeInput& whole, const HyphenationSettings& settings,
-                          const SayLine& say) {
+void HyphenateFictionBookInput(const Options& options, Prepared& prepared, const InputHead& head,
+                               const WholeInput& whole, const HyphenationSettings& settings,
+                               const SayLine& say) {
     FictionBookReading reading;
     if (head.fictionBookEntries == 0) {
-        WriteOutput(prepared,
-                    HyphenateFictionBook(*prepared.dictionary, whole(), settings, &reading));
+        WriteOutput(prepared, softhyph::HyphenateFictionBook(*prepared.dictionary, whole(),
+                                                             settings, &reading));
     } else {
         RewriteArchiveFile(
             options, prepared,
@@ -82,10 +82,10 @@ void HyphenateFictionBook(const Options& options, Prepared& prepared, const Inpu
     SayLanguage(options, reading, say);
 }
 
-void RemoveFromFictionBook(const Options& options, Prepared& prepared, const InputHead& head,
-                           const WholeInput& whole) {
+void RemoveFromFictionBookInput(const Options& options, Prepared& prepared, const InputHead& head,
+                                const WholeInput& whole) {
     if (head.fictionBookEntries == 0) {
-        WriteOutput(prepared, RemoveSoftHyphensFromFictionBook(whole()));
+        WriteOutput(prepared, softhyph::RemoveSoftHyphensFromFictionBook(whole()));
         return;
     }
     RewriteArchiveFile(

@@ -28,11 +28,11 @@ namespace softhyph::cli {
 // The input's bytes, whole; asked for only where the book is no archive.
 using WholeInput = std::function<std::string()>;
 
-void HyphenateFictionBook(const Options& options, Prepared& prepared, const InputHead& head,
-                          const WholeInput& whole, const HyphenationSettings& settings,
-                          const SayLine& say);
+void HyphenateFictionBookInput(const Options& options, Prepared& prepared, const InputHead& head,
+                               const WholeInput& whole, const HyphenationSettings& settings,
+                               const SayLine& say);
 
-void RemoveFromFictionBook(const Options& options, Prepared& prepared, const InputHead& head,
-                           const WholeInput& whole);
+void RemoveFromFictionBookInput(const Options& options, Prepared& prepared, const InputHead& head,
+                                const WholeInput& whole);
 
 }  // namespace softhyph::cli

@@ -128,7 +128,7 @@ void RemoveSoftHyphens(const Options& options) {
             RemoveFromOffice(options, prepared, head);
             break;
         case RemovalRoute::FictionBook:
-            RemoveFromFictionBook(options, prepared, head, [&] { return WholeOf(fd); });
+            RemoveFromFictionBookInput(options, prepared, head, [&] { return WholeOf(fd); });
             break;
         case RemovalRoute::NotText:
             throw Error(NotTextMessage(options));

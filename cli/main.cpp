@@ -319,7 +319,7 @@ void Hyphenate(const Options& given, const softhyph::Dictionary* words = nullptr
             TakeIn(options, prepared, input);
             break;
         case CliRoute::FictionBook:
-            softhyph::cli::HyphenateFictionBook(
+            softhyph::cli::HyphenateFictionBookInput(
                 options, prepared, input.head, [&] { return WholeInput(options, prepared, input); },
                 SettingsOf(options), Say);
             break;
