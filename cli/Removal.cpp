@@ -6,6 +6,7 @@
 
 #include "base/Error.h"
 #include "base/Posix.h"
+#include "cli/FictionBook.h"
 #include "formats/DocumentFormats.h"
 #include "formats/RtfReader.h"
 #include "formats/TextDecoder.h"
@@ -88,6 +89,8 @@ void RemoveFromOffice(const Options& options, Prepared& prepared, const InputHea
 RemovalRoute RemovalRouteOf(const Options& options, const InputHead& head) {
     if (head.office != OfficeContent::None)
         return RemovalRoute::Office;
+    if (head.fictionBookEntries > 0 || LooksLikeFictionBook(head.lead))
+        return RemovalRoute::FictionBook;
     if (LooksLikeHtml(head.lead))
         return RemovalRoute::Html;
     // Word saves RTF under .doc too: the content tells it.
@@ -110,7 +113,7 @@ void RemoveSoftHyphens(const Options& options) {
     head.lead = ReadLead(fd);
     AppendAt(fd, 0, kEncodingSample, head.start);
     if (MayBeOfficeDocument(head.lead))
-        head.office = OfficeContentOf(WholeOf(fd));
+        TellArchive(head, WholeOf(fd));
     switch (RemovalRouteOf(options, head)) {
         case RemovalRoute::Text:
             RemoveFromText(options, prepared);
@@ -123,6 +126,9 @@ void RemoveSoftHyphens(const Options& options) {
             break;
         case RemovalRoute::Office:
             RemoveFromOffice(options, prepared, head);
+            break;
+        case RemovalRoute::FictionBook:
+            RemoveFromFictionBookInput(options, prepared, head, [&] { return WholeOf(fd); });
             break;
         case RemovalRoute::NotText:
             throw Error(NotTextMessage(options));

@@ -2,6 +2,7 @@
 
 #include "formats/DocumentFormats.h"
 #include "formats/RtfReader.h"
+#include "inplace/FictionBookInPlace.h"
 
 namespace softhyph::cli {
 
@@ -28,9 +29,15 @@ InputHead HeadOf(std::string_view bytes) {
     InputHead head;
     head.lead = rest.substr(0, kLead);
     if (MayBeOfficeDocument(head.lead))
-        head.office = OfficeContentOf(bytes);
+        TellArchive(head, bytes);
     head.start = bytes.substr(0, kLead);
     return head;
+}
+
+void TellArchive(InputHead& head, std::string_view bytes) {
+    head.office = OfficeContentOf(bytes);
+    if (head.office == OfficeContent::None)
+        head.fictionBookEntries = FictionBookEntriesIn(bytes);
 }
 
 CliRoute RouteOf(const Options& options, const InputHead& head) {
@@ -39,6 +46,9 @@ CliRoute RouteOf(const Options& options, const InputHead& head) {
     // Encrypted too: the office route says that it is protected.
     if (head.office != OfficeContent::None)
         return CliRoute::OfficeThroughLibreOffice;
+    // Like a page, a book is read as text only when text or RTF is to come out.
+    if (HtmlComesOut(options) && (head.fictionBookEntries > 0 || LooksLikeFictionBook(head.lead)))
+        return CliRoute::FictionBook;
     const bool page = LooksLikeHtml(head.lead);
     if (page)
         return HtmlComesOut(options) ? CliRoute::HtmlInPlace : CliRoute::TextStream;

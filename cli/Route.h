@@ -11,18 +11,24 @@
 //   page.html, page.doc, page.txt holding <html>  HtmlInPlace    (no --to, or --to html)
 //   the same with --to text or --to rtf           TextStream     (the markup read as text)
 //   x.html holding no page nor office document    HtmlInPlace    (no --to, or --to html)
+//   book.fb2, book.txt holding <FictionBook>,     FictionBook    (no --to, or --to html; with
+//     book.fb2.zip (a ZIP holding a .fb2)                          --to text or rtf, a .fb2 is
+//                                                                  read as text, a .fb2.zip
+//                                                                  refused as no text)
 //   letter.rtf, letter.txt holding {\rtf          RtfStream
 //   report.docx, report.txt holding a .docx       OfficeThroughLibreOffice
 //   report.doc holding RTF or text (Word saves    OfficeThroughLibreOffice
 //     them so), report.odt holding noise           (refused there when it cannot be the document)
 //   photo.png, data.zip (a ZIP archive holding   NotText        (refused: "\"photo.png\" is
-//     no document), notes.txt holding a NUL                       not a text document")
-//     outside UTF-16, photo.html holding a PNG
+//     no document nor book), notes.txt holding                     not a text document")
+//     a NUL outside UTF-16, photo.html holding a
+//     PNG
 //   anything else, standard input included        TextStream
 //
 // Standard input has no name: its content alone decides, and a Word document there is refused on
 // the office route (TakeInFile: only a named file can bring one in).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +51,12 @@ enum class CliRoute {
     // Converted to RTF by LibreOffice and then streamed, after the check of the document against
     // its name (TakeInFile, intake/OfficeCheck.h).
     OfficeThroughLibreOffice,
+    // A FictionBook, or a ZIP archive of one, hyphenated in place (cli/FictionBook.h).
+    FictionBook,
     // Refused before any output is written: no text document, as its first bytes tell
     // (formats/DocumentFormats.h's LooksBinary: a PNG, a PDF, a program, a ZIP archive that is
-    // no office document, a NUL outside UTF-16 text), which the text route would damage.
+    // no office document nor .fb2.zip, a NUL outside UTF-16 text), which the text route would
+    // damage.
     NotText,
 };
 
@@ -59,12 +68,18 @@ struct InputHead {
     // What the whole input is, when its lead begins as an office document does: only the whole
     // file tells it, a ZIP archive's directory being at its end. None otherwise.
     OfficeContent office = OfficeContent::None;
+    // In a ZIP archive that is no office document, the entries that name a FictionBook (.fb2):
+    // one in a .fb2.zip.
+    std::size_t fictionBookEntries = 0;
     // The content from its very first byte, 64 KiB of it at most: a binary file is told by it.
     std::string start;
 };
 
 // The head of `bytes`, the whole of an input: as ReadInputHead reads it from a file.
 InputHead HeadOf(std::string_view bytes);
+
+// What the whole input `bytes`, whose lead begins as an office document does, tells the head.
+void TellArchive(InputHead& head, std::string_view bytes);
 
 CliRoute RouteOf(const Options& options, const InputHead& head);
 

@@ -23,6 +23,7 @@
 #include "base/PrivateFolder.h"
 #include "base/Stop.h"
 #include "cli/Batch.h"
+#include "cli/FictionBook.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Removal.h"
@@ -163,7 +164,7 @@ Input ReadRoute(const Options& options, softhyph::cli::Prepared& prepared) {
         // Only the whole file tells an office document.
         if (softhyph::MayBeOfficeDocument(input.head.lead)) {
             input.whole = ReadFromStart(prepared.input.Get(), options.input);
-            input.head.office = softhyph::OfficeContentOf(*input.whole);
+            softhyph::cli::TellArchive(input.head, *input.whole);
         }
     }
     input.route = softhyph::cli::RouteOf(options, input.head);
@@ -324,6 +325,11 @@ void Hyphenate(const Options& given, const softhyph::Dictionary* words = nullptr
             break;
         case CliRoute::OfficeThroughLibreOffice:
             TakeIn(options, prepared, input);
+            break;
+        case CliRoute::FictionBook:
+            softhyph::cli::HyphenateFictionBookInput(
+                options, prepared, input.head, [&] { return WholeInput(options, prepared, input); },
+                SettingsOf(options), Say);
             break;
         case CliRoute::NotText:
             throw Error(softhyph::cli::NotTextMessage(options));

@@ -95,6 +95,49 @@ bool LooksLikeHtml(std::string_view bytes) {
     return false;
 }
 
+bool LooksLikeFictionBook(std::string_view bytes) {
+    std::string_view s = bytes;
+    if (s.substr(0, 3) == "\xEF\xBB\xBF")
+        s.remove_prefix(3);
+    // The prolog: white space, the declaration, comments, processing instructions and a document
+    // type (its internal subset in brackets).
+    for (;;) {
+        while (!s.empty() && (s[0] == ' ' || s[0] == '\t' || s[0] == '\n' || s[0] == '\r'))
+            s.remove_prefix(1);
+        std::size_t end = std::string_view::npos;
+        if (s.starts_with("<?")) {
+            end = s.find("?>");
+            end = end == std::string_view::npos ? end : end + 2;
+        } else if (s.starts_with("<!--")) {
+            end = s.find("-->");
+            end = end == std::string_view::npos ? end : end + 3;
+        } else if (s.starts_with("<!DOCTYPE")) {
+            const std::size_t subset = s.find_first_of("[>");
+            end =
+                subset != std::string_view::npos && s[subset] == '[' ? s.find("]", subset) : subset;
+            end = end == std::string_view::npos ? end : s.find('>', end);
+            end = end == std::string_view::npos ? end : end + 1;
+        } else {
+            break;
+        }
+        if (end == std::string_view::npos)
+            return false;
+        s.remove_prefix(end);
+    }
+    if (!s.starts_with('<'))
+        return false;
+    std::size_t nameEnd = 1;
+    while (nameEnd < s.size() && s[nameEnd] != '>' && s[nameEnd] != '/' && s[nameEnd] != ' ' &&
+           s[nameEnd] != '\t' && s[nameEnd] != '\n' && s[nameEnd] != '\r')
+        ++nameEnd;
+    if (nameEnd == s.size())
+        return false;
+    std::string_view name = s.substr(1, nameEnd - 1);
+    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
+        name.remove_prefix(colon + 1);
+    return name == "FictionBook";
+}
+
 bool MayBeOfficeDocument(std::string_view head) {
     return head.starts_with(kCompoundFileMagic) || head.starts_with("PK\x03\x04") ||
            head.starts_with("PK\x05\x06");

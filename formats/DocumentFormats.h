@@ -18,6 +18,7 @@
 //   OfficeFormatOf("Report.DOCX")    Docx      (.docx, .odt, .doc, in any case; else nothing)
 //   IsHtmlName("Index.HTM")          true      (.html, .htm, .xhtml, in any case)
 //   LooksLikeHtml("<!DOCTYPE html>") true
+//   LooksLikeFictionBook("<?xml …?><FictionBook …>") true
 //   MayBeOfficeDocument("PK\3\4...") true     (a ZIP archive or a compound file)
 //   LooksBinary("\x89PNG\r\n...")    true     (no text: a PNG picture)
 
@@ -97,6 +98,15 @@ bool IsHtmlName(std::string_view name);
 // one of those. Empty bytes are no page.
 bool LooksLikeHtml(std::string_view bytes);
 
+// Whether `bytes` is a FictionBook (.fb2) by its content: after a byte-order mark, white space,
+// an XML declaration, comments, processing instructions and a document type, its root element is
+// FictionBook, with a prefix or none (in any encoding that writes ASCII as ASCII). A book in
+// UTF-16 is not told.
+//
+//   "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<FictionBook xmlns=…>"  -> true
+//   "<fb:FictionBook xmlns:fb=…>"  -> true        "<html>", "<FictionBooks>"  -> false
+bool LooksLikeFictionBook(std::string_view bytes);
+
 // Whether a file that begins with `head` may be an office document: a ZIP archive (a .docx or an
 // .odt) or a compound file (a Word 97-2003 document), which no text begins like. Only the whole
 // file tells which, if any, it is (intake/OfficeCheck.h): a ZIP's directory is at its end.
@@ -107,8 +117,9 @@ bool MayBeOfficeDocument(std::string_view head);
 // binary format (a ZIP archive, PDF, PNG, JPEG, GIF, ELF, gzip, bzip2, xz), or it holds a NUL
 // byte and is not UTF-16 text (by its byte-order mark, by GuessEncoding's guess, or `forced` as
 // the user's encoding). Other control bytes are text (a form feed, an escape), and so is an
-// RTF document whatever it carries (\bin data). A ZIP archive may be an office document, which
-// the callers tell first (intake/OfficeCheck.h); empty input is text.
+// RTF document whatever it carries (\bin data). A ZIP archive may be an office document or a
+// FictionBook's .fb2.zip, which the callers tell first (intake/OfficeCheck.h,
+// inplace/FictionBookInPlace.h); empty input is text.
 //
 //   "%PDF-1.7 ..." -> true     "Кот\0"  -> true      "\xFF\xFEК\0" (UTF-16LE) -> false
 //   "Кот\f\x1B"  -> false    "{\\rtf1 \\bin2 \0\0}" -> false

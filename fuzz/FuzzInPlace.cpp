@@ -5,6 +5,8 @@
 // well-formed) is an Error, never anything else. A part fed as a stream, in pieces of a size the
 // input picks, comes out as the whole part does, or is refused with the same message.
 //
+// As a FictionBook, the same bytes gain only soft hyphens, which taking them out removes again.
+//
 // And the words of a page get their breaks: the page and its output are parsed alike, and each
 // text node whose words stand alone (in a block element, with no inline text beside it: its
 // words are the whole of a run of the walk) and are hyphenated (outside script, style, pre and
@@ -25,6 +27,7 @@
 #include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
 #include "formats/TextDecoder.h"
+#include "inplace/FictionBookInPlace.h"
 #include "inplace/HtmlElements.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/PageEncoding.h"
@@ -220,6 +223,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (output.size() < input.size())
             Fail("the Word part lost bytes");
     } catch (const softhyph::Error&) {
+    }
+    // As a FictionBook: only soft hyphens go in, in the book's encoding, and taking them out
+    // again gives the book back; what one refuses the other refuses too.
+    try {
+        softhyph::FictionBookReading reading;
+        const std::string output = softhyph::HyphenateFictionBook(Words(), input, {}, &reading);
+        const std::string_view shy =
+            reading.encoding == softhyph::BookEncoding::Utf8 ? "\xC2\xAD" : "\xAD";
+        if (input.find(shy) == std::string::npos && Without(output, shy) != input)
+            Fail("the book changed beyond its soft hyphens");
+        if (input.find(shy) == std::string::npos &&
+            softhyph::RemoveSoftHyphensFromFictionBook(output) != input)
+            Fail("the book's soft hyphens taken out did not give it back");
+    } catch (const softhyph::Error&) {
+        try {
+            softhyph::RemoveSoftHyphensFromFictionBook(input);
+            Fail("a book refused to hyphenation was taken in to take soft hyphens out");
+        } catch (const softhyph::Error&) {
+        }
     }
     const std::size_t piece = size == 0 ? 1 : data[0] % 61 + 1;
     for (const auto dialect :

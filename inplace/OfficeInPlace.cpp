@@ -707,6 +707,16 @@ OfficeKind RewriteParts(const std::string& input, const std::string& output,
                         const OfficeLimits& limits, const OfficeNames& shown,
                         const PartStreaming* streaming);
 
+// The text parts of an archive whose entries passed the limits, told from them; or an Error that
+// refuses it (the archive named as the user knows it).
+using PartsOf = std::function<std::vector<TextPart>(zip_t* archive, const std::vector<Entry>&,
+                                                    const std::string& shownInput)>;
+
+void RewriteEntries(const std::string& input, const std::string& output, const PartsOf& partsOf,
+                    const TextPartRewrite& rewrite, std::string_view doing,
+                    const OfficeLimits& limits, const OfficeNames& shown,
+                    const PartStreaming* streaming);
+
 }  // namespace
 
 OfficeKind HyphenateOfficeDocument(const Dictionary& dictionary, const std::string& input,
@@ -727,12 +737,57 @@ OfficeKind RewriteOfficeDocument(const std::string& input, const std::string& ou
     return RewriteParts(input, output, rewrite, doing, limits, shown, nullptr);
 }
 
+void RewriteArchive(const std::string& input, const std::string& output, const EntryChoice& choose,
+                    const EntryRewrite& rewrite, std::string_view doing, const OfficeLimits& limits,
+                    const OfficeNames& shown) {
+    RewriteEntries(
+        input, output,
+        [&](zip_t*, const std::vector<Entry>& entries, const std::string&) {
+            std::vector<std::string> names;
+            names.reserve(entries.size());
+            for (const Entry& entry : entries)
+                names.push_back(entry.name);
+            std::vector<TextPart> parts;
+            for (const std::size_t index : choose(names))
+                parts.push_back({index, XmlDialect::Wordprocessing});
+            return parts;
+        },
+        [&](std::string_view bytes, XmlDialect) { return rewrite(bytes); }, doing, limits, shown,
+        nullptr);
+}
+
 namespace {
 
 OfficeKind RewriteParts(const std::string& input, const std::string& output,
                         const TextPartRewrite& rewrite, std::string_view doing,
                         const OfficeLimits& limits, const OfficeNames& shown,
                         const PartStreaming* streaming) {
+    OfficeKind kind = OfficeKind::WordDocument;
+    const auto partsOf = [&](zip_t* archive, const std::vector<Entry>& entries,
+                             const std::string& shownInput) {
+        if (const auto contentTypes = IndexOf(entries, "[Content_Types].xml")) {
+            kind = OfficeKind::WordDocument;
+            return WordTextParts(archive, entries, *contentTypes, shownInput);
+        }
+        if (const auto mimetype = IndexOf(entries, "mimetype")) {
+            const std::string type = ReadEntry(archive, *mimetype, entries[*mimetype], shownInput);
+            if (!type.starts_with("application/vnd.oasis.opendocument.text"))
+                throw Error(shownInput + " is an OpenDocument of the type " + type +
+                            ", not a text document");
+            kind = OfficeKind::OpenDocumentText;
+            return OpenDocumentTextParts(archive, entries, shownInput);
+        }
+        throw Error(shownInput +
+                    " is a ZIP archive, but neither a Word document nor an OpenDocument text");
+    };
+    RewriteEntries(input, output, partsOf, rewrite, doing, limits, shown, streaming);
+    return kind;
+}
+
+void RewriteEntries(const std::string& input, const std::string& output, const PartsOf& partsOf,
+                    const TextPartRewrite& rewrite, std::string_view doing,
+                    const OfficeLimits& limits, const OfficeNames& shown,
+                    const PartStreaming* streaming) {
     const std::string& shownInput = shown.input.empty() ? input : shown.input;
     const std::string& shownOutput = shown.output.empty() ? output : shown.output;
     std::error_code same;
@@ -751,23 +806,7 @@ OfficeKind RewriteParts(const std::string& input, const std::string& output,
     Archive archive = OpenArchive(input, document, shownInput);
     const std::vector<Entry> entries = CheckedEntries(archive.get(), shownInput, limits);
 
-    OfficeKind kind;
-    std::vector<TextPart> parts;
-    if (const auto contentTypes = IndexOf(entries, "[Content_Types].xml")) {
-        kind = OfficeKind::WordDocument;
-        parts = WordTextParts(archive.get(), entries, *contentTypes, shownInput);
-    } else if (const auto mimetype = IndexOf(entries, "mimetype")) {
-        const std::string type =
-            ReadEntry(archive.get(), *mimetype, entries[*mimetype], shownInput);
-        if (!type.starts_with("application/vnd.oasis.opendocument.text"))
-            throw Error(shownInput + " is an OpenDocument of the type " + type +
-                        ", not a text document");
-        kind = OfficeKind::OpenDocumentText;
-        parts = OpenDocumentTextParts(archive.get(), entries, shownInput);
-    } else {
-        throw Error(shownInput +
-                    " is a ZIP archive, but neither a Word document nor an OpenDocument text");
-    }
+    const std::vector<TextPart> parts = partsOf(archive.get(), entries, shownInput);
 
     // A part of up to `limits.wholePart` is hyphenated whole and compressed here, at kPartLevel. A
     // larger one is read twice: once to tell whether it takes a soft hyphen, how large it comes out
@@ -828,7 +867,6 @@ OfficeKind RewriteParts(const std::string& input, const std::string& output,
         CopyDocument(document.Descriptor(), out, shownInput);
     ThrowIfStopped();
     out.Commit();
-    return kind;
 }
 
 }  // namespace

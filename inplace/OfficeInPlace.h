@@ -30,6 +30,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inplace/XmlInPlace.h"
 #include "pass/HyphenationSettings.h"
@@ -68,5 +69,15 @@ using TextPartRewrite = std::function<std::string(std::string_view xml, XmlDiale
 OfficeKind RewriteOfficeDocument(const std::string& input, const std::string& output,
                                  const TextPartRewrite& rewrite, std::string_view doing,
                                  const OfficeLimits& limits = {}, const OfficeNames& shown = {});
+
+// Another kind of archive copied the same way, under the same limits and checks (a FictionBook's
+// .fb2.zip, FictionBookInPlace.h): `choose` gives, from the names of the archive's entries in
+// its order, the indexes of those that `rewrite` makes anew, or throws an Error that refuses the
+// archive; an entry that `rewrite` gives back as it was is copied as it was.
+using EntryChoice = std::function<std::vector<std::size_t>(const std::vector<std::string>& names)>;
+using EntryRewrite = std::function<std::string(std::string_view bytes)>;
+void RewriteArchive(const std::string& input, const std::string& output, const EntryChoice& choose,
+                    const EntryRewrite& rewrite, std::string_view doing,
+                    const OfficeLimits& limits = {}, const OfficeNames& shown = {});
 
 }  // namespace softhyph

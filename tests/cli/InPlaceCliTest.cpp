@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextCodec.h"
 #include "intake/office/Process.h"
 #include "tests/inplace/ZipFixtures.h"
 #include "tests/support/OfficeDocuments.h"
@@ -210,6 +211,114 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "unknown soft hyphen form \"dash\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- FictionBook ---------------------------------------------------------------------------
+
+std::string FictionBook(std::string_view lang, std::string_view body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FictionBook "
+           "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\"><description><title-info>"
+           "<book-title>Программа</book-title><lang>" +
+           std::string(lang) + "</lang></title-info></description>\n<body><p>" + std::string(body) +
+           "</p></body></FictionBook>\n";
+}
+
+const std::string kBook = FictionBook("ru", "Компьютерная <emphasis>про</emphasis>грамма");
+const std::string kHyphenatedBook =
+    FictionBook("ru", "Ком\u00ADпью\u00ADтер\u00ADная <emphasis>про\u00AD</emphasis>грам\u00ADма");
+
+TEST(InPlaceCli, WritesAFictionBookBackWithSoftHyphens) {
+    TempFolder folder;
+    const fs::path book = folder.WriteFile("book.fb2", kBook);
+    const fs::path out = folder.Path() / "out.fb2";
+    const ProcessResult written = Cli({book, "--output", out});
+    ASSERT_EQ(written.exitStatus, 0) << written.output;
+    EXPECT_EQ(written.output, "");
+    EXPECT_EQ(ReadFile(out), kHyphenatedBook);
+    // Under any name, to standard output, and in Windows-1251 as well.
+    const fs::path named = folder.WriteFile("book.txt", kBook);
+    EXPECT_EQ(Cli({named}).output, kHyphenatedBook);
+    const auto inWindows1251 = [](std::string book) {
+        book.replace(book.find("UTF-8"), 5, "windows-1251");
+        return EncodeCp1251(book).bytes;
+    };
+    const fs::path windows = folder.WriteFile("book-1251.fb2", inWindows1251(kBook));
+    EXPECT_EQ(Cli({windows}).output, inWindows1251(kHyphenatedBook));
+    // Already hyphenated, it stays as it is.
+    EXPECT_EQ(Cli({out}).output, kHyphenatedBook);
+}
+
+TEST(InPlaceCli, HyphenatesTheBookOfAFictionBookArchive) {
+    TempFolder folder;
+    const fs::path archive = folder.Path() / "book.fb2.zip";
+    support::WriteZip(archive, {{"Книга.fb2", kBook, false, false, 1500000000},
+                                {"cover.jpg", "\xFF\xD8\xFF\xE0 picture", true}});
+    const std::string before = ReadFile(archive);
+    const fs::path out = folder.Path() / "out.fb2.zip";
+    const ProcessResult written = Cli({archive, "--output", out});
+    ASSERT_EQ(written.exitStatus, 0) << written.output;
+    EXPECT_EQ(support::ReadZipEntry(out, "Книга.fb2"), kHyphenatedBook);
+    const std::vector<support::RawEntry> original = support::ReadRawEntries(archive),
+                                         hyphenated = support::ReadRawEntries(out);
+    ASSERT_EQ(hyphenated.size(), 2u);
+    EXPECT_EQ(hyphenated[0].name, "Книга.fb2");
+    EXPECT_EQ(hyphenated[0].mtime, 1500000000);
+    EXPECT_EQ(hyphenated[1], original[1]);
+    // In place, and into a folder, the archive and a book beside it.
+    const fs::path book = folder.WriteFile("book.fb2", kBook);
+    fs::create_directory(folder.Path() / "into");
+    const ProcessResult intoFolder =
+        Cli({"--output-dir", folder.Path() / "into", archive.string(), book.string()});
+    ASSERT_EQ(intoFolder.exitStatus, 0) << intoFolder.output;
+    EXPECT_EQ(ReadFile(folder.Path() / "into" / "book.fb2.zip"), ReadFile(out));
+    EXPECT_EQ(ReadFile(folder.Path() / "into" / "book.fb2"), kHyphenatedBook);
+    EXPECT_EQ(ReadFile(archive), before);
+    const ProcessResult inPlace = Cli({"--in-place", archive.string(), book.string()});
+    ASSERT_EQ(inPlace.exitStatus, 0) << inPlace.output;
+    EXPECT_EQ(ReadFile(archive), ReadFile(out));
+    EXPECT_EQ(ReadFile(book), kHyphenatedBook);
+}
+
+TEST(InPlaceCli, LeavesABookInAnotherLanguageAsItIsAndSaysSo) {
+    TempFolder folder;
+    const std::string english = FictionBook("en", "Компьютерная программа");
+    const fs::path book = folder.WriteFile("book.fb2", english);
+    const fs::path out = folder.Path() / "out.fb2";
+    const ProcessResult result = Cli({book, "--output", out});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(ReadFile(out), english);
+    EXPECT_THAT(result.output,
+                HasSubstr("\": the book's language is \"en\", not Russian; it is left as it was"));
+}
+
+TEST(InPlaceCli, RefusesABookItCannotTake) {
+    TempFolder folder;
+    const fs::path archive = folder.Path() / "book.fb2.zip";
+    support::WriteZip(archive, {{"book.fb2", kBook}});
+    const fs::path two = folder.Path() / "two.fb2.zip";
+    support::WriteZip(two, {{"one.fb2", kBook}, {"two.fb2", kBook}});
+    const fs::path declared =
+        folder.WriteFile("declared.fb2", EncodeCp1251(FictionBook("ru", "Программа")).bytes);
+    const fs::path out = folder.Path() / "out.fb2";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    } rows[] = {
+        {"an archive to standard output",
+         {archive},
+         "a FictionBook archive is written into a file"},
+        {"two books", {two, "--output", out}, "holds 2 FictionBooks (one.fb2, two.fb2…)"},
+        {"another encoding than declared",
+         {declared, "--output", out},
+         "the book declares the encoding UTF-8 but is not UTF-8"},
+    };
+    for (const auto& row : rows) {
+        const ProcessResult result = Cli(row.arguments);
+        EXPECT_EQ(result.exitStatus, 1) << row.name;
+        EXPECT_THAT(result.output, HasSubstr(row.message)) << row.name;
+        EXPECT_FALSE(fs::exists(out)) << row.name;
+    }
+}
 
 // Through LibreOffice: a .doc comes in as a .docx, and a .docx goes out as a .doc.
 TEST(InPlaceCli, ConvertsThroughLibreOfficeWhereTheFormatsDiffer) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextCodec.h"
 #include "intake/office/Process.h"
 #include "tests/inplace/ZipFixtures.h"
 #include "tests/support/OfficeDocuments.h"
@@ -80,6 +81,23 @@ const std::string kRtf =
     "\\uc1\\pard\\'cf\\'f0\\'ee\\'e3\\'f0\\'e0\\'ec\\'ec\\'e0 \\'e8 "
     "\\'ea\\'ee\\'ec\\'ef\\'fc\\'fe\\'f2\\'e5\\'f0 \\par \r\n}";
 
+const std::string kFictionBook =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FictionBook "
+    "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\"><description><title-info>"
+    "<book-title>Программа</book-title></title-info></description>\n<body><p>Компьютерная "
+    "<emphasis>про</emphasis>грамма &#1089;лово</p></body>\n<binary id=\"i\">UHJvZ3JhbW0=</binary>"
+    "</FictionBook>\n";
+
+std::string FictionBookIn1251() {
+    std::string book = kFictionBook;
+    book.replace(book.find("UTF-8"), 5, "windows-1251");
+    return EncodeCp1251(book).bytes;
+}
+
+void WriteFictionBookArchive(const fs::path& path) {
+    support::WriteZip(path, {{"book.fb2", kFictionBook}, {"notes.txt", "программа"}});
+}
+
 const std::vector<Document>& Documents() {
     static const std::vector<Document> documents = {
         {"text, LF", "notes.txt", Bytes("Компьютерная программа\nи слово\n"), {}},
@@ -103,6 +121,9 @@ const std::vector<Document>& Documents() {
          "page.htm",
          Bytes("<meta charset=\"windows-1251\"><p>\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0</p>"),
          {}},
+        {"FictionBook, UTF-8", "book.fb2", Bytes(kFictionBook), {}},
+        {"FictionBook, Windows-1251", "book-1251.fb2", Bytes(FictionBookIn1251()), {}},
+        {"FictionBook archive", "book.fb2.zip", WriteFictionBookArchive, {}},
         {".docx", "report.docx", WriteDocx, {}},
         {".odt", "report.odt", WriteOdt, {}},
     };

@@ -22,6 +22,7 @@ constexpr CliRoute kRtf = CliRoute::RtfStream;
 constexpr CliRoute kText = CliRoute::TextStream;
 constexpr CliRoute kOffice = CliRoute::OfficeThroughLibreOffice;
 constexpr CliRoute kNotText = CliRoute::NotText;
+constexpr CliRoute kBook = CliRoute::FictionBook;
 
 const std::string kPage = "<!DOCTYPE html><p>книгами</p>";
 
@@ -42,6 +43,12 @@ std::vector<RouteCase> Cases() {
     const std::string text = "книгами\n";
     const std::string zip = ZipArchive({{"notes.txt", "книгами"}});
     const std::string png = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s;
+    const std::string book =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<!-- \xEA -->\r\n<FictionBook "
+        "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\"><body><p>\xEA</p></body>"
+        "</FictionBook>";
+    const std::string bookArchive = ZipArchive({{"Book.FB2", book}});
+    const std::string twoBooks = ZipArchive({{"one.fb2", book}, {"two.fb2", book}});
     return {
         {"TextNamedText", "letter.txt", text, kText, kText, kOfficeInPlace},
         {"TextFromStandardInput", "-", text, kText, kText, kOfficeInPlace},
@@ -79,6 +86,15 @@ std::vector<RouteCase> Cases() {
         {"PngFromStandardInput", "-", png, kNotText, kNotText, kOfficeInPlace},
         {"NulInText", "notes.txt", "книгами\0"s, kNotText, kNotText, kOfficeInPlace},
         {"Utf16Text", "notes.txt", "\xFF\xFE\x3A\x04\0\0"s, kText, kText, kOfficeInPlace},
+        // A FictionBook is told by its content, its archive by the .fb2 in it.
+        {"BookNamedFb2", "book.fb2", book, kBook, kText, kOfficeInPlace},
+        {"BookNamedText", "book.txt", book, kBook, kText, kOfficeInPlace},
+        {"BookNamedHtml", "book.html", book, kBook, kText, kOfficeInPlace},
+        {"BookFromStandardInput", "-", book, kBook, kText, kOfficeInPlace},
+        {"TextNamedFb2", "notes.fb2", text, kText, kText, kOfficeInPlace},
+        {"BookArchive", "book.fb2.zip", bookArchive, kBook, kNotText, kOfficeInPlace},
+        {"BookArchiveNamedZip", "book.zip", bookArchive, kBook, kNotText, kOfficeInPlace},
+        {"ArchiveOfTwoBooks", "books.zip", twoBooks, kBook, kNotText, kOfficeInPlace},
     };
 }
 

@@ -37,6 +37,19 @@ TEST(DocumentFormats, TellsAPageByItsContent) {
         EXPECT_FALSE(LooksLikeHtml(text)) << text;
 }
 
+TEST(DocumentFormats, TellsAFictionBookByItsRootElement) {
+    for (const char* book : {"<FictionBook>",
+                             "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                             "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\">",
+                             "<!-- a <FictionBook> --><?pi x?>\n<fb:FictionBook\txmlns:fb=\"x\">",
+                             "<!DOCTYPE FictionBook [<!ENTITY a \"b\">]><FictionBook/>"})
+        EXPECT_TRUE(LooksLikeFictionBook(book)) << book;
+    for (const char* other :
+         {"", "<FictionBooks>", "<fictionbook>", "<html><FictionBook>", "<?xml version=\"1.0\"?>",
+          "<!-- <FictionBook>", "<FictionBook", "FictionBook"})
+        EXPECT_FALSE(LooksLikeFictionBook(other)) << other;
+}
+
 TEST(DocumentFormats, TellsWhatMayBeAnOfficeDocumentByItsFirstBytes) {
     for (const std::string& head :
          {"PK\x03\x04"s, "PK\x05\x06"s, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s})
