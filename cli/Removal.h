@@ -10,6 +10,7 @@
 //   report.docx, report.odt, report.txt holding    Office  (into a file: --output, --in-place
 //     a .docx                                                or --output-dir; a Word 97 .doc
 //                                                            refused)
+//   book.epub, book.zip holding an EPUB book       Epub    (into a file, as an office document)
 //   photo.png, data.zip                            NotText (refused, as when hyphenating)
 //
 // A document with no soft hyphen comes out as itself, byte for byte; a hyphenated one as it was
@@ -20,7 +21,7 @@
 
 namespace softhyph::cli {
 
-enum class RemovalRoute { Text, Html, Rtf, Office, NotText };
+enum class RemovalRoute { Text, Html, Rtf, Office, Epub, NotText };
 
 RemovalRoute RemovalRouteOf(const Options& options, const InputHead& head);
 

@@ -15,6 +15,7 @@
 //   report.docx, report.txt holding a .docx       OfficeThroughLibreOffice
 //   report.doc holding RTF or text (Word saves    OfficeThroughLibreOffice
 //     them so), report.odt holding noise           (refused there when it cannot be the document)
+//   book.epub, book.zip holding an EPUB book      EpubInPlace    (into a file)
 //   photo.png, data.zip (a ZIP archive holding   NotText        (refused: "\"photo.png\" is
 //     no document), notes.txt holding a NUL                       not a text document")
 //     outside UTF-16, photo.html holding a PNG
@@ -45,6 +46,8 @@ enum class CliRoute {
     // Converted to RTF by LibreOffice and then streamed, after the check of the document against
     // its name (TakeInFile, intake/OfficeCheck.h).
     OfficeThroughLibreOffice,
+    // An EPUB book: its pages hyphenated in place (inplace/EpubInPlace.h), into a file.
+    EpubInPlace,
     // Refused before any output is written: no text document, as its first bytes tell
     // (formats/DocumentFormats.h's LooksBinary: a PNG, a PDF, a program, a ZIP archive that is
     // no office document, a NUL outside UTF-16 text), which the text route would damage.
@@ -67,6 +70,10 @@ struct InputHead {
 InputHead HeadOf(std::string_view bytes);
 
 CliRoute RouteOf(const Options& options, const InputHead& head);
+
+// Whether the input is an EPUB book: by its first bytes (LooksLikeEpub), or a ZIP archive named
+// .epub, which the book's route then checks (a mimetype compressed or out of its place).
+bool IsEpubBook(std::string_view name, std::string_view start);
 
 // The refusal of the NotText route: "\"photo.png\" is not a text document", "standard input is
 // not a text document".
