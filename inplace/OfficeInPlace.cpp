@@ -28,6 +28,7 @@
 #include "base/Stop.h"
 #include "formats/ArchiveNames.h"
 #include "inplace/XmlInPlace.h"
+#include "inplace/ZipHeaders.h"
 #include "pass/StreamingPass.h"
 
 namespace softhyph {
@@ -953,8 +954,12 @@ void RewriteChosen(const std::string& input, const std::string& output,
     }
     archive.release();
     // libzip writes nothing for an archive it did not change: the output is the document.
-    if (!document.Written())
+    if (!document.Written()) {
         CopyDocument(document.Descriptor(), out, shownInput);
+    } else if (const UniqueFd written(::open(out.TemporaryPath().c_str(), O_RDWR | O_CLOEXEC));
+               written.Get() >= 0) {
+        KeepEntryHeaders(document.Descriptor(), written.Get(), shownOutput);
+    }
     ThrowIfStopped();
     out.Commit();
 }

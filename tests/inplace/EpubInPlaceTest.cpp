@@ -235,6 +235,35 @@ TEST(EpubInPlace, RemovalGivesTheBookBackAndHyphenatingTwiceChangesNothing) {
     }
 }
 
+// What libzip writes its own way in the headers it copies is put back: a book whose writer marks
+// every name as UTF-8 (as pandoc does) comes back from hyphenating and taking out as it was, byte
+// for byte, and its entries keep the mark when hyphenated.
+TEST(EpubInPlace, KeepsTheHeadersOfItsEntries) {
+    TempFolder folder;
+    const fs::path original = folder.Path() / "book.epub";
+    WriteZip(original, RussianBook());
+    std::string zip = support::ReadFile(original);
+    std::size_t marked = 0;
+    for (const auto& [signature, flagsAt] :
+         {std::pair<std::string_view, std::size_t>{"PK\x03\x04", 6}, {"PK\x01\x02", 8}}) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos;
+             at = zip.find(signature, at + 1), ++marked)
+            zip[at + flagsAt + 1] = static_cast<char>(zip[at + flagsAt + 1] | 0x08);
+    }
+    ASSERT_EQ(marked, 2 * RussianBook().size());
+    std::ofstream(original, std::ios::binary | std::ios::trunc) << zip;
+
+    const fs::path hyphenated = folder.Path() / "hyphenated.epub";
+    const fs::path back = folder.Path() / "back.epub";
+    HyphenateEpub(InPlaceWords(), original, hyphenated);
+    RemoveSoftHyphensFromEpub(hyphenated, back);
+    EXPECT_EQ(support::ReadFile(back), zip);
+    const std::string out = support::ReadFile(hyphenated);
+    for (std::size_t at = out.find("PK\x03\x04"); at != std::string::npos;
+         at = out.find("PK\x03\x04", at + 1))
+        EXPECT_TRUE(out[at + 7] & 0x08) << "the local header at " << at;
+}
+
 // Many pages at once come out as one at a time.
 TEST(EpubInPlace, IsTheSameAtEveryNumberOfJobs) {
     std::vector<std::pair<std::string, std::string>> pages;

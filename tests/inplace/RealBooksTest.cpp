@@ -158,11 +158,12 @@ TEST_P(PandocBooks, ChangeOnlyInTheWordsOfTheirPages) {
     HyphenateEpub(BuiltIn(), hyphenated, again);
     EXPECT_EQ(support::ReadFile(again), support::ReadFile(hyphenated));
 
-    // The soft hyphens come out again: each entry as it was, its compressed bytes too (the pages
-    // compressed anew as pandoc compressed them, at zlib's default).
+    // The soft hyphens come out again: the book as it was, byte for byte (its pages compressed
+    // anew as pandoc compressed them, at zlib's default level).
     const fs::path back = folder.Path() / "back.epub";
     RemoveSoftHyphensFromEpub(hyphenated, back);
     EXPECT_EQ(ReadRawEntries(back), before);
+    EXPECT_TRUE(support::ReadFile(back) == support::ReadFile(book));
 }
 
 // Each run of words of the pages, hyphenated in place and by the pass over the same words as
