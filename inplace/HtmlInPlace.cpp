@@ -142,11 +142,12 @@ std::string_view AsXml(std::string_view text, std::string& masked) {
                 break;
             }
         }
+        // The scan goes on inside the tag: a malformed one may hold what XML would read as a
+        // CDATA section, which the parser may read as text.
         if (k < rest.size() && rest[k - 1] == '/') {
             copy();
             masked[at + 1] = 'x';
         }
-        at += k - 1;
     }
     return copied ? std::string_view(masked) : text;
 }
