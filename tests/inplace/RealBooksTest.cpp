@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <future>
 #include <pugixml.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,6 +198,26 @@ TEST_P(PandocBooks, PagesGetThePassesBreaks) {
     EXPECT_GT(Count(inPlace, "\u00AD"), 500u);
 }
 
+// `line` with each place "(line,column)" made "(line)".
+std::string WithoutColumns(std::string line) {
+    const auto digits = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        return end;
+    };
+    for (std::size_t open = line.find('('); open != std::string::npos;
+         open = line.find('(', open + 1)) {
+        const std::size_t comma = digits(open + 1);
+        if (comma == open + 1 || comma >= line.size() || line[comma] != ',')
+            continue;
+        const std::size_t close = digits(comma + 1);
+        if (close > comma + 1 && close < line.size() && line[close] == ')')
+            line.erase(comma, close - comma);
+    }
+    return line;
+}
+
 // epubcheck's errors of a book, each with the book's own path and the column it names taken out
 // (a line with soft hyphens is longer), sorted.
 std::vector<std::string> EpubcheckErrors(const fs::path& book) {
@@ -213,7 +232,7 @@ std::vector<std::string> EpubcheckErrors(const fs::path& book) {
             continue;
         for (std::size_t at; (at = line.find(book.string())) != std::string::npos;)
             line.replace(at, book.string().size(), "BOOK");
-        errors.push_back(std::regex_replace(line, std::regex(R"(\((\d+),\d+\))"), "($1)"));
+        errors.push_back(WithoutColumns(line));
     }
     std::sort(errors.begin(), errors.end());
     return errors;
