@@ -19,6 +19,7 @@
 #include "base/Posix.h"
 #include "base/PrivateFolder.h"
 #include "base/Stop.h"
+#include "cli/Route.h"
 #include "formats/DocumentFormats.h"
 
 namespace softhyph::cli {
@@ -58,9 +59,20 @@ void CopyOver(const std::string& from, const std::string& target) {
     out.Commit();
 }
 
+// Whether `file` is an EPUB book, as its route tells one (an unreadable file is none here: its
+// own route says why).
+bool IsEpubFile(const std::string& file) {
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string start(4096, '\0');
+    const ssize_t n = fd.Get() < 0 ? -1 : ::pread(fd.Get(), start.data(), start.size(), 0);
+    start.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return IsEpubBook(file, start);
+}
+
 void HyphenateOne(const Options& batch, const std::string& file, const HyphenateFile& hyphenate) {
     Options one = OptionsForFile(batch, file);
-    if (!batch.inPlace || !OfficeFormatOf(file)) {
+    // The archives' routes refuse to write over their input.
+    if (!batch.inPlace || !(OfficeFormatOf(file) || IsEpubFile(file))) {
         hyphenate(one);
         return;
     }

@@ -18,8 +18,8 @@
 //   softhyph-cli: "b.rtf": cannot read "b.rtf": Permission denied
 //
 // A file replaced in place is replaced whole or not at all (base/AtomicFile.h: through a link,
-// its mode and owner kept); an office document, whose route refuses to write over its input,
-// is written to a private folder first and copied over the file from there.
+// its mode and owner kept); an office document or an EPUB book, whose route refuses to write
+// over its input, is written to a private folder first and copied over the file from there.
 
 #include <functional>
 #include <string>

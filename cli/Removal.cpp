@@ -10,6 +10,7 @@
 #include "formats/DocumentFormats.h"
 #include "formats/RtfReader.h"
 #include "formats/TextDecoder.h"
+#include "inplace/EpubInPlace.h"
 #include "inplace/SoftHyphenFilters.h"
 #include "inplace/SoftHyphenRemoval.h"
 #include "intake/FileIntake.h"
@@ -84,11 +85,27 @@ void RemoveFromOffice(const Options& options, Prepared& prepared, const InputHea
         {options.input == "-" ? "standard input" : options.input, *options.output});
 }
 
+void RemoveFromEpub(const Options& options, Prepared& prepared) {
+    if (!options.output || *options.output == "-")
+        throw Error(
+            "the soft hyphens of an EPUB book are taken out into a file: name it with --output, "
+            "or use --in-place");
+    prepared.output.reset();
+    const std::string input = options.input == "-"
+                                  ? "/proc/self/fd/" + std::to_string(prepared.input.Get())
+                                  : options.input;
+    RemoveSoftHyphensFromEpub(
+        input, *options.output, options.jobs, {},
+        {options.input == "-" ? "standard input" : options.input, *options.output});
+}
+
 }  // namespace
 
 RemovalRoute RemovalRouteOf(const Options& options, const InputHead& head) {
     if (head.office != OfficeContent::None)
         return RemovalRoute::Office;
+    if (IsEpubBook(options.input, head.start))
+        return RemovalRoute::Epub;
     if (head.fictionBookEntries > 0 || LooksLikeFictionBook(head.lead))
         return RemovalRoute::FictionBook;
     if (LooksLikeHtml(head.lead))
@@ -126,6 +143,9 @@ void RemoveSoftHyphens(const Options& options) {
             break;
         case RemovalRoute::Office:
             RemoveFromOffice(options, prepared, head);
+            break;
+        case RemovalRoute::Epub:
+            RemoveFromEpub(options, prepared);
             break;
         case RemovalRoute::FictionBook:
             RemoveFromFictionBookInput(options, prepared, head, [&] { return WholeOf(fd); });

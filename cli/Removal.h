@@ -11,6 +11,7 @@
 //     a .docx                                                or --output-dir; a Word 97 .doc
 //                                                            refused)
 //   book.fb2, book.fb2.zip (by their content)      FictionBook (an archive into a file)
+//   book.epub, book.zip holding an EPUB book       Epub    (into a file, as an office document)
 //   photo.png, data.zip                            NotText (refused, as when hyphenating)
 //
 // A document with no soft hyphen comes out as itself, byte for byte; a hyphenated one as it was
@@ -21,7 +22,7 @@
 
 namespace softhyph::cli {
 
-enum class RemovalRoute { Text, Html, Rtf, Office, FictionBook, NotText };
+enum class RemovalRoute { Text, Html, Rtf, Office, Epub, FictionBook, NotText };
 
 RemovalRoute RemovalRouteOf(const Options& options, const InputHead& head);
 

@@ -46,6 +46,8 @@ CliRoute RouteOf(const Options& options, const InputHead& head) {
     // Encrypted too: the office route says that it is protected.
     if (head.office != OfficeContent::None)
         return CliRoute::OfficeThroughLibreOffice;
+    if (IsEpubBook(options.input, head.start))
+        return CliRoute::EpubInPlace;
     // Like a page, a book is read as text only when text or RTF is to come out.
     if (HtmlComesOut(options) && (head.fictionBookEntries > 0 || LooksLikeFictionBook(head.lead)))
         return CliRoute::FictionBook;
@@ -63,6 +65,10 @@ CliRoute RouteOf(const Options& options, const InputHead& head) {
     if (LooksLikeRtf(head.lead))
         return CliRoute::RtfStream;
     return CliRoute::TextStream;
+}
+
+bool IsEpubBook(std::string_view name, std::string_view start) {
+    return LooksLikeEpub(start) || (IsEpubName(name) && start.starts_with("PK\x03\x04"));
 }
 
 std::string NotTextMessage(const Options& options) {

@@ -19,6 +19,7 @@
 //   report.docx, report.txt holding a .docx       OfficeThroughLibreOffice
 //   report.doc holding RTF or text (Word saves    OfficeThroughLibreOffice
 //     them so), report.odt holding noise           (refused there when it cannot be the document)
+//   book.epub, book.zip holding an EPUB book      EpubInPlace    (into a file)
 //   photo.png, data.zip (a ZIP archive holding   NotText        (refused: "\"photo.png\" is
 //     no document nor book), notes.txt holding                     not a text document")
 //     a NUL outside UTF-16, photo.html holding a
@@ -51,6 +52,8 @@ enum class CliRoute {
     // Converted to RTF by LibreOffice and then streamed, after the check of the document against
     // its name (TakeInFile, intake/OfficeCheck.h).
     OfficeThroughLibreOffice,
+    // An EPUB book: its pages hyphenated in place (inplace/EpubInPlace.h), into a file.
+    EpubInPlace,
     // A FictionBook, or a ZIP archive of one, hyphenated in place (cli/FictionBook.h).
     FictionBook,
     // Refused before any output is written: no text document, as its first bytes tell
@@ -82,6 +85,10 @@ InputHead HeadOf(std::string_view bytes);
 void TellArchive(InputHead& head, std::string_view bytes);
 
 CliRoute RouteOf(const Options& options, const InputHead& head);
+
+// Whether the input is an EPUB book: by its first bytes (LooksLikeEpub), or a ZIP archive named
+// .epub, which the book's route then checks (a mimetype compressed or out of its place).
+bool IsEpubBook(std::string_view name, std::string_view start);
 
 // The refusal of the NotText route: "\"photo.png\" is not a text document", "standard input is
 // not a text document".

@@ -33,6 +33,7 @@
 #include "formats/DocumentFormats.h"
 #include "formats/TextFile.h"
 #include "hyphenation/BuiltInPatterns.h"
+#include "inplace/EpubInPlace.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/InPlaceRoute.h"
 #include "intake/Clipboard.h"
@@ -200,6 +201,24 @@ void HyphenateOfficeInPlace(const Options& options, softhyph::cli::Prepared& pre
         SettingsOf(options));
 }
 
+// An EPUB book, into a file: its pages hyphenated in place.
+void HyphenateEpubInPlace(const Options& options, softhyph::cli::Prepared& prepared) {
+    if (options.formatGiven)
+        throw UsageError{"--to does not apply to an EPUB book: it comes out as one"};
+    if (!options.output || *options.output == "-")
+        throw Error(
+            "an EPUB book is hyphenated into a file: name it with --output, or use --in-place");
+    // The output file the book's route makes itself.
+    prepared.output.reset();
+    const std::string input = options.input == "-"
+                                  ? "/proc/self/fd/" + std::to_string(prepared.input.Get())
+                                  : options.input;
+    softhyph::HyphenateEpub(
+        *prepared.dictionary, input, *options.output, options.shy, SettingsOf(options),
+        options.jobs, {},
+        {options.input == "-" ? "standard input" : options.input, *options.output});
+}
+
 // An RTF document streams through the pass, in pieces, on all cores, with memory bounded
 // whatever its size; R2 is `plainCopy` of R1's text where given.
 void StreamRtf(const Options& options, softhyph::cli::Prepared& prepared,
@@ -325,6 +344,9 @@ void Hyphenate(const Options& given, const softhyph::Dictionary* words = nullptr
             break;
         case CliRoute::OfficeThroughLibreOffice:
             TakeIn(options, prepared, input);
+            break;
+        case CliRoute::EpubInPlace:
+            HyphenateEpubInPlace(options, prepared);
             break;
         case CliRoute::FictionBook:
             softhyph::cli::HyphenateFictionBookInput(

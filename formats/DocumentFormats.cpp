@@ -62,6 +62,10 @@ bool IsHtmlName(std::string_view name) {
            HasExtension(name, ".xhtml");
 }
 
+bool IsEpubName(std::string_view name) {
+    return HasExtension(name, ".epub");
+}
+
 bool LooksLikeHtml(std::string_view bytes) {
     std::string_view s = bytes;
     if (s.substr(0, 3) == "\xEF\xBB\xBF")
@@ -172,6 +176,23 @@ bool LooksBinary(std::string_view start, std::optional<Encoding> forced) {
         return false;
     const Encoding encoding = forced ? *forced : GuessEncoding(start, false).encoding;
     return encoding != Encoding::Utf16Le && encoding != Encoding::Utf16Be;
+}
+
+bool LooksLikeEpub(std::string_view start) {
+    // A local file header: its signature, then at 8 the method (0: stored), at 26 the lengths of
+    // the name and of the extra field, at 30 the name, then the extra field and the data.
+    constexpr std::string_view kType = "application/epub+zip";
+    if (start.size() < 30 || !start.starts_with("PK\x03\x04"))
+        return false;
+    const auto at = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(start[i]) |
+                                        static_cast<unsigned char>(start[i + 1]) << 8);
+    };
+    const std::size_t nameLength = at(26), extraLength = at(28);
+    if (at(8) != 0 || start.substr(30, nameLength) != "mimetype" || nameLength != 8)
+        return false;
+    const std::size_t data = 30 + nameLength + extraLength;
+    return data <= start.size() && start.substr(data).starts_with(kType);
 }
 
 StyledDocument ReadDocument(std::string_view bytes, std::optional<Encoding> forced,

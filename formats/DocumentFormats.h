@@ -21,6 +21,7 @@
 //   LooksLikeFictionBook("<?xml …?><FictionBook …>") true
 //   MayBeOfficeDocument("PK\3\4...") true     (a ZIP archive or a compound file)
 //   LooksBinary("\x89PNG\r\n...")    true     (no text: a PNG picture)
+//   LooksLikeEpub("PK\3\4...mimetypeapplication/epub+zip...")  true   (an EPUB book)
 
 #include <memory>
 #include <optional>
@@ -91,6 +92,9 @@ std::string_view ExtensionFor(OfficeFormat format);
 
 bool IsHtmlName(std::string_view name);
 
+// .epub, in any case.
+bool IsEpubName(std::string_view name);
+
 // ---- content -------------------------------------------------------------------------------
 
 // Whether `bytes` is an HTML page by its content: after a byte-order mark, white space and
@@ -117,12 +121,18 @@ bool MayBeOfficeDocument(std::string_view head);
 // binary format (a ZIP archive, PDF, PNG, JPEG, GIF, ELF, gzip, bzip2, xz), or it holds a NUL
 // byte and is not UTF-16 text (by its byte-order mark, by GuessEncoding's guess, or `forced` as
 // the user's encoding). Other control bytes are text (a form feed, an escape), and so is an
-// RTF document whatever it carries (\bin data). A ZIP archive may be an office document or a
-// FictionBook's .fb2.zip, which the callers tell first (intake/OfficeCheck.h,
-// inplace/FictionBookInPlace.h); empty input is text.
+// RTF document whatever it carries (\bin data). A ZIP archive may be an office document, an EPUB
+// book or a FictionBook's .fb2.zip, which the callers tell first (intake/OfficeCheck.h,
+// LooksLikeEpub, inplace/FictionBookInPlace.h); empty input is text.
 //
 //   "%PDF-1.7 ..." -> true     "Кот\0"  -> true      "\xFF\xFEК\0" (UTF-16LE) -> false
 //   "Кот\f\x1B"  -> false    "{\\rtf1 \\bin2 \0\0}" -> false
 bool LooksBinary(std::string_view start, std::optional<Encoding> forced = std::nullopt);
+
+// Whether an input that begins with `start` (its bytes from the very first) is an EPUB book: a
+// ZIP archive whose first entry, as the format has it, is named "mimetype" and holds,
+// uncompressed, "application/epub+zip". A book whose mimetype is compressed, or not first, is not
+// told by this (an EPUB reader may refuse it too); a name may still say what it is (IsEpubName).
+bool LooksLikeEpub(std::string_view start);
 
 }  // namespace softhyph

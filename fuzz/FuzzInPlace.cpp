@@ -1,7 +1,8 @@
-// The fuzzing entry point of the documents hyphenated in place. Any bytes, as an HTML page and
-// as the text part of a Word document and of an OpenDocument: besides not crashing, the page
-// with its inserted soft hyphens taken out must be the input again, byte for byte, and so must
-// the OpenDocument part; a refusal (an encoding that cannot be kept, XML that is not
+// The fuzzing entry point of the documents hyphenated in place. Any bytes, as an HTML page, as
+// the page of a book (XHTML) and as the text part of a Word document and of an OpenDocument:
+// besides not crashing, the page with its inserted soft hyphens taken out must be the input
+// again, byte for byte, and so must the book's page (whose CDATA sections take none) and the
+// OpenDocument part; a refusal (an encoding that cannot be kept, XML that is not
 // well-formed) is an Error, never anything else. A part fed as a stream, in pieces of a size the
 // input picks, comes out as the whole part does, or is refused with the same message.
 //
@@ -187,6 +188,24 @@ std::string Whole(std::string_view part, softhyph::XmlDialect dialect) {
     }
 }
 
+// The CDATA sections of an XML page, one after another, as XML finds them (not in comments).
+std::string CdataOf(std::string_view page) {
+    std::string sections;
+    for (std::size_t at = page.find('<'); at != std::string_view::npos;
+         at = page.find('<', at + 1)) {
+        const std::string_view rest = page.substr(at);
+        const bool cdata = rest.starts_with("<![CDATA[");
+        if (!cdata && !rest.starts_with("<!--"))
+            continue;
+        const std::size_t close = page.find(cdata ? "]]>" : "-->", at + 4);
+        const std::size_t end = close == std::string_view::npos ? page.size() : close + 3;
+        if (cdata)
+            sections.append(page.substr(at, end - at));
+        at = end - 1;
+    }
+    return sections;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -209,6 +228,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckBreaks(page.Document(), hyphenated.Document());
         }
     } catch (const softhyph::Error&) {
+    }
+    if (input.find("&#173;") == std::string::npos) {
+        try {
+            const std::string output = softhyph::HyphenateXhtmlPage(Words(), input, true);
+            if (Without(output, "&#173;") != input)
+                Fail("the book's page changed beyond its soft hyphens");
+            if (CdataOf(output) != CdataOf(input))
+                Fail("a soft hyphen went into a CDATA section");
+        } catch (const softhyph::Error&) {
+        }
     }
     try {
         const std::string output =

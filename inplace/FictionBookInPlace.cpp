@@ -516,32 +516,42 @@ std::string RemoveSoftHyphensFromFictionBook(std::string_view book, FictionBookR
     return out;
 }
 
+namespace {
+
+// A .fb2.zip is refused in the office documents' words, whose checks it shares.
+constexpr ArchiveWording kArchiveWording{
+    "a .docx or .odt document",
+    "remove its password in the word processor first"};
+
+}  // namespace
+
 void HyphenateFictionBookArchive(const Dictionary& dictionary, const std::string& input,
                                  const std::string& output, const HyphenationSettings& settings,
                                  FictionBookReading* reading, const OfficeLimits& limits,
                                  const OfficeNames& shown) {
     const std::string& shownInput = shown.input.empty() ? input : shown.input;
     RewriteArchive(
-        input, output,
-        [&](const std::vector<std::string>& names) {
-            return std::vector<std::size_t>{TheBook(names, shownInput)};
+        input, output, kArchiveWording,
+        [&](const ArchiveEntries& entries) {
+            return std::vector<ArchivePart>{
+                {TheBook(entries.names, shownInput), [&](std::string_view book) {
+                     return HyphenateFictionBook(dictionary, book, settings, reading);
+                 }}};
         },
-        [&](std::string_view book) {
-            return HyphenateFictionBook(dictionary, book, settings, reading);
-        },
-        "hyphenated", limits, shown);
+        "hyphenated", 1, limits, shown);
 }
 
 void RemoveSoftHyphensFromFictionBookArchive(const std::string& input, const std::string& output,
                                              const OfficeLimits& limits, const OfficeNames& shown) {
     const std::string& shownInput = shown.input.empty() ? input : shown.input;
     RewriteArchive(
-        input, output,
-        [&](const std::vector<std::string>& names) {
-            return std::vector<std::size_t>{TheBook(names, shownInput)};
+        input, output, kArchiveWording,
+        [&](const ArchiveEntries& entries) {
+            return std::vector<ArchivePart>{
+                {TheBook(entries.names, shownInput),
+                 [](std::string_view book) { return RemoveSoftHyphensFromFictionBook(book); }}};
         },
-        [](std::string_view book) { return RemoveSoftHyphensFromFictionBook(book); },
-        "read for its soft hyphens", limits, shown);
+        "read for its soft hyphens", 1, limits, shown);
 }
 
 }  // namespace softhyph

@@ -65,4 +65,19 @@ std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page,
                           const HyphenationSettings& settings = {}, int jobs = 0,
                           TextReading* reading = nullptr);
 
+// A content document of an e-book (EpubInPlace.h): an XHTML page, hyphenated as above but as the
+// XML it is, whether or not it opens with "<?xml". The soft hyphen's entity form is "&#173;",
+// and what an HTML parser would read otherwise than XML takes no text away nor puts a soft hyphen
+// where XML has none: a CDATA section is no text, and a script, style, title, textarea (or other
+// element of raw text) closed by "/>" holds nothing.
+//
+//   <p>Компьютер<![CDATA[ a > b ]]></p>  -> <p>Ком&#173;пью&#173;тер<![CDATA[ a > b ]]></p>
+//   <script src="a.js"/><p>слово</p>    -> <script src="a.js"/><p>сло&#173;во</p>
+//
+// Text that no element marks with a lang or xml:lang is hyphenated only when `unmarkedIsRussian`
+// (the book is in Russian); lang="ru" marks it Russian either way.
+std::string HyphenateXhtmlPage(const Dictionary& dictionary, std::string_view page,
+                               bool unmarkedIsRussian, SoftHyphenForm form = SoftHyphenForm::Entity,
+                               const HyphenationSettings& settings = {}, int jobs = 1);
+
 }  // namespace softhyph

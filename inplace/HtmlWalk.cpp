@@ -4,8 +4,8 @@
 
 namespace softhyph::html {
 
-HtmlWalk::HtmlWalk(std::string_view text, const GumboNode* root) : text_(text) {
-    stack_.push_back({root, 0, true});
+HtmlWalk::HtmlWalk(std::string_view text, const GumboNode* root, bool unmarked) : text_(text) {
+    stack_.push_back({root, 0, unmarked});
 }
 
 bool HtmlWalk::NextPiece(Flow& flow, std::size_t atLeast) {

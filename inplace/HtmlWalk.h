@@ -26,7 +26,8 @@ namespace softhyph::html {
 
 class HtmlWalk {
   public:
-    HtmlWalk(std::string_view text, const GumboNode* root);
+    // `unmarked`: whether text that no element's lang (or translate) speaks for is hyphenated.
+    HtmlWalk(std::string_view text, const GumboNode* root, bool unmarked = true);
 
     // Fills `flow` (cleared first) with the next piece of the words: the walk goes on until the
     // piece holds at least `atLeast` characters and ends a line, or the page ends. False, with

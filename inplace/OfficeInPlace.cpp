@@ -28,6 +28,8 @@
 #include "base/Stop.h"
 #include "formats/ArchiveNames.h"
 #include "inplace/XmlInPlace.h"
+#include "inplace/ZipHeaders.h"
+#include "pass/StreamingPass.h"
 
 namespace softhyph {
 
@@ -145,8 +147,11 @@ struct Entry {
     time_t mtime;
 };
 
+// The advice after "is encrypted" for an office document.
+constexpr std::string_view kOfficeEncrypted = "; remove its password in the word processor first";
+
 std::vector<Entry> CheckedEntries(zip_t* archive, const std::string& input,
-                                  const OfficeLimits& limits) {
+                                  const OfficeLimits& limits, std::string_view encrypted) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits.entries)
         throw Error(input + " holds more than " + std::to_string(limits.entries) +
@@ -160,7 +165,7 @@ std::vector<Entry> CheckedEntries(zip_t* archive, const std::string& input,
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0)
             throw Error(input + " is a damaged ZIP archive: " + ArchiveError(archive));
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-            throw Error(input + " is encrypted; remove its password in the word processor first");
+            throw Error(input + " is encrypted" + std::string(encrypted));
         const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
         total += size;
         if (total > limits.uncompressedBytes)
@@ -669,7 +674,9 @@ bool IsCompoundFile(const std::string& path) {
     return in && std::string_view(magic, 8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 }
 
-Archive OpenArchive(const std::string& path, DocumentArchive& document, const std::string& shown) {
+// `kind`: what a file that is no ZIP archive is not ("a .docx or .odt document").
+Archive OpenArchive(const std::string& path, DocumentArchive& document, const std::string& shown,
+                    std::string_view kind) {
     zip_source_t* source = document.Source();
     zip_error_t opening;
     zip_error_init(&opening);
@@ -684,7 +691,7 @@ Archive OpenArchive(const std::string& path, DocumentArchive& document, const st
                     " is not a ZIP archive: it is protected with a password, or it is "
                     "a Word 97-2003 document under another extension");
     if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
-        throw Error(shown + " is not a .docx or .odt document (not a valid ZIP archive)");
+        throw Error(shown + " is not " + std::string(kind) + " (not a valid ZIP archive)");
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     std::string reason = zip_error_strerror(&error);
@@ -694,6 +701,14 @@ Archive OpenArchive(const std::string& path, DocumentArchive& document, const st
 
 }  // namespace
 
+std::optional<std::size_t> ArchiveEntries::Find(std::string_view name) const {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            return i;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // What hyphenating needs to stream a large part; null for a rewrite that takes parts whole.
@@ -702,20 +717,69 @@ struct PartStreaming {
     const HyphenationSettings& settings;
 };
 
+// A part to write anew: rewritten whole by `rewrite`, or, when `streamable` says in which
+// dialect and it is larger than the limits' whole part, hyphenated as libzip reads it.
+struct PartJob {
+    zip_uint64_t index;
+    std::function<std::string(std::string_view)> rewrite;
+    std::optional<XmlDialect> streamable;
+};
+
+// Chooses the parts of the checked archive, or refuses it with an Error; `input` is the
+// document as the user knows it.
+using ChooseParts = std::function<std::vector<PartJob>(
+    zip_t* archive, const std::vector<Entry>& entries, const std::string& input)>;
+
+void RewriteChosen(const std::string& input, const std::string& output,
+                   const ArchiveWording& wording, const ChooseParts& choose, std::string_view doing,
+                   int jobs, const OfficeLimits& limits, const OfficeNames& shown,
+                   const PartStreaming* streaming);
+
+// The parts of a Word document or an OpenDocument text, and which of the two it is.
+std::vector<PartJob> OfficeParts(zip_t* archive, const std::vector<Entry>& entries,
+                                 const std::string& input, const TextPartRewrite& rewrite,
+                                 bool streamable, OfficeKind& kind) {
+    std::vector<TextPart> parts;
+    if (const auto contentTypes = IndexOf(entries, "[Content_Types].xml")) {
+        kind = OfficeKind::WordDocument;
+        parts = WordTextParts(archive, entries, *contentTypes, input);
+    } else if (const auto mimetype = IndexOf(entries, "mimetype")) {
+        const std::string type = ReadEntry(archive, *mimetype, entries[*mimetype], input);
+        if (!type.starts_with("application/vnd.oasis.opendocument.text"))
+            throw Error(input + " is an OpenDocument of the type " + type +
+                        ", not a text document");
+        kind = OfficeKind::OpenDocumentText;
+        parts = OpenDocumentTextParts(archive, entries, input);
+    } else {
+        throw Error(input +
+                    " is a ZIP archive, but neither a Word document nor an OpenDocument text");
+    }
+    std::vector<PartJob> jobs;
+    jobs.reserve(parts.size());
+    for (const TextPart& part : parts) {
+        const XmlDialect dialect = part.dialect;
+        jobs.push_back({part.index,
+                        [&rewrite, dialect](std::string_view xml) { return rewrite(xml, dialect); },
+                        streamable ? std::optional(dialect) : std::nullopt});
+    }
+    return jobs;
+}
+
+constexpr ArchiveWording kOfficeWording{"a .docx or .odt document", kOfficeEncrypted};
+
 OfficeKind RewriteParts(const std::string& input, const std::string& output,
                         const TextPartRewrite& rewrite, std::string_view doing,
                         const OfficeLimits& limits, const OfficeNames& shown,
-                        const PartStreaming* streaming);
-
-// The text parts of an archive whose entries passed the limits, told from them; or an Error that
-// refuses it (the archive named as the user knows it).
-using PartsOf = std::function<std::vector<TextPart>(zip_t* archive, const std::vector<Entry>&,
-                                                    const std::string& shownInput)>;
-
-void RewriteEntries(const std::string& input, const std::string& output, const PartsOf& partsOf,
-                    const TextPartRewrite& rewrite, std::string_view doing,
-                    const OfficeLimits& limits, const OfficeNames& shown,
-                    const PartStreaming* streaming);
+                        const PartStreaming* streaming) {
+    OfficeKind kind = OfficeKind::WordDocument;
+    RewriteChosen(
+        input, output, kOfficeWording,
+        [&](zip_t* archive, const std::vector<Entry>& entries, const std::string& shownInput) {
+            return OfficeParts(archive, entries, shownInput, rewrite, streaming != nullptr, kind);
+        },
+        doing, 1, limits, shown, streaming);
+    return kind;
+}
 
 }  // namespace
 
@@ -737,57 +801,48 @@ OfficeKind RewriteOfficeDocument(const std::string& input, const std::string& ou
     return RewriteParts(input, output, rewrite, doing, limits, shown, nullptr);
 }
 
-void RewriteArchive(const std::string& input, const std::string& output, const EntryChoice& choose,
-                    const EntryRewrite& rewrite, std::string_view doing, const OfficeLimits& limits,
+void RewriteArchive(const std::string& input, const std::string& output,
+                    const ArchiveWording& wording, const ArchivePartChoice& choose,
+                    std::string_view doing, int jobs, const OfficeLimits& limits,
                     const OfficeNames& shown) {
-    RewriteEntries(
-        input, output,
-        [&](zip_t*, const std::vector<Entry>& entries, const std::string&) {
-            std::vector<std::string> names;
-            names.reserve(entries.size());
+    RewriteChosen(
+        input, output, wording,
+        [&](zip_t* archive, const std::vector<Entry>& entries, const std::string& shownInput) {
+            ArchiveEntries view;
+            view.names.reserve(entries.size());
             for (const Entry& entry : entries)
-                names.push_back(entry.name);
-            std::vector<TextPart> parts;
-            for (const std::size_t index : choose(names))
-                parts.push_back({index, XmlDialect::Wordprocessing});
+                view.names.push_back(entry.name);
+            view.read = [&](std::size_t index) {
+                return ReadEntry(archive, index, entries.at(index), shownInput);
+            };
+            std::vector<PartJob> parts;
+            for (ArchivePart& part : choose(view))
+                parts.push_back({part.index, std::move(part.rewrite), std::nullopt});
             return parts;
         },
-        [&](std::string_view bytes, XmlDialect) { return rewrite(bytes); }, doing, limits, shown,
-        nullptr);
+        doing, jobs, limits, shown, nullptr);
 }
 
 namespace {
 
-OfficeKind RewriteParts(const std::string& input, const std::string& output,
-                        const TextPartRewrite& rewrite, std::string_view doing,
-                        const OfficeLimits& limits, const OfficeNames& shown,
-                        const PartStreaming* streaming) {
-    OfficeKind kind = OfficeKind::WordDocument;
-    const auto partsOf = [&](zip_t* archive, const std::vector<Entry>& entries,
-                             const std::string& shownInput) {
-        if (const auto contentTypes = IndexOf(entries, "[Content_Types].xml")) {
-            kind = OfficeKind::WordDocument;
-            return WordTextParts(archive, entries, *contentTypes, shownInput);
-        }
-        if (const auto mimetype = IndexOf(entries, "mimetype")) {
-            const std::string type = ReadEntry(archive, *mimetype, entries[*mimetype], shownInput);
-            if (!type.starts_with("application/vnd.oasis.opendocument.text"))
-                throw Error(shownInput + " is an OpenDocument of the type " + type +
-                            ", not a text document");
-            kind = OfficeKind::OpenDocumentText;
-            return OpenDocumentTextParts(archive, entries, shownInput);
-        }
-        throw Error(shownInput +
-                    " is a ZIP archive, but neither a Word document nor an OpenDocument text");
-    };
-    RewriteEntries(input, output, partsOf, rewrite, doing, limits, shown, streaming);
-    return kind;
-}
+// A part on its way through the rewriting: read in order, rewritten on any job, and handed to
+// the archive in order. Each is reused for a later part (RunInOrder), so `read` resets it.
+struct PartInFlight {
+    std::size_t job = 0;
+    std::string bytes;                           // the part's own, when rewritten whole
+    std::optional<PartOutput> measured;          // when hyphenated as libzip reads it
+    std::unique_ptr<CompressedPart> compressed;  // the part rewritten, when it changed
+    std::exception_ptr failure;                  // the rewrite's, thrown again in order
+};
 
-void RewriteEntries(const std::string& input, const std::string& output, const PartsOf& partsOf,
-                    const TextPartRewrite& rewrite, std::string_view doing,
-                    const OfficeLimits& limits, const OfficeNames& shown,
-                    const PartStreaming* streaming) {
+// The parts in flight hold no more than this of their own bytes together (a larger part goes
+// alone).
+constexpr std::size_t kPartsInFlight = std::size_t{64} << 20;
+
+void RewriteChosen(const std::string& input, const std::string& output,
+                   const ArchiveWording& wording, const ChooseParts& choose, std::string_view doing,
+                   int jobs, const OfficeLimits& limits, const OfficeNames& shown,
+                   const PartStreaming* streaming) {
     const std::string& shownInput = shown.input.empty() ? input : shown.input;
     const std::string& shownOutput = shown.output.empty() ? output : shown.output;
     std::error_code same;
@@ -803,53 +858,89 @@ void RewriteEntries(const std::string& input, const std::string& output, const P
     // The output is made first, so that a folder that cannot take it is told before any work.
     AtomicFile out(output, shownOutput);
     DocumentArchive document(input, shownInput, out);
-    Archive archive = OpenArchive(input, document, shownInput);
-    const std::vector<Entry> entries = CheckedEntries(archive.get(), shownInput, limits);
+    Archive archive = OpenArchive(input, document, shownInput, wording.kind);
+    const std::vector<Entry> entries =
+        CheckedEntries(archive.get(), shownInput, limits, wording.encrypted);
+    const std::vector<PartJob> parts = choose(archive.get(), entries, shownInput);
 
-    const std::vector<TextPart> parts = partsOf(archive.get(), entries, shownInput);
-
-    // A part of up to `limits.wholePart` is hyphenated whole and compressed here, at kPartLevel. A
-    // larger one is read twice: once to tell whether it takes a soft hyphen, how large it comes out
-    // and why it cannot be hyphenated, before anything is written; again, as libzip writes (and
-    // compresses) it, so that it is never held whole. The sources live until the archive is
-    // written.
+    // A part of up to `limits.wholePart` (any part, where it cannot be streamed) is rewritten
+    // whole and compressed here, at kPartLevel, on any job. A larger one is read twice: once to
+    // tell whether it takes a soft hyphen, how large it comes out and why it cannot be
+    // hyphenated, before anything is written; again, as libzip writes (and compresses) it, so
+    // that it is never held whole. Only the reading and the handing over, in order, touch the
+    // archive. The sources live until the archive is written.
     std::vector<std::unique_ptr<HyphenatedPart>> written;
     std::vector<std::unique_ptr<CompressedPart>> compressed;
-    written.reserve(parts.size());
-    for (const TextPart& part : parts) {
-        const Entry& entry = entries[part.index];
-        zip_source_t* source = nullptr;
-        if (streaming == nullptr || entry.size <= limits.wholePart) {
-            const std::string xml = ReadEntry(archive.get(), part.index, entry, shownInput);
-            std::string rewritten;
+    std::vector<zip_uint64_t> replaced;  // the index of each, compressed ones and written ones
+    std::vector<bool> streamed;          // whether each is one of `written`
+    std::size_t next = 0;
+    RunInOrder<PartInFlight>(
+        jobs,
+        [&](PartInFlight& item) {
+            if (next == parts.size())
+                return false;
+            ThrowIfStopped();
+            item.job = next++;
+            item.bytes.clear();
+            item.measured.reset();
+            item.compressed.reset();
+            item.failure = nullptr;
+            const PartJob& part = parts[item.job];
+            const Entry& entry = entries[part.index];
+            if (streaming != nullptr && part.streamable && entry.size > limits.wholePart)
+                item.measured = MeasurePart(archive.get(), part.index, entry, *part.streamable,
+                                            streaming->dictionary, streaming->settings, shownInput);
+            else
+                item.bytes = ReadEntry(archive.get(), part.index, entry, shownInput);
+            return true;
+        },
+        [&](PartInFlight& item) {
+            if (item.measured)
+                return;
+            const PartJob& part = parts[item.job];
             try {
-                rewritten = rewrite(xml, part.dialect);
-            } catch (const Error& e) {
-                throw Error(shownInput + ": the part " + entry.name + " cannot be " +
-                            std::string(doing) + ": " + e.what());
+                std::string rewritten;
+                try {
+                    rewritten = part.rewrite(item.bytes);
+                } catch (const Error& e) {
+                    throw Error(shownInput + ": the part " + entries[part.index].name +
+                                " cannot be " + std::string(doing) + ": " + e.what());
+                }
+                if (rewritten != item.bytes)
+                    item.compressed = std::make_unique<CompressedPart>(rewritten);
+            } catch (...) {
+                item.failure = std::current_exception();
             }
-            if (rewritten == xml)
-                continue;
-            compressed.push_back(std::make_unique<CompressedPart>(rewritten));
-            source = compressed.back()->Source(archive.get());
-        } else {
-            const PartOutput measured =
-                MeasurePart(archive.get(), part.index, entry, part.dialect, streaming->dictionary,
-                            streaming->settings, shownInput);
-            if (measured.softHyphens == 0)
-                continue;
-            written.push_back(std::make_unique<HyphenatedPart>(
-                archive.get(), part.index, entry, part.dialect, streaming->dictionary,
-                streaming->settings, shownInput, measured.size));
-            source = written.back()->Source();
-        }
-        if (source == nullptr || zip_file_replace(archive.get(), part.index, source, 0) != 0) {
+        },
+        [&](PartInFlight& item) {
+            if (item.failure)
+                std::rethrow_exception(item.failure);
+            const PartJob& part = parts[item.job];
+            if (item.compressed) {
+                compressed.push_back(std::move(item.compressed));
+                replaced.push_back(part.index);
+                streamed.push_back(false);
+            } else if (item.measured && item.measured->softHyphens != 0) {
+                written.push_back(std::make_unique<HyphenatedPart>(
+                    archive.get(), part.index, entries[part.index], *part.streamable,
+                    streaming->dictionary, streaming->settings, shownInput, item.measured->size));
+                replaced.push_back(part.index);
+                streamed.push_back(true);
+            }
+        },
+        [](const PartInFlight& item) { return item.bytes.size(); }, kPartsInFlight);
+
+    for (std::size_t i = 0, c = 0, w = 0; i < replaced.size(); ++i) {
+        const zip_uint64_t index = replaced[i];
+        zip_source_t* source =
+            streamed[i] ? written[w++]->Source() : compressed[c++]->Source(archive.get());
+        if (source == nullptr || zip_file_replace(archive.get(), index, source, 0) != 0) {
             if (source != nullptr)
                 zip_source_free(source);
             throw Error("cannot write \"" + shownOutput + "\": " + ArchiveError(archive.get()));
         }
-        zip_set_file_compression(archive.get(), part.index, ZIP_CM_DEFLATE, 0);
-        zip_file_set_mtime(archive.get(), part.index, entry.mtime, 0);
+        zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 0);
+        zip_file_set_mtime(archive.get(), index, entries[index].mtime, 0);
     }
 
     // A stop asked for meanwhile ends here, the temporary file removed on the way out.
@@ -863,8 +954,12 @@ void RewriteEntries(const std::string& input, const std::string& output, const P
     }
     archive.release();
     // libzip writes nothing for an archive it did not change: the output is the document.
-    if (!document.Written())
+    if (!document.Written()) {
         CopyDocument(document.Descriptor(), out, shownInput);
+    } else if (const UniqueFd written(::open(out.TemporaryPath().c_str(), O_RDWR | O_CLOEXEC));
+               written.Get() >= 0) {
+        KeepEntryHeaders(document.Descriptor(), written.Get(), shownOutput);
+    }
     ThrowIfStopped();
     out.Commit();
 }

@@ -26,8 +26,10 @@
 // Messages name `shown`'s files where given: the user's document and output when `input` and
 // `output` are private copies made from and for them (InPlaceRoute.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,14 +72,44 @@ OfficeKind RewriteOfficeDocument(const std::string& input, const std::string& ou
                                  const TextPartRewrite& rewrite, std::string_view doing,
                                  const OfficeLimits& limits = {}, const OfficeNames& shown = {});
 
-// Another kind of archive copied the same way, under the same limits and checks (a FictionBook's
-// .fb2.zip, FictionBookInPlace.h): `choose` gives, from the names of the archive's entries in
-// its order, the indexes of those that `rewrite` makes anew, or throws an Error that refuses the
-// archive; an entry that `rewrite` gives back as it was is copied as it was.
-using EntryChoice = std::function<std::vector<std::size_t>(const std::vector<std::string>& names)>;
-using EntryRewrite = std::function<std::string(std::string_view bytes)>;
-void RewriteArchive(const std::string& input, const std::string& output, const EntryChoice& choose,
-                    const EntryRewrite& rewrite, std::string_view doing,
-                    const OfficeLimits& limits = {}, const OfficeNames& shown = {});
+// ---- any ZIP archive, its parts chosen by the caller (an EPUB book: EpubInPlace.h) -----------
+
+// The entries of an archive that passed the checks: their names in the archive's order, and a
+// way to read one whole (as a text part is read: a claimed size is a limit, never an
+// allocation, and an entry that unpacks to more than it claims is damaged).
+struct ArchiveEntries {
+    std::vector<std::string> names;
+    std::function<std::string(std::size_t index)> read;
+    // The entry named exactly `name` (ZIP names are case-sensitive), if the archive holds it.
+    std::optional<std::size_t> Find(std::string_view name) const;
+};
+
+// A part to rewrite: `rewrite` gives its bytes anew from its own (its own again when nothing
+// changes, and the entry is then copied as it was), and throws an Error for a part it cannot
+// take.
+struct ArchivePart {
+    std::size_t index;
+    std::function<std::string(std::string_view bytes)> rewrite;
+};
+
+// Chooses the parts, or throws an Error that refuses the archive.
+using ArchivePartChoice = std::function<std::vector<ArchivePart>(const ArchiveEntries& entries)>;
+
+// What the messages call the archive: `kind` what a file that is no ZIP archive is not
+// ("\"x\" is not an EPUB book (not a valid ZIP archive)"), `encrypted` what follows "is
+// encrypted" for an entry protected by a password.
+struct ArchiveWording {
+    std::string_view kind;
+    std::string_view encrypted;
+};
+
+// The copy RewriteOfficeDocument makes, with its checks and refusals, of an archive whose parts
+// `choose` names; `doing` words a part's failure as there. The parts are rewritten on `jobs`
+// jobs at once (0 or less: one per core), a few at a time, and go into the archive in its
+// order: the output is the same at every number.
+void RewriteArchive(const std::string& input, const std::string& output,
+                    const ArchiveWording& wording, const ArchivePartChoice& choose,
+                    std::string_view doing, int jobs = 1, const OfficeLimits& limits = {},
+                    const OfficeNames& shown = {});
 
 }  // namespace softhyph

@@ -1454,8 +1454,24 @@ INSTANTIATE_TEST_SUITE_P(
                                              {{"mimetype", "application/epub+zip"},
                                               {"OEBPS/text.xhtml", "<p>книгами</p>"}}))};
                     },
-                    "", 1, kPrefix + "\"{}/book.epub\" is not a text document\n", "",
-                    NoOffice()},
+                    "", 1,
+                    kPrefix +
+                        "an EPUB book is hyphenated into a file: name it with --output, or use "
+                        "--in-place\n",
+                    "", NoOffice()},
+        // Told by its content under any name, and refused there when it is no whole book.
+        HostileCase{"AnEpubWithoutItsContainer",
+                    [](const HostileFiles& f) {
+                        return std::vector<std::string>{
+                            f.Put("book.zip", softhyph::support::ZipArchive(
+                                                  {{"mimetype", "application/epub+zip"},
+                                                   {"OEBPS/text.xhtml", "<p>книгами</p>"}})),
+                            "--output", (f.folder.Path() / "out.epub").string()};
+                    },
+                    "", 1,
+                    kPrefix +
+                        "{}/book.zip is not a valid EPUB book: it has no META-INF/container.xml\n",
+                    "", NoOffice()},
         HostileCase{"ACompressedFileOnStandardInput",
                     [](const HostileFiles&) { return std::vector<std::string>{}; },
                     "\x1F\x8B\x08\0\0\0\0\0книгами"s, 1,

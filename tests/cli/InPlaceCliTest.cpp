@@ -320,6 +320,84 @@ TEST(InPlaceCli, RefusesABookItCannotTake) {
     }
 }
 
+void WriteEpub(const fs::path& path) {
+    support::WriteZip(
+        path,
+        {{"mimetype", "application/epub+zip", true},
+         {"META-INF/container.xml",
+          "<container xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>"
+          "<rootfile full-path=\"OPS/book.opf\" media-type=\"application/oebps-package+xml\"/>"
+          "</rootfiles></container>"},
+         {"OPS/book.opf",
+          "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><metadata "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:language>ru</dc:language>"
+          "</metadata><manifest><item id=\"p\" href=\"page%201.xhtml\" "
+          "media-type=\"application/xhtml+xml\"/></manifest></package>"},
+         {"OPS/page 1.xhtml",
+          "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Программа</p></body></html>"}});
+}
+
+const std::string kHyphenatedPage =
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Про&#173;грам&#173;ма</p></body></html>";
+
+// An EPUB book is told by its content under any name, and comes out into a file: --output,
+// --output-dir, or --in-place through a private folder (its route will not write over its
+// input).
+TEST(InPlaceCli, WritesAnEpubBookWithSoftHyphens) {
+    TempFolder folder;
+    const fs::path book = folder.Path() / "book.zip";
+    WriteEpub(book);
+    const fs::path output = folder.Path() / "out.epub";
+    ProcessResult result = Cli({book, "--output", output});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(support::ReadZipEntry(output, "OPS/page 1.xhtml"), kHyphenatedPage);
+
+    const fs::path books = folder.MakeFolder("books");
+    WriteEpub(books / "a.epub");
+    WriteEpub(books / "b.epub");
+    const fs::path hyphenated = folder.MakeFolder("hyphenated");
+    result = Cli({"--output-dir", hyphenated, books / "a.epub", books / "b.epub"});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    result = Cli({"--in-place", books / "a.epub", books / "b.epub"});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    for (const char* name : {"a.epub", "b.epub"}) {
+        EXPECT_EQ(support::ReadZipEntry(books / name, "OPS/page 1.xhtml"), kHyphenatedPage);
+        EXPECT_EQ(ReadFile(books / name), ReadFile(hyphenated / name)) << name;
+    }
+    EXPECT_EQ(support::FolderEntries(books), (std::vector<std::string>{"a.epub", "b.epub"}));
+}
+
+TEST(InPlaceCli, RefusesWhatAnEpubBookCannotTake) {
+    TempFolder folder;
+    const fs::path book = folder.Path() / "book.epub";
+    WriteEpub(book);
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } rows[] = {
+        {"standard output", {book}, 1, "an EPUB book is hyphenated into a file"},
+        {"--to",
+         {book, "--to", "text", "-o", folder.Path() / "out.txt"},
+         2,
+         "--to does not apply to an EPUB book"},
+        {"the book itself", {book, "-o", book}, 1, "would overwrite the document"},
+        {"an office output",
+         {book, "-o", folder.Path() / "out.docx"},
+         1,
+         "is not a .doc, .docx or .odt document"},
+    };
+    const std::string before = ReadFile(book);
+    for (const auto& row : rows) {
+        const ProcessResult result = Cli(row.arguments);
+        EXPECT_EQ(result.exitStatus, row.status) << row.name << ": " << result.output;
+        EXPECT_THAT(result.output, HasSubstr(row.message)) << row.name;
+    }
+    EXPECT_EQ(ReadFile(book), before);
+    EXPECT_EQ(support::FolderEntries(folder.Path()), std::vector<std::string>{"book.epub"});
+}
+
 // Through LibreOffice: a .doc comes in as a .docx, and a .docx goes out as a .doc.
 TEST(InPlaceCli, ConvertsThroughLibreOfficeWhereTheFormatsDiffer) {
     if (!support::OfficeProgram())

@@ -75,6 +75,25 @@ void WriteOdt(const fs::path& path) {
                {"META-INF/manifest.xml", "<manifest:manifest/>"}});
 }
 
+void WriteEpub(const fs::path& path) {
+    support::WriteZip(
+        path,
+        {{"mimetype", "application/epub+zip", true},
+         {"META-INF/container.xml",
+          "<container xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>"
+          "<rootfile full-path=\"book.opf\" media-type=\"application/oebps-package+xml\"/>"
+          "</rootfiles></container>"},
+         {"book.opf",
+          "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\"><metadata "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:language>ru</dc:language>"
+          "</metadata><manifest><item id=\"p\" href=\"page.xhtml\" "
+          "media-type=\"application/xhtml+xml\"/></manifest></package>"},
+         {"page.xhtml",
+          "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Компьютерная <b>про</b>грамма"
+          "</p></body></html>"},
+         {"style.css", "p { hyphens: manual }"}});
+}
+
 // As RtfWriter writes a document: what softhyph-cli --to rtf gives of a text.
 const std::string kRtf =
     "{\\rtf1\\ansi\\ansicpg1251\r\n"
@@ -126,6 +145,8 @@ const std::vector<Document>& Documents() {
         {"FictionBook archive", "book.fb2.zip", WriteFictionBookArchive, {}},
         {".docx", "report.docx", WriteDocx, {}},
         {".odt", "report.odt", WriteOdt, {}},
+        {"EPUB", "book.epub", WriteEpub, {}},
+        {"EPUB, the character", "novel.epub", WriteEpub, {"--shy", "char"}},
     };
     return documents;
 }

@@ -23,6 +23,7 @@ constexpr CliRoute kText = CliRoute::TextStream;
 constexpr CliRoute kOffice = CliRoute::OfficeThroughLibreOffice;
 constexpr CliRoute kNotText = CliRoute::NotText;
 constexpr CliRoute kBook = CliRoute::FictionBook;
+constexpr CliRoute kEpub = CliRoute::EpubInPlace;
 
 const std::string kPage = "<!DOCTYPE html><p>книгами</p>";
 
@@ -49,6 +50,8 @@ std::vector<RouteCase> Cases() {
         "</FictionBook>";
     const std::string bookArchive = ZipArchive({{"Book.FB2", book}});
     const std::string twoBooks = ZipArchive({{"one.fb2", book}, {"two.fb2", book}});
+    const std::string epub =
+        ZipArchive({{"mimetype", "application/epub+zip"}, {"OEBPS/text.xhtml", "<p>книгами</p>"}});
     return {
         {"TextNamedText", "letter.txt", text, kText, kText, kOfficeInPlace},
         {"TextFromStandardInput", "-", text, kText, kText, kOfficeInPlace},
@@ -77,6 +80,14 @@ std::vector<RouteCase> Cases() {
         {"ZipNamedDocx", "notes.docx", zip, kOffice, kOffice, kOfficeInPlace},
         {"ZipNamedZip", "notes.zip", zip, kNotText, kNotText, kOfficeInPlace},
         {"ZipFromStandardInput", "-", zip, kNotText, kNotText, kOfficeInPlace},
+        // A book goes to its own route under any name, and a ZIP archive named as one too, to be
+        // checked there (--to is refused there).
+        {"EpubNamedEpub", "book.epub", epub, kEpub, kEpub, kOfficeInPlace},
+        {"EpubNamedZip", "book.zip", epub, kEpub, kEpub, kOfficeInPlace},
+        {"EpubNamedHtml", "book.html", epub, kEpub, kEpub, kOfficeInPlace},
+        {"EpubFromStandardInput", "-", epub, kEpub, kEpub, kOfficeInPlace},
+        {"ZipNamedEpub", "notes.EPUB", zip, kEpub, kEpub, kOfficeInPlace},
+        {"TextNamedEpub", "notes.epub", text, kText, kText, kOfficeInPlace},
         // No name makes a picture a page or a text; only an office name sends it to
         // LibreOffice, which refuses it.
         {"PngNamedPng", "photo.png", png, kNotText, kNotText, kOfficeInPlace},

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/DocumentFormats.h"
 
@@ -56,6 +58,35 @@ TEST(DocumentFormats, TellsWhatMayBeAnOfficeDocumentByItsFirstBytes) {
         EXPECT_TRUE(MayBeOfficeDocument(head + "rest")) << head;
     for (const std::string& text : {""s, "PK"s, "PKZIP notes\n"s, " PK\x03\x04"s, "\xD0\xCF\x11"s})
         EXPECT_FALSE(MayBeOfficeDocument(text)) << text;
+}
+
+// An EPUB book opens with its mimetype, stored: the first local header names it, and its data,
+// after the name and any extra field, is the type itself.
+TEST(DocumentFormats, TellsAnEpubBookByItsFirstEntry) {
+    const auto header = [](std::uint16_t method, std::string_view name, std::string_view extra) {
+        std::string h = "PK\x03\x04\x0A\0\0\0"s;
+        h += static_cast<char>(method), h += '\0';
+        h += std::string(16, '\0');
+        h += static_cast<char>(name.size()), h += '\0';
+        h += static_cast<char>(extra.size()), h += '\0';
+        return h + std::string(name) + std::string(extra);
+    };
+    const std::string type = "application/epub+zip";
+    EXPECT_TRUE(LooksLikeEpub(header(0, "mimetype", "") + type + "PK\x03\x04"));
+    EXPECT_TRUE(LooksLikeEpub(header(0, "mimetype", "UT\x05\0\x01\0\0\0\0") + type));
+    for (const std::string& other :
+         {header(8, "mimetype", "") + type,                // compressed
+          header(0, "mimetype", "") + "application/epub",  // cut short
+          header(0, "mimetype", "") + "application/vnd.oasis.opendocument.text",
+          header(0, "mimetypes", "") + type,               // another name
+          header(0, "META-INF/container.xml", "") + type,  // the mimetype not first
+          header(0, "mimetype", std::string(200, 'x')),    // the data beyond the start
+          "PK\x03\x04"s, ""s, type})
+        EXPECT_FALSE(LooksLikeEpub(other)) << other;
+    for (const char* name : {"book.epub", "Book.EPUB", "a/b.Epub"})
+        EXPECT_TRUE(IsEpubName(name)) << name;
+    for (const char* name : {"book.epub.zip", "epub", "book.epub/x"})
+        EXPECT_FALSE(IsEpubName(name)) << name;
 }
 
 // A UTF-16 text of `text`'s ASCII and Cyrillic letters (as UTF-8 pairs), little-endian.
