@@ -519,9 +519,8 @@ std::string RemoveSoftHyphensFromFictionBook(std::string_view book, FictionBookR
 namespace {
 
 // A .fb2.zip is refused in the office documents' words, whose checks it shares.
-constexpr ArchiveWording kArchiveWording{
-    "a .docx or .odt document",
-    "remove its password in the word processor first"};
+constexpr ArchiveWording kArchiveWording{"a .docx or .odt document",
+                                         "remove its password in the word processor first"};
 
 }  // namespace
 
