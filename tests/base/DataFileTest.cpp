@@ -254,10 +254,12 @@ TEST(DataFileFound, BesideTheProgramThenUnderItsPrefixThenWhereInstalled) {
                     ElementsAre((folder / "softhyph-ru.dict").string(),
                                 (folder.parent_path() / "share/softhyph/softhyph-ru.dict").string(),
                                 "/opt/x/softhyph-ru.dict"));
+#ifndef SOFTHYPH_EMBED_DATA  // which links none beside the programs
         // The build puts one beside every test program. Where none is found is said by
         // tests/package/install-test, which runs a program that finds none.
         EXPECT_EQ(softhyph::FindDataFile("/opt/x/softhyph-ru.dict"),
                   (folder / "softhyph-ru.dict").string());
+#endif
     }
 }
 
