@@ -25,7 +25,7 @@ const std::string_view kUsage =
     "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
     "       softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...\n"
     "       softhyph-cli --remove [--encoding NAME] [-o|--output FILE] [INPUT]\n"
-    "       softhyph-cli -h|--help | -V|--version\n";
+    "       softhyph-cli -h|--help | -V|--version | --check-data\n";
 
 const std::string_view kHelp =
     "Puts soft hyphens at the break points of the Russian words of a document.\n"
@@ -72,6 +72,8 @@ const std::string_view kHelp =
     "                     name into DIR, which must exist\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version, the copyright and the licences\n"
+    "  --check-data       check the data file (the word list, its index and the patterns)\n"
+    "                     in full, and name it\n"
     "\n"
     "A value follows its option as the next argument or after = (--to=rtf, --to rtf), and\n"
     "a short option's also right after it (-ofile, -j4); -- ends the options.\n"
@@ -126,6 +128,7 @@ enum LongOnly : int {
 // Those of several files, apart from the others.
 enum BatchLongOnly : int { kInPlace = 320, kOutputDir };
 enum RemovalLongOnly : int { kRemove = 340 };
+enum DataLongOnly : int { kCheckData = 360 };
 
 constexpr option kLongOptions[] = {
     {"dictionary", required_argument, nullptr, kDictionary},
@@ -144,6 +147,7 @@ constexpr option kLongOptions[] = {
     {"remove", no_argument, nullptr, kRemove},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
+    {"check-data", no_argument, nullptr, kCheckData},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' has getopt_long tell a missing value (':') from an unknown option ('?').
@@ -228,7 +232,8 @@ Options ParseOptions(int argc, char** argv) {
             case '?':
                 // A known option's code: an option that takes no value was given one
                 // ("--help=x"); else the option is unknown: a long one's code is 0.
-                if (optopt == 'h' || optopt == 'V' || optopt == kInPlace || optopt == kRemove)
+                if (optopt == 'h' || optopt == 'V' || optopt == kInPlace || optopt == kRemove ||
+                    optopt == kCheckData)
                     throw UsageError{"option " + LongNameOf(optopt) + " takes no value"};
                 throw UsageError{"unknown option " +
                                  (optopt == 0 ? Written(argv[optind - 1])
@@ -238,6 +243,9 @@ Options ParseOptions(int argc, char** argv) {
                 break;
             case 'V':
                 options.version = true;
+                break;
+            case kCheckData:
+                options.checkData = true;
                 break;
             case kDictionary:
                 options.dictionary = value;

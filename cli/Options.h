@@ -9,7 +9,7 @@
 //                [-j|--jobs N] [INPUT]
 //   softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...
 //   softhyph-cli --remove [--encoding NAME] [-o|--output FILE] [INPUT]   (or a batch's form)
-//   softhyph-cli -h|--help | -V|--version
+//   softhyph-cli -h|--help | -V|--version | --check-data
 //
 // ParseOptions reads the arguments as getopt_long reads them: a value as the next argument or
 // after "=" (--to rtf, --to=rtf; -o out.txt, -oout.txt), options and INPUT in any order, "--"
@@ -97,6 +97,8 @@ struct Options {
     bool remove = false;
     bool help = false;
     bool version = false;
+    // --check-data: the data file checked in full (base/DataFile.h) and named, and nothing else.
+    bool checkData = false;
 };
 
 Options ParseOptions(int argc, char** argv);

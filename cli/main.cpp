@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "base/AtomicFile.h"
+#include "base/BuiltInData.h"
 #include "base/Error.h"
 #include "base/Posix.h"
 #include "base/PrivateFolder.h"
@@ -28,6 +29,7 @@
 #include "cli/Options.h"
 #include "cli/Removal.h"
 #include "cli/Route.h"
+#include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
@@ -365,6 +367,15 @@ int Run(const Options& options) {
     }
     if (options.version) {
         std::cout << "softhyph-cli " SOFTHYPH_VERSION "\n" << softhyph::cli::kCopyright;
+        return 0;
+    }
+    if (options.checkData) {
+        const softhyph::DataFile& data = softhyph::BuiltInData();
+        data.CheckContents();
+        // What reads each section checks its structure as well.
+        softhyph::BuiltInDictionary();
+        softhyph::BuiltInPatterns();
+        std::cout << data.Name() << ": whole, " << data.Size() << " bytes\n";
         return 0;
     }
     if (!options.Batch()) {

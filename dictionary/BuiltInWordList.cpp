@@ -1,27 +1,37 @@
 #include "dictionary/BuiltInWordList.h"
 
-// Defined by BuiltInWordList.S, which takes the files in with .incbin: the assembler copies the
-// bytes, so no multi-megabyte array goes through the C++ front end.
-extern "C" const char softhyph_wordlist_begin[];
-extern "C" const char softhyph_wordlist_end[];
-extern "C" const char softhyph_index_image_begin[];
-extern "C" const char softhyph_index_image_end[];
+#include <bit>
+
+#include "base/BuiltInData.h"
+#include "base/Error.h"
+#include "dictionary/IndexImage.h"
 
 namespace softhyph {
 
 std::string_view BuiltInWordList() {
-    return {softhyph_wordlist_begin,
-            static_cast<std::size_t>(softhyph_wordlist_end - softhyph_wordlist_begin)};
+    return BuiltInData().Section(DataSection::WordList);
 }
 
 std::string_view BuiltInIndexImage() {
-    return {softhyph_index_image_begin,
-            static_cast<std::size_t>(softhyph_index_image_end - softhyph_index_image_begin)};
+    if constexpr (std::endian::native == std::endian::little) {
+        return BuiltInData().Section(DataSection::IndexImage);
+    } else {
+        // The file's image is little-endian: this machine reads a copy in its own order.
+        static const std::string image =
+            ReversedByteOrder(BuiltInData().Section(DataSection::IndexImage), false);
+        return image;
+    }
 }
 
 const Dictionary& BuiltInDictionary() {
-    static const Dictionary dictionary =
-        Dictionary::InPlace(BuiltInWordList(), BuiltInIndexImage());
+    static const Dictionary dictionary = [] {
+        try {
+            return Dictionary::InPlace(BuiltInWordList(), BuiltInIndexImage());
+        } catch (const Error& e) {
+            throw Error("The data file \"" + BuiltInData().Name() + "\" is damaged: " + e.what() +
+                        ".");
+        }
+    }();
     return dictionary;
 }
 

@@ -2,12 +2,13 @@
 
 // The Russian word list that the program carries: Windows-1251, CR LF line ends, a heading
 // capital before each letter's entries, soft hyphens (0xAD) at the break points, and one empty
-// last line. It is linked into the program, so there is nothing to find at run time; how it is
-// made is told in resources/README.md.
+// last line; how it is made is told in resources/README.md. It comes from the data file
+// (base/BuiltInData.h: found beside the program or installed, mapped read-only), and so does its
+// index: the build makes the index image of the list (see IndexImage.h) and BuiltInDictionary
+// reads it in place, so that getting it costs no time and no memory beyond the pages that
+// lookups touch, which all processes share.
 //
-// Its dictionary is linked in as well: the build makes the index image of the list (see
-// IndexImage.h) and BuiltInDictionary reads it in place, so that getting it costs no time and no
-// memory beyond the pages that lookups touch, which all processes share.
+// A data file that is missing or refused makes each of the three throw its Error.
 
 #include <string_view>
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -454,8 +456,7 @@ std::string_view BytesOf(std::span<const T> items) {
 }
 
 [[noreturn]] void Refuse(const std::string& why) {
-    throw Error("The built-in dictionary index does not fit its word list (" + why +
-                "); the program was built wrongly.");
+    throw Error("the index image does not fit its word list (" + why + ")");
 }
 
 }  // namespace
@@ -487,6 +488,42 @@ std::string Dictionary::IndexImage() const {
     add(ImageSection::KeySlots, BytesOf(index.keys.Slots()));
     std::memcpy(image.data(), &header, sizeof header);
     return image;
+}
+
+std::string ReversedByteOrder(std::string_view image, bool native) {
+    static_assert(sizeof(IndexImageHeader) == 128);
+    std::string out(image);
+    if (out.size() < sizeof(IndexImageHeader))
+        return out;
+    const auto reverse = [&out](std::uint64_t at, std::uint64_t width) {
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(at),
+                     out.begin() + static_cast<std::ptrdiff_t>(at + width));
+    };
+    const auto reverseHeader = [&] {
+        reverse(offsetof(IndexImageHeader, slotBytes), 4);
+        reverse(offsetof(IndexImageHeader, slotCount), 4);
+        reverse(offsetof(IndexImageHeader, wordListSize), 8);
+        reverse(offsetof(IndexImageHeader, lineCount), 8);
+        for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(ImageSection::Count); ++i)
+            reverse(offsetof(IndexImageHeader, sections) + 8 * i, 8);
+    };
+    IndexImageHeader header;
+    if (!native)
+        reverseHeader();
+    std::memcpy(&header, out.data(), sizeof header);
+    if (native)
+        reverseHeader();
+    // The width of each section's numbers: PrefixTable's are characters and lengths.
+    constexpr std::uint64_t kWidth[] = {1, 4, 4, 2, 4, 4};
+    static_assert(std::size(kWidth) == static_cast<std::size_t>(ImageSection::Count));
+    for (int i = 0; i < static_cast<int>(ImageSection::Count); ++i) {
+        const IndexImageHeader::Section s = header.sections[i];
+        if (kWidth[i] == 1 || s.offset > out.size() || s.size > out.size() - s.offset)
+            continue;
+        for (std::uint64_t at = s.offset; at + kWidth[i] <= s.offset + s.size; at += kWidth[i])
+            reverse(at, kWidth[i]);
+    }
+    return out;
 }
 
 Dictionary Dictionary::InPlace(std::string_view wordList, std::string_view image) {

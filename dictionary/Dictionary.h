@@ -74,7 +74,8 @@ class Dictionary {
     std::string IndexImage() const;
     // The dictionary of the word list `wordList` read in place from its index image `image`,
     // both of which must outlive it and every copy; `image` must lie on an 8-byte boundary.
-    // Only pointers are set. An image of another list or layout is refused with an Error.
+    // Only pointers are set. An image of another list or layout, or a damaged one, is refused
+    // with Error("the index image does not fit its word list (why)").
     static Dictionary InPlace(std::string_view wordList, std::string_view image);
 
     // `word` is a core: it begins and ends with a letter byte (0xC0..0xFF) and holds no space,

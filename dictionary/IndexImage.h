@@ -5,8 +5,9 @@
 // the same code that builds an index at run time) and linked in beside the list, to be used in
 // place. Dictionary::IndexImage writes one and Dictionary::InPlace reads one.
 //
-// Layout, in the byte order and type sizes of the machine the program is built for (the image is
-// made on it, for it, and never travels alone):
+// Layout, in the byte order and type sizes of the machine that uses it: the data file holds it
+// little-endian (base/DataFile.h), which a big-endian machine reverses in a copy with
+// ReversedByteOrder, as it does to write the file:
 //
 //   IndexImageHeader                       at offset 0
 //   sections, in the order of ImageSection, each at a multiple of 64 bytes, zero bytes between:
@@ -26,6 +27,8 @@
 // or of another build is refused rather than misread.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace softhyph {
 
@@ -55,5 +58,11 @@ struct IndexImageHeader {
     std::int64_t lineCount;
     Section sections[static_cast<int>(ImageSection::Count)];
 };
+
+// `image` with each number of its header and sections in the other byte order, the magic and
+// the prefix table's characters as they were; `native` says whether `image` is in this
+// machine's order (its header is read as it stands) or in the other (read reversed). Bytes that
+// are no image come back with what could be reversed reversed, for InPlace to refuse.
+std::string ReversedByteOrder(std::string_view image, bool native);
 
 }  // namespace softhyph

@@ -277,8 +277,128 @@
         <translation>Текст слишком велик, чтобы храниться списком строк (больше 4 ГиБ).</translation>
     </message>
     <message>
-        <source>The built-in dictionary index does not fit its word list (%1); the program was built wrongly.</source>
-        <translation>Индекс встроенного словаря не подходит к его списку слов (%1): программа собрана неправильно.</translation>
+        <source>The data file softhyph-ru.dict was not found (looked for %1); SOFTHYPH_DATA may name it.</source>
+        <translation>Файл данных softhyph-ru.dict не найден (искали: %1); его путь можно указать в SOFTHYPH_DATA.</translation>
+    </message>
+    <message>
+        <source>The data file &quot;%1&quot; %2.</source>
+        <translation>Файл данных «%1» %2.</translation>
+    </message>
+    <message>
+        <source>is not a softhyph data file (it does not begin with &quot;softhyph&quot;)</source>
+        <translation>— не файл данных softhyph (он не начинается с «softhyph»)</translation>
+    </message>
+    <message>
+        <source>is truncated: it has %1 bytes, fewer than its header</source>
+        <translation>обрезан: в нём %1 байт, меньше заголовка</translation>
+    </message>
+    <message>
+        <source>is in big-endian byte order; data files are little-endian</source>
+        <translation>записан с порядком байтов от старшего к младшему, а файлы данных — от младшего к старшему</translation>
+    </message>
+    <message>
+        <source>has a damaged header (its byte order mark is wrong)</source>
+        <translation>с повреждённым заголовком (неверная метка порядка байтов)</translation>
+    </message>
+    <message>
+        <source>is of format version %1; this program reads version %2</source>
+        <translation>формата версии %1, а программа читает версию %2</translation>
+    </message>
+    <message>
+        <source>has a damaged header (its checksum does not match)</source>
+        <translation>с повреждённым заголовком (не сходится его контрольная сумма)</translation>
+    </message>
+    <message>
+        <source>has a header of another layout</source>
+        <translation>с заголовком другого устройства</translation>
+    </message>
+    <message>
+        <source>is truncated: it has %1 bytes of %2</source>
+        <translation>обрезан: в нём %1 байт из %2</translation>
+    </message>
+    <message>
+        <source>is too long: it has %1 bytes of %2</source>
+        <translation>слишком длинный: в нём %1 байт из %2</translation>
+    </message>
+    <message>
+        <source>has a damaged header (its %1 section is missing)</source>
+        <translation>с повреждённым заголовком (нет раздела «%1»)</translation>
+    </message>
+    <message>
+        <source>is damaged: its %1 section lies past the end of the file</source>
+        <translation>повреждён: раздел «%1» выходит за конец файла</translation>
+    </message>
+    <message>
+        <source>is damaged: its %1 section is out of place</source>
+        <translation>повреждён: раздел «%1» не на своём месте</translation>
+    </message>
+    <message>
+        <source>is damaged: its %1 section does not match its checksum</source>
+        <translation>повреждён: раздел «%1» не сходится со своей контрольной суммой</translation>
+    </message>
+    <message>
+        <source>is damaged: %1</source>
+        <translation>повреждён: %1</translation>
+    </message>
+    <message>
+        <source>cannot be opened: %1</source>
+        <translation>не открывается: %1</translation>
+    </message>
+    <message>
+        <source>cannot be mapped: %1</source>
+        <translation>не отображается в память: %1</translation>
+    </message>
+    <message>
+        <source>is not a file</source>
+        <translation>— не файл</translation>
+    </message>
+    <message>
+        <source>word list</source>
+        <translation>список слов</translation>
+    </message>
+    <message>
+        <source>index image</source>
+        <translation>образ индекса</translation>
+    </message>
+    <message>
+        <source>hyphen-ru patterns</source>
+        <translation>шаблоны hyphen-ru</translation>
+    </message>
+    <message>
+        <source>TeX patterns</source>
+        <translation>шаблоны TeX</translation>
+    </message>
+    <message>
+        <source>TeX exceptions</source>
+        <translation>исключения TeX</translation>
+    </message>
+    <message>
+        <source>the index image does not fit its word list (%1)</source>
+        <translation>образ индекса не подходит к списку слов (%1)</translation>
+    </message>
+    <message>
+        <source>too short</source>
+        <translation>слишком короткий</translation>
+    </message>
+    <message>
+        <source>misaligned</source>
+        <translation>не выровнен</translation>
+    </message>
+    <message>
+        <source>another layout</source>
+        <translation>другое устройство</translation>
+    </message>
+    <message>
+        <source>another word list</source>
+        <translation>другой список слов</translation>
+    </message>
+    <message>
+        <source>a damaged section</source>
+        <translation>повреждённый раздел</translation>
+    </message>
+    <message>
+        <source>a damaged header</source>
+        <translation>повреждённый заголовок</translation>
     </message>
     <message>
         <source>the word list is empty</source>

@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "app/Translations.h"
+#include "base/DataFile.h"
 #include "base/Error.h"
 #include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
@@ -46,7 +47,8 @@ std::vector<std::string> EnglishLeftIn(QString message, const std::vector<std::s
     }
     static const QRegularExpression kept(
         QStringLiteral("sudo apt install libreoffice-writer-nogui|LibreOffice|OpenDocument|Writer|"
-                       "Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|UTF-8|U\\+FFFD|Windows-1251"));
+                       "Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|UTF-8|U\\+FFFD|Windows-1251|"
+                       "softhyph-ru\\.dict|SOFTHYPH_DATA|softhyph|hyphen-ru|TeX"));
     message.remove(kept);
     std::vector<std::string> left;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
@@ -71,6 +73,22 @@ TEST(Messages, EveryTemplateHasItsTranslation) {
         EXPECT_THAT(EnglishLeftIn(translated, {}), IsEmpty()) << translated.toStdString();
     }
     InstallTranslations(QLocale::c());
+}
+
+// The error `work` throws, as the window shows it.
+QString RefusalOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const softhyph::Error& e) {
+        return WithFullStop(TranslatedMessage(QString::fromUtf8(e.what())));
+    }
+    return {};
+}
+
+// A data file of small sections, the last of them last in the file.
+std::string SmallDataFile() {
+    const std::string_view sections[] = {"list", "image", "dic", "pat", "exceptions"};
+    return softhyph::MakeDataFile(sections);
 }
 
 // The window in Russian, with a folder of files to bring in; the rows below use its members.
@@ -126,6 +144,13 @@ class RussianMessages : public ::testing::Test {
     QString StandIn(const std::string& script,
                     std::chrono::milliseconds limit = std::chrono::seconds(20)) {
         return ConvertWith(Write("bin/soffice", "#!/bin/sh\n" + script + "\n", 0755), limit);
+    }
+
+    // What the data file `name` holding `bytes` is refused with, when read and then checked in
+    // full.
+    QString DataRefusal(const std::string& name, std::string_view bytes) {
+        const std::string path = Write(name, bytes);
+        return RefusalOf([&path] { softhyph::DataFile::Map(path).CheckContents(); });
     }
 
     // What the word list in `bytes` is refused with.
@@ -343,6 +368,44 @@ const FailureCase kFailures[] = {
     {"ListInWindows1251WithAUtf8Line",
      [](RussianMessages& t) { return t.WordListRefusal(Cp1251("абажур\r\n") + "мир\r\n\r\n"); },
      "строка 2: строка записана в UTF-8"},
+    // The data file, which the window reads as it is made.
+    {"DataFileForeign", [](RussianMessages& t) { return t.DataRefusal("a.dict", "PK\x03\x04"); },
+     "— не файл данных softhyph"},
+    {"DataFileTruncated",
+     [](RussianMessages& t) { return t.DataRefusal("a.dict", SmallDataFile().substr(0, 4096)); },
+     "обрезан: в нём 4096 байт из"},
+    {"DataFileSectionDamaged",
+     [](RussianMessages& t) {
+         std::string file = SmallDataFile();
+         file.back() ^= 1;
+         return t.DataRefusal("a.dict", file);
+     },
+     "повреждён: раздел «исключения TeX» не сходится"},
+    {"DataFileMissing",
+     [](RussianMessages& t) {
+         return RefusalOf([&t] { softhyph::DataFile::Map(t.folder + "/none.dict"); });
+     },
+     "не открывается: Нет такого файла"},
+    {"DataFileIndexImageDamaged",
+     [](RussianMessages& t) {
+         // As BuiltInDictionary words a refusal of the image it reads.
+         return RefusalOf([&t] {
+             try {
+                 softhyph::Dictionary::InPlace("", "short");
+             } catch (const softhyph::Error& e) {
+                 throw softhyph::Error("The data file \"" + t.folder +
+                                       "/a.dict\" is damaged: " + std::string(e.what()) + ".");
+             }
+         });
+     },
+     "повреждён: образ индекса не подходит к списку слов (слишком короткий)"},
+    {"DataFileNotFound",
+     [](RussianMessages& t) {
+         return WithFullStop(TranslatedMessage(
+             QString::fromStdString("The data file softhyph-ru.dict was not found (looked for " +
+                                    t.folder + "/a.dict, /dev/null); SOFTHYPH_DATA may name it.")));
+     },
+     "не найден (искали: "},
 };
 
 TEST_F(RussianMessages, EveryFailureTheWindowCanShowIsInRussian) {

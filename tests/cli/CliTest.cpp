@@ -45,7 +45,7 @@ const std::string kUsageLines =
     "                    [-o|--output FILE] [-j|--jobs N] [INPUT]\n"
     "       softhyph-cli [OPTIONS] --in-place FILE... | --output-dir DIR FILE...\n"
     "       softhyph-cli --remove [--encoding NAME] [-o|--output FILE] [INPUT]\n"
-    "       softhyph-cli -h|--help | -V|--version\n";
+    "       softhyph-cli -h|--help | -V|--version | --check-data\n";
 
 struct Result {
     int status = -1;
@@ -577,6 +577,7 @@ TEST(Cli, AnswersUsageErrorsWithTheUsage) {
         {{"-j"}, "option -j needs a value"},
         {{"--help=yes"}, "option --help takes no value"},
         {{"--version=1"}, "option --version takes no value"},
+        {{"--check-data=full"}, "option --check-data takes no value"},
         {{"-j", "0"}, "--jobs needs a number of cores from 1 to 1024, not \"0\""},
         {{"--jobs=many"}, "--jobs needs a number of cores from 1 to 1024, not \"many\""},
         {{"a.txt", "b.txt"}, "more than one INPUT (\"a.txt\" and \"b.txt\")"},

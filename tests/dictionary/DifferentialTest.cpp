@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "base/TextCodec.h"
 #include "dictionary/BuiltInWordList.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/IndexImage.h"
 #include "dictionary/WordCache.h"
 #include "pass/WordSplitting.h"
 #include "tests/support/VisibleText.h"
@@ -113,8 +115,38 @@ TEST(IndexImage, RefusesAnImageOfAnotherListOrADamagedOne) {
     EXPECT_THROW(Dictionary::InPlace(list, cut), Error);
 }
 
-// The image linked into the program is the one the run-time build makes of the built-in list
-// today: the build did not link a stale one.
+// The data file's image is little-endian; a big-endian machine reverses it in a copy, and writes
+// it reversed. Reversed, each number reads backwards and the image is refused; reversed again,
+// it is the image, and reads as one.
+TEST(IndexImage, ReversedIntoTheOtherByteOrderAndBack) {
+    const std::string list = Fixture().HyphenList().Text();
+    const Dictionary built(list);
+    const std::string image = built.IndexImage();
+    const std::string reversed = ReversedByteOrder(image, true);
+    ASSERT_EQ(reversed.size(), image.size());
+    EXPECT_EQ(reversed.substr(0, 8), image.substr(0, 8));  // the magic is characters
+    std::uint32_t slotBytes;
+    std::memcpy(&slotBytes, reversed.data() + 8, 4);
+    EXPECT_EQ(slotBytes, __builtin_bswap32(8u));
+    // The second slot's first line, at its place in PrefixStart, reads backwards.
+    IndexImageHeader header;
+    std::memcpy(&header, image.data(), sizeof header);
+    const std::uint64_t second =
+        header.sections[static_cast<int>(ImageSection::PrefixStart)].offset + 2 * 4;
+    std::int32_t start;
+    std::memcpy(&start, reversed.data() + second, 4);
+    ASSERT_NE(built.PrefixStart(2), 0);
+    EXPECT_EQ(start, static_cast<std::int32_t>(__builtin_bswap32(built.PrefixStart(2))));
+    EXPECT_THROW(Dictionary::InPlace(list, reversed), Error);
+    const std::string back = ReversedByteOrder(reversed, false);
+    EXPECT_TRUE(back == image);
+    EXPECT_EQ(Dictionary::InPlace(list, back).IndexImage(), image);
+    // Bytes that are no image: what can be reversed is, nothing more.
+    EXPECT_EQ(ReversedByteOrder("short", true), "short");
+}
+
+// The image in the data file is the one the run-time build makes of the built-in list today:
+// the build did not take in a stale one.
 TEST(IndexImage, TheBuiltInImageIsTheBuiltInListsOwn) {
     EXPECT_TRUE(Dictionary(std::string(BuiltInWordList())).IndexImage() == BuiltInIndexImage());
 }
