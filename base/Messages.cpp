@@ -100,6 +100,7 @@ constexpr const char* kCoreTemplates[] = {
         "Messages",
         "The data file softhyph-ru.dict was not found (looked for %1); SOFTHYPH_DATA may name it."),
     QT_TRANSLATE_NOOP("Messages", "The data file \"%1\" %2."),
+    QT_TRANSLATE_NOOP("Messages",
                       "is not a softhyph data file (it does not begin with \"softhyph\")"),
     QT_TRANSLATE_NOOP("Messages", "is truncated: it has %1 bytes, fewer than its header"),
     QT_TRANSLATE_NOOP("Messages", "is in big-endian byte order; data files are little-endian"),
