@@ -156,7 +156,7 @@ softhyph::HyphenationSettings SettingsOf(const Options& options) {
     return settings;
 }
 
-int* OptionIn(Options& options, softhyph_option option) {
+int* OptionIn(Options& options, int option) {
     switch (option) {
         case SOFTHYPH_OPTION_UNKNOWN_WORDS:
             return &options.unknownWords;
@@ -173,11 +173,11 @@ int* OptionIn(Options& options, softhyph_option option) {
         case SOFTHYPH_OPTION_JOBS:
             return &options.jobs;
     }
-    throw InvalidArgument{"unknown option " + std::to_string(static_cast<int>(option))};
+    throw InvalidArgument{"unknown option " + std::to_string(option)};
 }
 
 // Whether `value` is one that `option` takes.
-bool Takes(softhyph_option option, int value) {
+bool Takes(int option, int value) {
     switch (option) {
         case SOFTHYPH_OPTION_UNKNOWN_WORDS:
             return value == SOFTHYPH_UNKNOWN_WORDS_LEAVE ||
@@ -384,14 +384,13 @@ void softhyph_free(void* string) {
     std::free(string);
 }
 
-softhyph_status softhyph_set_option(softhyph_hyphenator* handle, softhyph_option option,
-                                    int value) {
+softhyph_status softhyph_set_option(softhyph_hyphenator* handle, int option, int value) {
     return Guarded([&] {
         Require(handle != nullptr, "the handle");
         int* const slot = OptionIn(handle->options, option);
         if (!Takes(option, value))
-            throw InvalidArgument{"option " + std::to_string(static_cast<int>(option)) +
-                                  " does not take the value " + std::to_string(value)};
+            throw InvalidArgument{"option " + std::to_string(option) + " does not take the value " +
+                                  std::to_string(value)};
         Options options = handle->options;
         *OptionIn(options, option) = value;
         handle->settings = SettingsOf(options);
@@ -400,8 +399,7 @@ softhyph_status softhyph_set_option(softhyph_hyphenator* handle, softhyph_option
     });
 }
 
-softhyph_status softhyph_get_option(const softhyph_hyphenator* handle, softhyph_option option,
-                                    int* value) {
+softhyph_status softhyph_get_option(const softhyph_hyphenator* handle, int option, int* value) {
     return Guarded([&] {
         Require(handle != nullptr, "the handle");
         Require(value != nullptr, "the value's pointer");

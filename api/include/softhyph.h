@@ -84,7 +84,8 @@ typedef enum softhyph_status {
 } softhyph_status;
 
 /* The settings a typesetter expects, as softhyph-cli's options of the same names. Each is an int;
- * a new handle has the defaults. */
+ * a new handle has the defaults. The functions take an option as an int, so that a number this
+ * version does not know is a defined refusal (SOFTHYPH_ERROR_INVALID_ARGUMENT). */
 typedef enum softhyph_option {
     /* --unknown-words: SOFTHYPH_UNKNOWN_WORDS_LEAVE (default) or SOFTHYPH_UNKNOWN_WORDS_PATTERNS,
      * the words the list does not hold broken by the Russian patterns and rules (Шекс·пир). */
@@ -142,10 +143,10 @@ SOFTHYPH_API void softhyph_close(softhyph_hyphenator* handle);
 /* Frees a string the library gave; NULL is ignored. */
 SOFTHYPH_API void softhyph_free(void* string);
 
-SOFTHYPH_API softhyph_status softhyph_set_option(softhyph_hyphenator* handle,
-                                                 softhyph_option option, int value);
-SOFTHYPH_API softhyph_status softhyph_get_option(const softhyph_hyphenator* handle,
-                                                 softhyph_option option, int* value);
+SOFTHYPH_API softhyph_status softhyph_set_option(softhyph_hyphenator* handle, int option,
+                                                 int value);
+SOFTHYPH_API softhyph_status softhyph_get_option(const softhyph_hyphenator* handle, int option,
+                                                 int* value);
 
 /* Where the soft hyphens go in `word`: `positions` gets the byte offsets, in increasing order,
  * before which a break goes (at most `capacity` of them), and `count` how many there are in all

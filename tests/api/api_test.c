@@ -191,7 +191,7 @@ static void Contract(const char* fixtures, const char* workdir) {
         {"no output", softhyph_inserted(words, "кот", 6, "-", NULL, NULL)},
         {"no handle's pointer", softhyph_open_builtin(NULL)},
         {"no path", softhyph_open_file(NULL, &words)},
-        {"an unknown option", softhyph_set_option(words, (softhyph_option)99, 0)},
+        {"an unknown option", softhyph_set_option(words, 99, 0)},
         {"min_before out of range", softhyph_set_option(words, SOFTHYPH_OPTION_MIN_BEFORE, 21)},
         {"a capitals value", softhyph_set_option(words, SOFTHYPH_OPTION_CAPITALS, 7)},
         {"negative jobs", softhyph_set_option(words, SOFTHYPH_OPTION_JOBS, -1)},
