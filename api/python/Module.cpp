@@ -106,7 +106,7 @@ class Hyphenator {
         softHyphen_ = softHyphen;
     }
 
-    std::vector<std::size_t> Positions(const std::string& word) const {
+    std::vector<std::size_t> Positions(std::string_view word) const {
         positions_.resize(std::max<std::size_t>(positions_.size(), 16));
         std::size_t count = 0;
         Check(softhyph_positions(handle_.get(), word.data(), word.size(), positions_.data(),
@@ -126,9 +126,19 @@ class Hyphenator {
         return characters;
     }
 
-    py::str Inserted(const std::string& word, const std::string& hyphen) const {
+    // The same as a list.
+    py::list PositionsList(std::string_view word) const {
+        const std::vector<std::size_t> positions = Positions(word);
+        py::list list(positions.size());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i),
+                            py::int_(positions[i]).release().ptr());
+        return list;
+    }
+
+    py::str Inserted(std::string_view word, const char* hyphen) const {
         Given out;
-        Check(softhyph_inserted(handle_.get(), word.data(), word.size(), hyphen.c_str(), &out.bytes,
+        Check(softhyph_inserted(handle_.get(), word.data(), word.size(), hyphen, &out.bytes,
                                 &out.length));
         return py::str(out.bytes, out.length);
     }
@@ -231,6 +241,123 @@ class Hyphenator {
     mutable std::vector<std::size_t> positions_;
 };
 
+// The per-word calls, made without pybind11's dispatch, which costs twice the lookup itself: a
+// loop over the words of a text makes millions of them.
+
+// The word and the hyphen of a call, positional or by name; false with the TypeError set.
+struct WordArguments {
+    std::string_view word;
+    const char* hyphen = "\u00AD";
+};
+
+bool Utf8Of(PyObject* object, const char* name, std::string_view& out) {
+    if (!PyUnicode_Check(object)) {
+        PyErr_Format(PyExc_TypeError, "%s must be a str, not %.100s", name,
+                     Py_TYPE(object)->tp_name);
+        return false;
+    }
+    Py_ssize_t size = 0;
+    const char* const bytes = PyUnicode_AsUTF8AndSize(object, &size);
+    if (bytes == nullptr)
+        return false;
+    out = std::string_view(bytes, static_cast<std::size_t>(size));
+    return true;
+}
+
+bool ReadArguments(const char* function, bool takesHyphen, PyObject* const* args, Py_ssize_t given,
+                   PyObject* names, WordArguments& arguments) {
+    const Py_ssize_t most = takesHyphen ? 2 : 1;
+    if (given > most) {
+        PyErr_Format(PyExc_TypeError, "%s() takes at most %zd arguments (%zd given)", function,
+                     most, given);
+        return false;
+    }
+    PyObject* word = given > 0 ? args[0] : nullptr;
+    PyObject* hyphen = given > 1 ? args[1] : nullptr;
+    const Py_ssize_t named = names != nullptr ? PyTuple_GET_SIZE(names) : 0;
+    for (Py_ssize_t i = 0; i < named; ++i) {
+        PyObject* const name = PyTuple_GET_ITEM(names, i);
+        if (word == nullptr && PyUnicode_CompareWithASCIIString(name, "word") == 0) {
+            word = args[given + i];
+        } else if (takesHyphen && hyphen == nullptr &&
+                   PyUnicode_CompareWithASCIIString(name, "hyphen") == 0) {
+            hyphen = args[given + i];
+        } else {
+            PyErr_Format(PyExc_TypeError, "%s() got an unexpected or repeated argument '%U'",
+                         function, name);
+            return false;
+        }
+    }
+    if (word == nullptr) {
+        PyErr_Format(PyExc_TypeError, "%s() needs the argument 'word'", function);
+        return false;
+    }
+    std::string_view mark;
+    if (!Utf8Of(word, "word", arguments.word) ||
+        (hyphen != nullptr && !Utf8Of(hyphen, "hyphen", mark)))
+        return false;
+    if (hyphen != nullptr)
+        arguments.hyphen = mark.data();  // the str's own UTF-8, NUL-terminated
+    return true;
+}
+
+// Runs `work`, which gives a new reference; whatever it throws becomes the Python exception.
+template <typename Work>
+PyObject* Raw(Work work) noexcept {
+    try {
+        return work().release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const py::builtin_exception& e) {
+        e.set_error();
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    }
+    return nullptr;
+}
+
+const Hyphenator& Default();
+
+// `self`'s Hyphenator, or the module's for a function of the module.
+const Hyphenator& Of(PyObject* self) {
+    if (self == nullptr || PyModule_Check(self))
+        return Default();
+    return py::handle(self).cast<const Hyphenator&>();
+}
+
+PyObject* FastPositions(PyObject* self, PyObject* const* args, Py_ssize_t given, PyObject* names) {
+    WordArguments arguments;
+    if (!ReadArguments("positions", false, args, given, names, arguments))
+        return nullptr;
+    return Raw([&] { return Of(self).PositionsList(arguments.word); });
+}
+
+PyObject* FastInserted(PyObject* self, PyObject* const* args, Py_ssize_t given, PyObject* names) {
+    WordArguments arguments;
+    if (!ReadArguments("inserted", true, args, given, names, arguments))
+        return nullptr;
+    return Raw([&] { return Of(self).Inserted(arguments.word, arguments.hyphen); });
+}
+
+constexpr const char* kPositionsDoc =
+    "positions($self, /, word)\n--\n\n"
+    "The character offsets in `word` before which it may be broken, in increasing\n"
+    "order: positions('компьютер') == [3, 6]. A word with punctuation gives those of its\n"
+    "letters ('«компьютер»' gives [4, 7]); a string with spaces, those of each word.";
+constexpr const char* kInsertedDoc =
+    "inserted($self, /, word, hyphen='\\u00ad')\n--\n\n"
+    "`word` with `hyphen` at each of its positions: inserted('компьютер', '-') ==\n"
+    "'ком-пью-тер'. The default hyphen is the soft hyphen, U+00AD.";
+
+PyMethodDef methods[] = {
+    {"positions", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(FastPositions)),
+     METH_FASTCALL | METH_KEYWORDS, kPositionsDoc},
+    {"inserted", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(FastInserted)),
+     METH_FASTCALL | METH_KEYWORDS, kInsertedDoc},
+};
+
 // The module's functions use one Hyphenator of the built-in list with the default settings.
 const Hyphenator& Default() {
     static const Hyphenator* const hyphenator = new Hyphenator(
@@ -258,7 +385,7 @@ PYBIND11_MODULE(softhyph, module) {
         "What the library refused or failed to do: a file that cannot be read or written, a\n"
         "word list or a document refused. The message is the library's.";
 
-    py::class_<Hyphenator>(
+    py::class_<Hyphenator> hyphenator(
         module, "Hyphenator",
         "Hyphenation with a word list and the settings a typesetter expects.\n\n"
         "dictionary: a word list file in softhyph-cli's --dictionary format, or\n"
@@ -270,7 +397,8 @@ PYBIND11_MODULE(softhyph, module) {
         "capitalized: words that begin with a capital, 'hyphenate' or 'leave'.\n"
         "soft_hyphen: 'entity' (&shy;) or 'char' (U+00AD) in HTML. jobs: threads\n"
         "for one text, page or file (0: one per core).\n\n"
-        "One Hyphenator may be used from many threads at once.")
+        "One Hyphenator may be used from many threads at once.");
+    hyphenator
         .def(py::init<const std::optional<std::string>&, const std::string&, int, int,
                       const std::string&, const std::string&, const std::optional<int>&,
                       const std::optional<int>&, const std::string&, int>(),
@@ -278,13 +406,6 @@ PYBIND11_MODULE(softhyph, module) {
              py::arg("min_before") = 0, py::arg("min_after") = 0, py::arg("capitals") = "auto",
              py::arg("capitalized") = "hyphenate", py::arg("left") = py::none(),
              py::arg("right") = py::none(), py::arg("soft_hyphen") = "entity", py::arg("jobs") = 1)
-        .def("positions", &Hyphenator::Positions, py::arg("word"),
-             "The character offsets in `word` before which it may be broken, in increasing\n"
-             "order: positions('компьютер') == [3, 6]. A word with punctuation gives those of its\n"
-             "letters ('«компьютер»' gives [4, 7]); a string with spaces, those of each word.")
-        .def("inserted", &Hyphenator::Inserted, py::arg("word"), py::arg("hyphen") = "\u00AD",
-             "`word` with `hyphen` at each of its positions: inserted('компьютер', '-') ==\n"
-             "'ком-пью-тер'. The default hyphen is the soft hyphen, U+00AD.")
         .def("iterate", &Hyphenator::Iterate, py::arg("word"),
              "Every cut of `word` as (start, rest), the longest start first, as pyphen's.")
         .def("__call__", &Hyphenator::Iterate, py::arg("word"), "The same as iterate.")
@@ -320,15 +441,13 @@ PYBIND11_MODULE(softhyph, module) {
         .def_property_readonly("jobs",
                                [](const Hyphenator& h) { return h.Option(SOFTHYPH_OPTION_JOBS); });
 
-    module.def(
-        "positions", [](const std::string& word) { return Default().Positions(word); },
-        py::arg("word"), "Hyphenator().positions(word).");
-    module.def(
-        "inserted",
-        [](const std::string& word, const std::string& hyphen) {
-            return Default().Inserted(word, hyphen);
-        },
-        py::arg("word"), py::arg("hyphen") = "\u00AD", "Hyphenator().inserted(word, hyphen).");
+    // positions and inserted, of the class and of the module.
+    for (PyMethodDef& method : methods) {
+        hyphenator.attr(method.ml_name) = py::reinterpret_steal<py::object>(
+            PyDescr_NewMethod(reinterpret_cast<PyTypeObject*>(hyphenator.ptr()), &method));
+        module.attr(method.ml_name) = py::reinterpret_steal<py::object>(
+            PyCFunction_NewEx(&method, module.ptr(), module.attr("__name__").ptr()));
+    }
     module.def(
         "hyphenate", [](const std::string& text) { return Default().Hyphenate(text); },
         py::arg("text"), "Hyphenator().hyphenate(text).");

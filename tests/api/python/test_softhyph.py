@@ -4,6 +4,7 @@ the errors, and the breaks of every word of Debian's Russian documentation again
 
 import concurrent.futures
 import gzip
+import inspect
 import os
 import pathlib
 import re
@@ -43,6 +44,32 @@ def test_positions_and_inserted_as_pyphen_names_them(word, positions, inserted):
     hyphenator = softhyph.Hyphenator()
     assert hyphenator.positions(word) == positions
     assert hyphenator.inserted(word, "-") == inserted
+
+
+def test_the_per_word_calls_take_their_arguments_as_python_functions_do():
+    hyphenator = softhyph.Hyphenator()
+    assert hyphenator.inserted(word="компьютер", hyphen="=") == "ком=пью=тер"
+    assert softhyph.inserted("компьютер", hyphen="") == "компьютер"
+    assert softhyph.positions(word="компьютер") == [3, 6]
+    assert str(inspect.signature(softhyph.inserted)) == "(word, hyphen='\\xad')"
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        pytest.param(lambda: softhyph.inserted(), "needs the argument 'word'", id="no word"),
+        pytest.param(lambda: softhyph.positions(b"x"), "word must be a str, not bytes", id="bytes"),
+        pytest.param(lambda: softhyph.inserted("x", 1), "hyphen must be a str, not int", id="hyphen"),
+        pytest.param(lambda: softhyph.positions("x", "-"), "at most 1 arguments", id="too many"),
+        pytest.param(lambda: softhyph.inserted("x", hyph="-"), "unexpected or repeated argument 'hyph'",
+                     id="unknown name"),
+        pytest.param(lambda: softhyph.inserted("x", word="y"), "unexpected or repeated argument 'word'",
+                     id="word twice"),
+    ],
+)
+def test_a_wrong_argument_is_a_type_error(call, message):
+    with pytest.raises(TypeError, match=message):
+        call()
 
 
 def test_iterate_and_wrap_cut_as_pyphen_does():
