@@ -279,8 +279,8 @@ void HyphenateOffice(const softhyph_hyphenator& handle, const std::string& input
     };
     if (output != nullptr) {
         const std::optional<softhyph::OfficeFormat> to = softhyph::OfficeFormatOf(output);
-        if (to && *to != from)
-            noConversion({}, *to, {}, input);
+        if (to != from)
+            noConversion({}, from, {}, input);
         softhyph::HyphenateOfficeFile(*handle.dictionary, input, from, output, from, noConversion,
                                       handle.settings);
         return;
@@ -305,9 +305,14 @@ void HyphenateFile(const softhyph_hyphenator& handle, const std::string& input,
         HyphenateOffice(handle, input, *softhyph::FormatOfContent(content), output);
         return;
     }
+    if (content == softhyph::OfficeContent::Encrypted)
+        throw Error("\"" + input + "\" is protected by a password");
     if (content != softhyph::OfficeContent::None)
         throw Error("\"" + input + "\" is a " + std::string(softhyph::KindName(content)) +
                     ", which needs LibreOffice: softhyph-cli takes it");
+    if (output != nullptr && softhyph::OfficeFormatOf(output))
+        throw Error("\"" + input +
+                    "\" is not a .docx or .odt document; an office output needs one to come in");
     const std::string_view start = std::string_view(bytes).substr(0, 64 * 1024);
     if ((softhyph::IsHtmlName(input) || softhyph::LooksLikeHtml(start)) &&
         !softhyph::LooksBinary(start)) {
@@ -325,7 +330,8 @@ softhyph::UniqueFd TextFile(std::string_view text) {
     softhyph::UniqueFd fd(::memfd_create("softhyph-text", MFD_CLOEXEC));
     if (fd.Get() < 0)
         throw Error("cannot hold the text: " + softhyph::ErrnoReason(errno));
-    softhyph::WriteAll(fd.Get(), text);
+    if (const int error = softhyph::WriteAll(fd.Get(), text))
+        throw Error("cannot hold the text: " + softhyph::ErrnoReason(error));
     return fd;
 }
 

@@ -166,7 +166,9 @@ SOFTHYPH_API softhyph_status softhyph_inserted(const softhyph_hyphenator* handle
 
 /* A UTF-8 text hyphenated as softhyph-cli hyphenates a text file: U+00AD at each break, and
  * nothing else changed (line ends, a byte-order mark, invalid bytes all kept), in a new string.
- * A text that begins as RTF does ("{\rtf") is refused: softhyph-cli would read it as RTF. */
+ * A text that begins as RTF does ("{\rtf") is refused: softhyph-cli would read it as RTF. Like
+ * softhyph-cli's text route, the call sets the process's malloc to map buffers of 256 KiB or more
+ * apart (mallopt M_MMAP_THRESHOLD), so that a long text's buffers go back to the system. */
 SOFTHYPH_API softhyph_status softhyph_hyphenate_text(const softhyph_hyphenator* handle,
                                                      const char* text, size_t length, char** out,
                                                      size_t* out_length);
@@ -181,10 +183,12 @@ SOFTHYPH_API softhyph_status softhyph_hyphenate_html(const softhyph_hyphenator* 
 
 /* A document hyphenated in place, as softhyph-cli --output (or --in-place, for a NULL `output`)
  * does it: an HTML page (by its content or a .html, .htm or .xhtml name), a .docx or an .odt (by
- * its content, under any name; the output's name, when it says a format, must say the same).
+ * its content, under any name, into an output named as the same format: report.docx to
+ * copy.docx).
  * The output is written whole or not at all, through a link to it, its mode kept. Refused: a
  * .doc and a change of format (LibreOffice's work: softhyph-cli does it), any other file, an
- * output that is the input, and whatever softhyph-cli refuses of such a document. */
+ * office document's output named as the input (NULL writes in place), and whatever softhyph-cli
+ * refuses of such a document. */
 SOFTHYPH_API softhyph_status softhyph_hyphenate_file(const softhyph_hyphenator* handle,
                                                      const char* input, const char* output);
 

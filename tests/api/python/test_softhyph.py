@@ -207,8 +207,13 @@ def test_files_into_an_output_and_in_place(tmp_path):
         softhyph.hyphenate_file(notes)
     with pytest.raises(softhyph.Error, match="No such file or directory"):
         softhyph.hyphenate_file(tmp_path / "missing.html")
-    with pytest.raises(softhyph.Error, match="LibreOffice"):
-        softhyph.hyphenate_file(document, tmp_path / "copy.odt")
+    for output in ("copy.odt", "copy.html", "copy"):
+        with pytest.raises(softhyph.Error, match="LibreOffice"):
+            softhyph.hyphenate_file(document, tmp_path / output)
+    with pytest.raises(softhyph.Error, match="an office output needs one to come in"):
+        softhyph.hyphenate_file(page, tmp_path / "page.docx")
+    with pytest.raises(softhyph.Error, match="would overwrite the document"):
+        softhyph.hyphenate_file(document, document)
 
 
 def test_many_threads_on_one_hyphenator_get_one_thread_s_answers():
