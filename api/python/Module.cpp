@@ -418,8 +418,9 @@ PYBIND11_MODULE(softhyph, module) {
         .def("hyphenate_html", &Hyphenator::HyphenateHtml, py::arg("html"),
              "An HTML page with &shy; at each break of its Russian words, everything else as it\n"
              "was, as softhyph-cli hyphenates a page. A str gives a str; bytes (a page in its\n"
-             "own encoding: UTF-8, UTF-16 with a mark, Windows-1251) give bytes. Releases the\n"
-             "GIL while it works.")
+             "own encoding: UTF-8, UTF-16 with a mark, Windows-1251) give bytes. A str goes in\n"
+             "as UTF-8, so a page whose <meta charset> names another encoding is to be given\n"
+             "as its bytes. Releases the GIL while it works.")
         .def("hyphenate_file", &Hyphenator::HyphenateFile, py::arg("path"),
              py::arg("output") = py::none(),
              "An HTML page, a .docx or an .odt hyphenated into `output`, or in place when it is\n"

@@ -46,9 +46,11 @@ class Hyphenator:
     def hyphenate(self, text: str) -> str:
         """The text with U+00AD at each break, as softhyph-cli hyphenates a text file."""
     @overload
-    def hyphenate_html(self, html: str) -> str: ...
+    def hyphenate_html(self, html: str) -> str:
+        """A page as str (taken as UTF-8) hyphenated in place, as softhyph-cli does a page."""
     @overload
-    def hyphenate_html(self, html: bytes) -> bytes: ...
+    def hyphenate_html(self, html: bytes) -> bytes:
+        """A page in its own encoding (UTF-8, UTF-16 with a mark, Windows-1251)."""
     def hyphenate_file(self, path: _Path, output: Optional[_Path] = None) -> None:
         """An HTML page, a .docx or an .odt hyphenated into `output`, or in place."""
     @property
