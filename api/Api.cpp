@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -14,11 +15,13 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/AtomicFile.h"
@@ -125,21 +128,58 @@ std::string_view TextOf(const char* text, std::size_t length, const char* what) 
     return text == nullptr ? std::string_view() : std::string_view(text, length);
 }
 
-// `bytes` in a new NUL-terminated string of malloc's, for softhyph_free.
-char* Copied(std::string_view bytes) {
-    char* const copy = static_cast<char*>(std::malloc(bytes.size() + 1));
-    if (copy == nullptr)
-        throw std::bad_alloc();
-    std::memcpy(copy, bytes.data(), bytes.size());
-    copy[bytes.size()] = '\0';
-    return copy;
-}
+// A string of malloc's, made to be handed out as it is, for softhyph_free.
+class MallocString {
+  public:
+    MallocString() = default;
+    MallocString(const MallocString&) = delete;
+    MallocString& operator=(const MallocString&) = delete;
+    ~MallocString() { std::free(bytes_); }
 
-// Hands `bytes` out through `out` and `outLength` (which may be NULL).
+    void Reserve(std::size_t capacity) {
+        if (capacity > kLongest)
+            throw std::bad_alloc();
+        if (capacity + 1 <= capacity_)
+            return;
+        char* const grown = static_cast<char*>(std::realloc(bytes_, capacity + 1));
+        if (grown == nullptr)
+            throw std::bad_alloc();
+        bytes_ = grown;
+        capacity_ = capacity + 1;
+    }
+    void Append(std::string_view bytes) {
+        if (bytes.empty())
+            return;
+        if (bytes.size() > kLongest - length_)
+            throw std::bad_alloc();
+        if (length_ + bytes.size() + 1 > capacity_)
+            Reserve(std::max(2 * capacity_, length_ + bytes.size() + 64));
+        std::memcpy(bytes_ + length_, bytes.data(), bytes.size());
+        length_ += bytes.size();
+    }
+    // Hands the string out through `out` and `outLength` (which may be NULL), NUL-terminated.
+    void GiveOut(char** out, std::size_t* outLength) {
+        Reserve(length_);
+        bytes_[length_] = '\0';
+        *out = std::exchange(bytes_, nullptr);
+        if (outLength != nullptr)
+            *outLength = length_;
+        capacity_ = length_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kLongest = std::numeric_limits<std::ptrdiff_t>::max() / 2;
+    char* bytes_ = nullptr;
+    std::size_t capacity_ = 0;  // with the terminating NUL's byte
+    std::size_t length_ = 0;
+};
+
+// Hands a copy of `bytes` out through `out` and `outLength` (which may be NULL).
 void GiveOut(std::string_view bytes, char** out, std::size_t* outLength) {
-    *out = Copied(bytes);
-    if (outLength != nullptr)
-        *outLength = bytes.size();
+    MallocString copy;
+    copy.Reserve(bytes.size());
+    copy.Append(bytes);
+    copy.GiveOut(out, outLength);
 }
 
 softhyph::HyphenationSettings SettingsOf(const Options& options) {
@@ -335,19 +375,18 @@ softhyph::UniqueFd TextFile(std::string_view text) {
     return fd;
 }
 
-std::string HyphenateText(const softhyph_hyphenator& handle, std::string_view text) {
+// The text hyphenated into `out`, which a long text's output goes to without a copy.
+void HyphenateText(const softhyph_hyphenator& handle, std::string_view text, MallocString& out) {
     if (text.empty())
-        return {};
+        return;
     const softhyph::UniqueFd fd = TextFile(text);
     const auto stream = softhyph::TextStream::Open(fd.Get(), softhyph::Encoding::Utf8);
     if (!stream)
         throw Error("the text begins as RTF does; softhyph-cli reads it as RTF");
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
+    out.Reserve(text.size() + text.size() / 8);
     softhyph::HyphenateText(
         *handle.dictionary, *stream, softhyph::OutputFormat::Text,
-        [&](std::string_view piece) { out.append(piece); }, handle.options.jobs, handle.settings);
-    return out;
+        [&](std::string_view piece) { out.Append(piece); }, handle.options.jobs, handle.settings);
 }
 
 }  // namespace
@@ -463,7 +502,9 @@ softhyph_status softhyph_hyphenate_text(const softhyph_hyphenator* handle, const
     return Guarded([&] {
         Require(handle != nullptr, "the handle");
         Require(out != nullptr, "the output's pointer");
-        GiveOut(HyphenateText(*handle, TextOf(text, length, "the text")), out, out_length);
+        MallocString hyphenated;
+        HyphenateText(*handle, TextOf(text, length, "the text"), hyphenated);
+        hyphenated.GiveOut(out, out_length);
     });
 }
 

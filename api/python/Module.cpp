@@ -165,13 +165,18 @@ class Hyphenator {
         return py::none();
     }
 
-    py::str Hyphenate(const std::string& text) const {
+    // The str's own UTF-8 goes in, which the str keeps while the call holds it.
+    py::str Hyphenate(const py::str& text) const {
+        Py_ssize_t size = 0;
+        const char* const bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+        if (bytes == nullptr)
+            throw py::error_already_set();
         Given out;
         softhyph_status status;
         {
             const py::gil_scoped_release release;
-            status = softhyph_hyphenate_text(handle_.get(), text.data(), text.size(), &out.bytes,
-                                             &out.length);
+            status = softhyph_hyphenate_text(handle_.get(), bytes, static_cast<std::size_t>(size),
+                                             &out.bytes, &out.length);
         }
         Check(status);
         return py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(
@@ -450,8 +455,8 @@ PYBIND11_MODULE(softhyph, module) {
             PyCFunction_NewEx(&method, module.ptr(), module.attr("__name__").ptr()));
     }
     module.def(
-        "hyphenate", [](const std::string& text) { return Default().Hyphenate(text); },
-        py::arg("text"), "Hyphenator().hyphenate(text).");
+        "hyphenate", [](const py::str& text) { return Default().Hyphenate(text); }, py::arg("text"),
+        "Hyphenator().hyphenate(text).");
     module.def(
         "hyphenate_html", [](const py::object& html) { return Default().HyphenateHtml(html); },
         py::arg("html"), "Hyphenator().hyphenate_html(html).");
