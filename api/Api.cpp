@@ -43,6 +43,15 @@
 #include "pass/TextPieces.h"
 #include "softhyph.h"
 
+#define SOFTHYPH_STRINGIFY_(x) #x
+#define SOFTHYPH_STRINGIFY(x) SOFTHYPH_STRINGIFY_(x)
+
+// The header's version is the project's, which names the library's file.
+static_assert(std::string_view(SOFTHYPH_PROJECT_VERSION) ==
+                  SOFTHYPH_STRINGIFY(SOFTHYPH_VERSION_MAJOR) "." SOFTHYPH_STRINGIFY(
+                      SOFTHYPH_VERSION_MINOR) "." SOFTHYPH_STRINGIFY(SOFTHYPH_VERSION_PATCH),
+              "softhyph.h's SOFTHYPH_VERSION_* differ from the project's version");
+
 namespace {
 
 using softhyph::Error;
@@ -394,7 +403,7 @@ void HyphenateText(const softhyph_hyphenator& handle, std::string_view text, Mal
 extern "C" {
 
 const char* softhyph_version(void) {
-    return "0.1.0";
+    return SOFTHYPH_PROJECT_VERSION;
 }
 
 const char* softhyph_last_error(void) {

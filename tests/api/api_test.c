@@ -135,7 +135,10 @@ static void* LookUpMany(void* argument) {
 static void Contract(const char* fixtures, const char* workdir) {
     softhyph_hyphenator* words = NULL;
     EXPECT(softhyph_open_builtin(&words) == SOFTHYPH_OK && words != NULL);
-    EXPECT(strcmp(softhyph_version(), "0.1.0") == 0);
+    char version[32];
+    snprintf(version, sizeof version, "%d.%d.%d", SOFTHYPH_VERSION_MAJOR, SOFTHYPH_VERSION_MINOR,
+             SOFTHYPH_VERSION_PATCH);
+    EXPECT(strcmp(softhyph_version(), version) == 0);
 
     /* Positions are byte offsets of the UTF-8 word; punctuation is no part of the core. */
     size_t positions[4] = {0}, count = 0;

@@ -234,7 +234,7 @@ def test_the_module_is_documented_and_typed():
         assert getattr(softhyph.Hyphenator, name).__doc__
     stub = pathlib.Path(softhyph.__file__).with_name("softhyph.pyi")
     assert "class Hyphenator" in stub.read_text(encoding="utf-8")
-    assert softhyph.__version__ == "0.1.0"
+    assert re.fullmatch(r"\d+\.\d+\.\d+", softhyph.__version__)
 
 
 def cli(*arguments, data=None):
