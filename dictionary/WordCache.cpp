@@ -24,7 +24,8 @@ constexpr std::size_t kLineBytes = 64;
 constexpr unsigned kLengthBits = 0x3F;
 constexpr unsigned kFoundBit = 0x40;
 constexpr unsigned kAsItStandsBit = 0x80;
-constexpr std::size_t kLongestWord = kLengthBits;
+static_assert(WordCache::kLongestWord == kLengthBits);
+constexpr std::size_t kLongestWord = WordCache::kLongestWord;
 
 constexpr std::size_t MaskBytes(std::size_t letters) {
     return (letters + 7) / 8;
@@ -79,36 +80,37 @@ void AnswerFromEntry(const unsigned char* entry, std::string& word, bool& found)
     }
 }
 
+// Whether `answer` is the asking word (`folded` with its own first byte `first`) with soft
+// hyphens after some of its letters, one at most after each, none before the first; if so, bit
+// i of `mask` (MaskBytes of the word's length) is set where one follows letter i.
+bool HyphenMask(std::string_view folded, char first, std::string_view answer, unsigned char* mask) {
+    const std::size_t letters = folded.size();
+    std::memset(mask, 0, MaskBytes(letters));
+    std::size_t j = 0;
+    for (const char c : answer) {
+        if (j < letters && c == (j == 0 ? first : folded[j])) {
+            ++j;
+        } else if (c == static_cast<char>(cp1251::kSoftHyphen) && j > 0 &&
+                   (mask[(j - 1) / 8] >> ((j - 1) % 8) & 1) == 0) {
+            mask[(j - 1) / 8] |= static_cast<unsigned char>(1u << ((j - 1) % 8));
+        } else {
+            return false;
+        }
+    }
+    return j == letters;
+}
+
 // The entry for `folded` (the asking word with its first letter folded; `first` is its own first
 // byte) and the dictionary's `answer`, in `entry`; its size, or 0 when it does not fit in a line.
 std::size_t MakeEntry(std::string_view folded, char first, std::string_view answer, bool found,
                       unsigned char* entry) {
     const std::size_t letters = folded.size();
     const unsigned char head = static_cast<unsigned char>(letters | (found ? kFoundBit : 0));
-    // The answer as the asking word with soft hyphens after some of its letters, one at most
-    // after each, none before the first.
-    unsigned char* mask = entry + 1;
     const std::size_t maskBytes = MaskBytes(letters);
-    if (1 + maskBytes + letters <= kLineBytes) {
-        std::memset(mask, 0, maskBytes);
-        std::size_t j = 0;
-        bool fits = true;
-        for (const char c : answer) {
-            if (j < letters && c == (j == 0 ? first : folded[j])) {
-                ++j;
-            } else if (c == static_cast<char>(cp1251::kSoftHyphen) && j > 0 &&
-                       (mask[(j - 1) / 8] >> ((j - 1) % 8) & 1) == 0) {
-                mask[(j - 1) / 8] |= static_cast<unsigned char>(1u << ((j - 1) % 8));
-            } else {
-                fits = false;
-                break;
-            }
-        }
-        if (fits && j == letters) {
-            entry[0] = head;
-            std::memcpy(entry + 1 + maskBytes, folded.data(), letters);
-            return 1 + maskBytes + letters;
-        }
+    if (1 + maskBytes + letters <= kLineBytes && HyphenMask(folded, first, answer, entry + 1)) {
+        entry[0] = head;
+        std::memcpy(entry + 1 + maskBytes, folded.data(), letters);
+        return 1 + maskBytes + letters;
     }
     const std::size_t bytes = 2 + letters + answer.size();
     if (bytes > kLineBytes)
@@ -118,6 +120,43 @@ std::size_t MakeEntry(std::string_view folded, char first, std::string_view answ
     std::memcpy(entry + 2, folded.data(), letters);
     std::memcpy(entry + 2 + letters, answer.data(), answer.size());
     return bytes;
+}
+
+// The soft hyphens of an entry kept as them, as HyphensAfter gives them; false for an entry
+// kept as it stands.
+bool HyphensOfEntry(const unsigned char* entry, std::uint64_t& after) {
+    if ((entry[0] & kAsItStandsBit) != 0)
+        return false;
+    after = 0;
+    std::memcpy(&after, entry + 1, MaskBytes(entry[0] & kLengthBits));
+    return true;
+}
+
+// The entry at `at` of `line` moved to its front, so that the ones pushed out are the least used.
+void MoveToFront(unsigned char* line, std::size_t at) {
+    if (at == 0)
+        return;
+    unsigned char entry[kLineBytes];
+    const std::size_t bytes = EntryBytes(line + at);
+    std::memcpy(entry, line + at, bytes);
+    std::memmove(line + bytes, line, at);
+    std::memcpy(line, entry, bytes);
+}
+
+// A new entry of `bytes` bytes put in front of `line`, pushing out the last ones it has no room
+// for.
+void PutInFront(unsigned char* line, const unsigned char* entry, std::size_t bytes) {
+    std::size_t kept = 0;
+    while (kept < kLineBytes && line[kept] != 0) {
+        const std::size_t next = kept + EntryBytes(line + kept);
+        if (next + bytes > kLineBytes)
+            break;
+        kept = next;
+    }
+    std::memmove(line + bytes, line, kept);
+    std::memcpy(line, entry, bytes);
+    if (bytes + kept < kLineBytes)
+        line[bytes + kept] = 0;
 }
 
 // The word with its first letter folded as the lookup folds it, in `buffer`; the word must be
@@ -175,34 +214,44 @@ std::string& WordCache::HyphenateWord(std::string& word, bool& found) {
     const std::size_t at = FindEntry(line, folded);
     if (at != kLineBytes) {
         AnswerFromEntry(line + at, word, found);
-        // The entry used last goes first, so that the ones pushed out are the least used.
-        if (at != 0) {
-            unsigned char entry[kLineBytes];
-            const std::size_t bytes = EntryBytes(line + at);
-            std::memcpy(entry, line + at, bytes);
-            std::memmove(line + bytes, line, at);
-            std::memcpy(line, entry, bytes);
-        }
+        MoveToFront(line, at);
         return word;
     }
     const char first = word[0];
     dictionary_.HyphenateWord(word, found);
     unsigned char entry[kLineBytes];
-    const std::size_t bytes = MakeEntry(folded, first, word, found, entry);
-    if (bytes == 0)
-        return word;
-    std::size_t kept = 0;
-    while (kept < kLineBytes && line[kept] != 0) {
-        const std::size_t next = kept + EntryBytes(line + kept);
-        if (next + bytes > kLineBytes)
-            break;
-        kept = next;
-    }
-    std::memmove(line + bytes, line, kept);
-    std::memcpy(line, entry, bytes);
-    if (bytes + kept < kLineBytes)
-        line[bytes + kept] = 0;
+    if (const std::size_t bytes = MakeEntry(folded, first, word, found, entry))
+        PutInFront(line, entry, bytes);
     return word;
+}
+
+bool WordCache::HyphensAfter(std::string_view word, std::uint64_t& after) {
+    ForgetAnotherDictionary();
+    if (word.empty() || word.size() > kLongestWord)
+        return false;
+    char buffer[kLongestWord];
+    const std::string_view folded = Folded(word, buffer);
+    unsigned char* line = LineOf(folded).bytes;
+    const std::size_t at = FindEntry(line, folded);
+    if (at != kLineBytes) {
+        const bool hyphens = HyphensOfEntry(line + at, after);
+        MoveToFront(line, at);
+        return hyphens;
+    }
+    answer_.assign(word);
+    bool found = false;
+    dictionary_.HyphenateWord(answer_, found);
+    unsigned char entry[kLineBytes];
+    if (const std::size_t bytes = MakeEntry(folded, word[0], answer_, found, entry)) {
+        PutInFront(line, entry, bytes);
+        return HyphensOfEntry(entry, after);
+    }
+    unsigned char mask[MaskBytes(kLongestWord)];
+    if (!HyphenMask(folded, word[0], answer_, mask))
+        return false;
+    after = 0;
+    std::memcpy(&after, mask, MaskBytes(word.size()));
+    return true;
 }
 
 bool WordCache::Holds(std::string_view word, std::string* answer, bool* found) const {

@@ -51,6 +51,8 @@ class WordCache {
     // fifteen, where each thread sees a part of the text. Twice the lines answer 1 % more at one
     // job, and cost a fifteen-job pass 4 MiB more.
     static constexpr std::size_t kDefaultLines = 4096;
+    // The longest word the cache keeps.
+    static constexpr std::size_t kLongestWord = 63;
 
     // `lines` is rounded up to a power of two, at least 1.
     explicit WordCache(const Dictionary& dictionary, std::size_t lines = kDefaultLines);
@@ -62,6 +64,14 @@ class WordCache {
         bool found;
         return HyphenateWord(word, found);
     }
+
+    // The same answer as places, for a caller that puts the soft hyphens into a copy of its own
+    // (the word in another encoding): true when the answer is `word` with soft hyphens put in,
+    // with bit i of `after` set where one follows byte i; false when it is more than that, or the
+    // word is empty or longer than 63 bytes. `word` stays as it is either way.
+    //
+    //   cache.HyphensAfter("книгами", after)  ->  true, after 0b100100 (кни·га·ми)
+    bool HyphensAfter(std::string_view word, std::uint64_t& after);
 
     // What the cache holds for `word`, for the tests and the benchmarks: whether it has an
     // entry, and its answer and `found` there; the cache itself does not change.
@@ -89,6 +99,7 @@ class WordCache {
     mutable std::uint64_t identity_;
     mutable std::unique_ptr<void, Free> memory_;
     mutable Line* lines_ = nullptr;  // in memory_, on a cache line's boundary
+    std::string answer_;             // HyphensAfter's lookup
 };
 
 }  // namespace softhyph

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordCache.h"
 #include "pass/CombiningMarks.h"
@@ -50,6 +51,21 @@ class LineRebuilder {
             OutLine_.pop_back();
         return OutLine_;
     }
+
+    // Exact's line, for a line in UTF-8 and its UTF-8 output: appended to `out`, every byte of
+    // the line as it came but for the soft hyphens (U+00AD) put into its cores. Only the cores
+    // are looked at in Windows-1251; the rest (spaces, punctuation, Latin, digits) is copied.
+    // Each byte that belongs to no character is counted in `invalid` at its offset plus
+    // `offset`, as EncodeCp1251 counts it. A line without a line break:
+    //
+    //   rebuild.AppendExactUtf8("«Абажур», 12 pt", out, invalid, 0)  ->  out "«Аба·жур», 12 pt"
+    //
+    // False, with `out` and `invalid` as they were, when the line must take the way through
+    // Windows-1251 (EncodeCp1251, Exact, DecodeCp1251), which gives the same bytes for all
+    // others: a combining mark in it (CombiningMarks.h), an answer that is more than the core
+    // with soft hyphens put in (a word list's own form), or settings that change the answers.
+    bool AppendExactUtf8(std::string_view line, std::string& out, InvalidBytes& invalid,
+                         std::size_t offset);
 
     // The same, with the pass's points for the style carry-over and the word report:
     // `startLine()` once the line is prepared; `wordStep(core, outLength)` for each non-empty
@@ -144,6 +160,13 @@ class LineRebuilder {
     }
 
   private:
+    class Utf8Output;  // where AppendExactUtf8 writes
+    // A core of the line AppendExactUtf8 is given, at [from, to) of `line` and in the first
+    // `length` bytes of original_ in Windows-1251, written with the soft hyphens of its answer;
+    // false when the answer is more than that.
+    bool AppendCoreUtf8(std::string_view line, std::size_t from, std::size_t to, std::size_t length,
+                        Utf8Output& out);
+
     WordCache cache_;                       // the answers of this rebuilder's last words
     std::optional<SettingsStep> settings_;  // none when the settings change nothing
     std::string PlainLine_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/ByteScan.h"
 #include "base/Stop.h"
 #include "base/TextCodec.h"
 #include "pass/LineRebuilder.h"
@@ -69,6 +70,50 @@ void AppendTextLine(std::string& out, std::string_view line, const ForeignCharac
     }
 }
 
+// A piece of UTF-8 text put out as text: each line copied as it came but for the soft hyphens
+// put into its cores (LineRebuilder::AppendExactUtf8), with no way through Windows-1251 and
+// back; a line that needs that way (a combining mark, a word list's own form) takes it, and
+// gives the same bytes. `body` is the piece without its byte-order mark.
+void HyphenateUtf8TextPiece(const Dictionary& dictionary, const HyphenationSettings& settings,
+                            std::string_view body, TextPiece& piece) {
+    LineRebuilder& rebuild = RebuilderFor(dictionary, settings);
+    InvalidBytes invalid;
+    Cp1251Text text;
+    ForeignCharacters part;
+    const char* const data = body.data();
+    const std::size_t size = body.size();
+    for (std::size_t start = 0; start < size;) {
+        std::size_t end = start;
+        while (end + 8 <= size) {
+            const std::uint64_t word = LoadWord(data + end);
+            if ((MatchingBytes(word, '\r') | MatchingBytes(word, '\n')) != 0)
+                break;
+            end += 8;
+        }
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        const std::string_view line = body.substr(start, end - start);
+        if (!line.empty() && !rebuild.AppendExactUtf8(line, piece.out, invalid, start)) {
+            text.bytes.clear();
+            text.foreign.clear();
+            AppendEncodedCp1251(text, line, &invalid, start);
+            // A long line's rebuilder, made for it and gone after it, as for the other pieces.
+            std::optional<LineRebuilder> own;
+            LineRebuilder& rebuilder =
+                text.bytes.size() <= kOwnRebuilder ? rebuild : own.emplace(dictionary, settings);
+            AppendTextLine(piece.out, rebuilder.Exact(text.bytes, text.foreign), text.foreign,
+                           part);
+        }
+        const std::size_t next =
+            end == size
+                ? size
+                : end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1);
+        piece.out.append(body.substr(end, next - end));
+        start = next;
+    }
+    piece.invalid = invalid;
+}
+
 }  // namespace
 
 void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
@@ -77,6 +122,17 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
     std::string_view body = piece.bytes;
     if (piece.first)
         body.remove_prefix(std::min(encoding.markLength, body.size()));
+    if (format == OutputFormat::Text && encoding.encoding == Encoding::Utf8 &&
+        settings.ChangeNothing()) {
+        if (piece.first && encoding.markLength > 0)
+            piece.out += "\xEF\xBB\xBF";
+        HyphenateUtf8TextPiece(dictionary, settings, body, piece);
+        if (piece.invalid.count > 0)
+            piece.invalid.first +=
+                static_cast<std::size_t>(piece.offset) + (piece.bytes.size() - body.size());
+        GiveBackIfLarge(piece.bytes);
+        return;
+    }
     piece.text.bytes.clear();
     piece.text.foreign.clear();
     TextDecoder decoder(encoding.encoding);

@@ -16,6 +16,10 @@
 //
 //   "\xEF\xBB\xBFАбажур\r\nкнигами"  ->  "\xEF\xBB\xBFАба·жур\r\nкни·га·ми"   (· for U+00AD)
 //
+// UTF-8 put out as text, with no settings that change the answers, is not decoded: each line is
+// copied as it came but for its cores (LineRebuilder::AppendExactUtf8), with the same bytes as
+// the way through Windows-1251.
+//
 // Each piece is a run of whole lines, decoded on its own: in a single-byte code page or UTF-8 a
 // CR or LF byte is never part of a character, and ends whatever character was cut before it as
 // the whole reading ends it; in UTF-16 a piece is cut after a CR or LF code unit, which is never

@@ -197,6 +197,49 @@ TEST(WordCache, KeepsEachFormOfAnswerAsTheDictionaryGaveIt) {
     }
 }
 
+// The answer as places: the dictionary's answer is the word with a soft hyphen after each letter
+// whose bit is set, from the dictionary on a first asking and from the line on the next; an
+// answer that is more than that (a letter the list writes otherwise), or a word too long for an
+// entry, gives none.
+TEST(WordCache, GivesTheAnswerAsPlacesWhereItIsSoftHyphensAlone) {
+    // The word with a soft hyphen after each byte whose bit `after` sets.
+    const auto withHyphens = [](const std::string& word, std::uint64_t after) {
+        std::string out;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            out += word[i];
+            if ((after >> i & 1) != 0)
+                out += '\xAD';
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string word;
+        bool places;
+    };
+    const Case cases[] = {
+        {"a known word", Cp("Компьютерный"), true},
+        {"an unknown word", Cp("стол"), true},
+        {"a soft hyphen of the word's own", Cp("аба\xADжур"), true},
+        {"56 letters, kept", std::string(55, '\xE0') + '\xF5', true},
+        {"63 letters, not kept", std::string(62, '\xE0') + '\xF5', true},
+        {"64 letters", std::string(63, '\xE0') + '\xF5', false},
+        {"a letter the list writes otherwise", Cp("вручишь"), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordCache cache(Fixture(), 1);
+        for (int asked = 0; asked < 2; ++asked) {
+            std::uint64_t after = 0;
+            EXPECT_EQ(cache.HyphensAfter(c.word, after), c.places) << "asked " << asked;
+            if (c.places) {
+                EXPECT_EQ(Show(withHyphens(c.word, after)), Show(Direct(c.word)));
+            }
+        }
+    }
+}
+
 TEST(WordCache, KeepsNoWordTooLongForAnEntry) {
     WordCache cache(Fixture());
     const std::string longWord(70, '\xE0');

@@ -30,7 +30,9 @@
 #include "hyphenation/BuiltInPatterns.h"
 #include "intake/TextStream.h"
 #include "pass/HyphenationPass.h"
+#include "pass/LineRebuilder.h"
 #include "pass/StreamingPass.h"
+#include "tests/support/VisibleText.h"
 
 namespace softhyph {
 namespace {
@@ -483,6 +485,103 @@ TEST(TextPieces, DecodedApartGiveTheLinesOfTheWhole) {
                 start = i;
             }
             ASSERT_EQ(pieces, LinesOf(whole)) << "round " << round;
+        }
+    }
+}
+
+// A UTF-8 piece as text the way through Windows-1251 makes it: the piece decoded, each line
+// rebuilt exactly and written back, and the bytes that belong to no character counted. The UTF-8
+// route copies all but the cores, and must give the same.
+struct TextOut {
+    std::string out;
+    std::size_t invalid = 0;
+    std::size_t firstInvalid = 0;
+    bool operator==(const TextOut&) const = default;
+};
+
+TextOut ThroughWindows1251(const Dictionary& dictionary, std::string_view utf8) {
+    TextOut result;
+    InvalidBytes invalid;
+    const Cp1251Text text = EncodeCp1251(utf8, &invalid);
+    LineRebuilder rebuild(dictionary);
+    ForEachLineAndBreak(text, [&](std::string_view line, const ForeignCharacters& foreign,
+                                  std::string_view lineBreak) {
+        if (!line.empty())
+            AppendDecodedCp1251(result.out, rebuild.Exact(line, foreign), foreign);
+        result.out += lineBreak;
+    });
+    result.invalid = invalid.count;
+    result.firstInvalid = invalid.count > 0 ? invalid.first : 0;
+    return result;
+}
+
+TextOut AsTextPiece(const Dictionary& dictionary, std::string_view utf8) {
+    TextPiece piece;
+    piece.first = true;
+    piece.bytes.assign(utf8);
+    HyphenateTextPiece(dictionary, OutputFormat::Text, {Encoding::Utf8, 0}, piece);
+    return {piece.out, piece.invalid.count, piece.invalid.count > 0 ? piece.invalid.first : 0};
+}
+
+// A list whose forms are more than soft hyphens in the key's letters (a capital inside, a letter
+// the key lacks): the lines that meet them go the way through Windows-1251.
+const Dictionary& OddForms() {
+    static const Dictionary dictionary(support::WordListText({
+        "А",
+        "аба·жур",
+        "абА·жур·чик",
+        "К",
+        "кни·га·ми",
+        "П",
+        "при·вет",
+        "при·ве·ты·ы",
+        "",
+    }));
+    return dictionary;
+}
+
+TEST(TextPieces, GiveUtf8TextWhatTheWayThroughWindows1251Gives) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"words and punctuation", "«Абажур», книгами — 12 pt; (Привет)!\n"},
+        {"tabs and no-break spaces", "\tабажур\t\tкнигами\u00A0абажур\u00A0\n\u00A0\t\n"},
+        {"letters outside А..я in a core", "всё абажурё-книгами ёж Ёлка абажур1книгами\n"},
+        {"a character outside the code page in a core", "аба☺жур книгами😀абажур\n"},
+        {"soft hyphens in the source", "аба\u00ADжур кни\u00AD\u00ADгами \u00AD\n"},
+        {"invalid bytes", "аба\xFFжур \xD0 \xD1\x90\xD0\xC0книгами\xE2\x82 \xC0\xAF\x80\n"},
+        {"a letter cut by the line's end", "книгами\xD0\nабажур\xD1"},
+        {"combining marks", "абажу\u0301р кни\u0301гами\n\u0301абажур\nабажур\u0301 а\u0300\n"},
+        {"a core longer than the cache keeps", std::string("абажур") + std::string(30, 'x') +
+                                                   "книгами" + std::string(40, '-') + "абажур\n"},
+        {"letters alone, longer than the cache keeps",
+         [] {
+             std::string word;
+             for (int i = 0; i < 70; ++i)
+                 word += "абажур";
+             return word + " книгами\n";
+         }()},
+        {"forms of their own", "абажурчик Абажурчик приветыы привет абажур\n"},
+        {"line ends", "абажур\r\nкнигами\rабажур\n\n\r\r\nкнигами"},
+        {"spaces only", "   \n \n"},
+    };
+    for (const Dictionary* dictionary : {&BuiltInDictionary(), &OddForms()}) {
+        for (const auto& c : cases)
+            EXPECT_EQ(AsTextPiece(*dictionary, c.text), ThroughWindows1251(*dictionary, c.text))
+                << c.name;
+        // Lines of random pieces of all of those.
+        std::mt19937 random(11);
+        const char* const parts[] = {"абажур", "книгами", "Привет", " ",        "\t",
+                                     "\u00A0", "-",       "ё",      "\u00AD",   "\u0301",
+                                     "☺",      "\xFF",    "\xD0",   "\xE2\x82", "x",
+                                     "1",      "«",       "\n",     "\r",       "абажурчик"};
+        for (int round = 0; round < 2000; ++round) {
+            std::string text;
+            for (std::size_t i = random() % 30; i > 0; --i)
+                text += parts[random() % std::size(parts)];
+            ASSERT_EQ(AsTextPiece(*dictionary, text), ThroughWindows1251(*dictionary, text))
+                << "round " << round;
         }
     }
 }

@@ -1,0 +1,203 @@
+#include "pass/LineRebuilder.h"
+
+#include <bit>
+#include <cstring>
+
+namespace softhyph {
+
+namespace {
+
+constexpr std::size_t kNoCore = std::string_view::npos;
+
+}  // namespace
+
+// Where AppendExactUtf8 writes: a line's room in `out`, made once a line (three times the line,
+// for a soft hyphen of two bytes after each of its characters at most, and some to spare), and
+// the stretches of the line copied into it.
+class LineRebuilder::Utf8Output {
+  public:
+    Utf8Output(std::string& out, std::string_view line)
+        : out_(out), start_(out.size()), line_(line) {
+        out.resize(start_ + 3 * line.size() + kSpare);
+        at_ = out.data() + start_;
+    }
+    // The line's bytes [from, to).
+    void Copy(std::size_t from, std::size_t to) {
+        const std::size_t length = to - from;
+        // A short stretch (most are a few letters) as two words of eight bytes, past its end
+        // when the line goes on that far.
+        if (length <= kSpare && from + kSpare <= line_.size()) {
+            std::memcpy(at_, line_.data() + from, kSpare);
+        } else {
+            std::memcpy(at_, line_.data() + from, length);
+        }
+        at_ += length;
+    }
+    void SoftHyphen() {
+        at_[0] = '\xC2';
+        at_[1] = '\xAD';
+        at_ += 2;
+    }
+    void Finish() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+    void Abandon() { out_.resize(start_); }
+
+  private:
+    static constexpr std::size_t kSpare = 16;
+    std::string& out_;
+    std::size_t start_;
+    std::string_view line_;
+    char* at_;
+};
+
+bool LineRebuilder::AppendCoreUtf8(std::string_view line, std::size_t from, std::size_t to,
+                                   std::size_t length, Utf8Output& out) {
+    // The core's character `k`, after the source of the one before it (`at`).
+    const auto next = [&](std::size_t k, std::size_t& at) {
+        const auto byte = static_cast<unsigned char>(original_[k]);
+        if (byte < 0x80)
+            ++at;
+        else if (byte >= cp1251::kFirstLetter)
+            at += 2;
+        else
+            (void)DecodeUtf8At(line, at);
+    };
+    const std::string_view core(original_.data(), length);
+    std::uint64_t after = 0;
+    if (cache_.HyphensAfter(core, after)) {
+        // Nearly every core is letters alone, two bytes each.
+        const bool letters = to - from == 2 * length;
+        std::size_t copy = from;  // the source bytes before this are written
+        std::size_t at = from;    // the source of character k
+        std::size_t k = 0;
+        for (; after != 0; after &= after - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(after));
+            if (letters) {
+                at = from + 2 * (i + 1);
+            } else {
+                for (; k <= i; ++k)
+                    next(k, at);
+            }
+            out.Copy(copy, at);
+            out.SoftHyphen();
+            copy = at;
+        }
+        out.Copy(copy, to);
+        return true;
+    }
+    // Only a core too long for the cache's places is looked at here; any other answer that is
+    // not places is more than soft hyphens.
+    if (length <= WordCache::kLongestWord)
+        return false;
+    core_.assign(core);
+    bool found = false;
+    cache_.HyphenateWord(core_, found);
+    // The answer's bytes are the core's, in order, with soft hyphens between: each of those is
+    // U+00AD between the core's own characters, copied as they came.
+    std::size_t k = 0;            // in the core
+    std::size_t at = from;        // the source of its character k
+    std::size_t copy = from;      // the source bytes before this are written
+    std::size_t hyphenAfter = 0;  // the characters before the last soft hyphen put in
+    for (const char a : core_) {
+        if (k < length && a == original_[k]) {
+            next(k++, at);
+        } else if (a == static_cast<char>(cp1251::kSoftHyphen) && k > hyphenAfter) {
+            // One at most after each character, none before the first, as the cache's places:
+            // the line's room holds that many.
+            hyphenAfter = k;
+            out.Copy(copy, at);
+            out.SoftHyphen();
+            copy = at;
+        } else {
+            return false;
+        }
+    }
+    if (k != length)
+        return false;
+    out.Copy(copy, to);
+    return true;
+}
+
+bool LineRebuilder::AppendExactUtf8(std::string_view line, std::string& out, InvalidBytes& invalid,
+                                    std::size_t offset) {
+    if (settings_)
+        return false;
+    const InvalidBytes invalidBefore = invalid;
+    const auto* s = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t size = line.size();
+    Utf8Output written(out, line);
+    // Each word's core in Windows-1251 as EncodeCp1251 makes it, from its first letter on (no
+    // longer than its UTF-8); no foreign character is needed beside it, since every byte of an
+    // answer that is not a soft hyphen put in is the core's own.
+    if (original_.size() < size)
+        original_.resize(size);
+    char* const encoded = original_.data();
+    std::size_t length = 0;      // of the current word's encoding, from its first letter
+    std::size_t coreLength = 0;  // up to its last letter
+    std::size_t copied = 0;      // the line's bytes before this are written
+    // The current word's core: from its first letter to the end of its last.
+    std::size_t coreFrom = kNoCore;
+    std::size_t coreTo = 0;
+    // A word ends at a space, a tab or a no-break space, as the pass cuts it (WordSplitting.h,
+    // with LineRebuilder's tabs and no-break spaces as spaces).
+    const auto endWord = [&] {
+        if (coreFrom == kNoCore)
+            return true;
+        written.Copy(copied, coreFrom);
+        if (!AppendCoreUtf8(line, coreFrom, coreTo, coreLength, written))
+            return false;
+        copied = coreTo;
+        coreFrom = kNoCore;
+        return true;
+    };
+    const auto giveUp = [&] {
+        written.Abandon();
+        invalid = invalidBefore;
+        return false;
+    };
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            if (b == ' ' || b == '\t') {
+                if (!endWord())
+                    return giveUp();
+            } else {
+                encoded[length++] = static_cast<char>(b);
+            }
+            ++i;
+            continue;
+        }
+        if (i + 1 < size && ((b == 0xD0 && s[i + 1] >= 0x90 && s[i + 1] <= 0xBF) ||
+                             (b == 0xD1 && s[i + 1] >= 0x80 && s[i + 1] <= 0x8F))) {
+            // А..я: U+0410 (D0 90) is 0xC0, U+0440 (D1 80) 0xF0.
+            if (coreFrom == kNoCore) {
+                coreFrom = i;
+                length = 0;
+            }
+            encoded[length++] = static_cast<char>(s[i + 1] + (b == 0xD0 ? 0x30 : 0x70));
+            coreLength = length;
+            i += 2;
+            coreTo = i;
+            continue;
+        }
+        const std::size_t at = i;
+        const char32_t c = DecodeUtf8At(line, i);
+        if (i - at == 1) {
+            invalid.Add(offset + at);
+            encoded[length++] = static_cast<char>(kForeignByte);
+        } else if (c == cp1251::kNoBreakSpace) {
+            if (!endWord())
+                return giveUp();
+        } else if (IsCombiningMark(c)) {
+            return giveUp();
+        } else {
+            encoded[length++] = static_cast<char>(UnicodeToCp1251(c));
+        }
+    }
+    if (!endWord())
+        return giveUp();
+    written.Copy(copied, size);
+    written.Finish();
+    return true;
+}
+
+}  // namespace softhyph
