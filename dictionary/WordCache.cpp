@@ -25,7 +25,6 @@ constexpr unsigned kLengthBits = 0x3F;
 constexpr unsigned kFoundBit = 0x40;
 constexpr unsigned kAsItStandsBit = 0x80;
 static_assert(WordCache::kLongestWord == kLengthBits);
-constexpr std::size_t kLongestWord = WordCache::kLongestWord;
 
 constexpr std::size_t MaskBytes(std::size_t letters) {
     return (letters + 7) / 8;
