@@ -39,7 +39,7 @@ class TextStream final : public TextPieceSource {
     std::size_t PieceLength() const override { return pieceLength_; }
 
     // The bytes of the file, and how many of them have been read.
-    std::int64_t Size() const { return size_; }
+    std::int64_t Size() const override { return size_; }
     std::int64_t Done() const { return offset_; }
 
   private:

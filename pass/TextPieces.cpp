@@ -19,6 +19,8 @@ namespace {
 // all the buffers a piece fills (about five times its bytes), about 10 MB at any number of jobs.
 constexpr std::size_t kPiecesInFlight = 2 << 20;
 constexpr std::size_t kShortestPiece = 16 * 1024;
+// The least text a job is started for.
+constexpr std::int64_t kBytesPerJob = 1 << 20;
 // The most the pieces in flight may have read, together (RunInOrder's budget): a piece of
 // prose is a piece's length, so only pieces of long lines are held back, and all of them take
 // about five times as much (their text, its rebuilt lines and output).
@@ -214,6 +216,12 @@ TextReading HyphenateText(const Dictionary& dictionary, TextPieceSource& stream,
     mallopt(M_TRIM_THRESHOLD, 4 << 20);
     const EncodingGuess encoding = stream.GetEncodingGuess();
     TextReading reading{encoding.encoding, {}};
+    // A job for each MiB of the text at most: each thread started costs its start and a cold
+    // answer cache, more than a smaller share of the text gains (1 MB of prose took 20 % longer
+    // at 15 jobs than at one, 200 KB 17 % longer).
+    if (const std::int64_t size = stream.Size(); size >= 0)
+        jobs = static_cast<int>(
+            std::clamp<std::int64_t>(size / kBytesPerJob, 1, std::int64_t{JobsFor(jobs)}));
     // Two pieces a job are in flight (RunInOrder).
     if (stream.PieceLength() == 0) {
         const auto inFlight = 2 * static_cast<std::size_t>(JobsFor(jobs));

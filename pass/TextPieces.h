@@ -76,6 +76,8 @@ class TextPieceSource {
     // chosen by HyphenateText.
     virtual void SetPieceLength(std::size_t bytes) = 0;
     virtual std::size_t PieceLength() const = 0;
+    // The text's length in bytes, when known ahead; -1 when not.
+    virtual std::int64_t Size() const { return -1; }
 };
 
 // Decodes, hyphenates and writes a piece as `format` (the prologue and epilogue apart); may run
@@ -86,10 +88,11 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
                         const HyphenationSettings& settings = {});
 
 // The whole text hyphenated: `write` gets the output in order, in pieces. Returns how the text
-// was read: its encoding, and the bytes that belonged to no character (TextFile.h). A source
-// whose piece length is not chosen gets 128 KiB, or shorter pieces when many jobs hold pieces at
-// once. `settings`: what is asked of the breaks beyond the list's answers, the patterns for unknown
-// words among them (HyphenationSettings.h).
+// was read: its encoding, and the bytes that belonged to no character (TextFile.h). A text whose
+// size is known runs on one of the `jobs` for each MiB of it at most, on the calling thread alone
+// below 2 MiB. A source whose piece length is not chosen gets 128 KiB, or shorter pieces when
+// many jobs hold pieces at once. `settings`: what is asked of the breaks beyond the list's answers,
+// the patterns for unknown words among them (HyphenationSettings.h).
 TextReading HyphenateText(const Dictionary& dictionary, TextPieceSource& stream,
                           OutputFormat format, const std::function<void(std::string_view)>& write,
                           int jobs, const HyphenationSettings& settings = {});
