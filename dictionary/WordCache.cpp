@@ -181,26 +181,36 @@ WordCache::WordCache(const Dictionary& dictionary, std::size_t lines)
 void WordCache::ForgetAnotherDictionary() const {
     if (identity_ == dictionary_.Identity())
         return;
-    // Zeroed pages straight from the system (calloc maps large blocks), each written once here.
-    // A page that a lookup reads first is the system's shared zero page, and the line written
-    // next copies it, and every core that runs one of the process's threads flushes its address
-    // cache (TLB): with many jobs on a virtual machine, a third of the pass's time went there. One
-    // line more, for the first to begin on a cache line.
-    const std::size_t bytes = (mask_ + 2) * sizeof(Line);
+    // Zeroed pages straight from the system (calloc maps large blocks), made resident only as
+    // lines are used: a short text touches a page or two. One line more, for the first to begin
+    // on a cache line.
     std::unique_ptr<void, Free> memory(std::calloc(mask_ + 2, sizeof(Line)));
     if (memory == nullptr)
         throw std::bad_alloc();
-    for (std::size_t at = 0; at < bytes; at += kPageBytes)
-        static_cast<volatile char*>(memory.get())[at] = 0;
     memory_ = std::move(memory);
     const auto address = reinterpret_cast<std::uintptr_t>(memory_.get());
     const std::uintptr_t line = alignof(Line);
     lines_ = reinterpret_cast<Line*>((address + line - 1) / line * line);
+    firstPage_ = address / kPageBytes;
+    const std::size_t pages = (address + (mask_ + 2) * sizeof(Line)) / kPageBytes - firstPage_ + 1;
+    writtenPages_.assign((pages + 63) / 64, 0);
     identity_ = dictionary_.Identity();
 }
 
 WordCache::Line& WordCache::LineOf(std::string_view folded) const {
-    return lines_[KeyIndex::Hash(folded) & mask_];
+    Line& line = lines_[KeyIndex::Hash(folded) & mask_];
+    // A page is written before it is first read: one that a lookup read first would be the
+    // system's shared zero page, and the entry written next would copy it, each core that runs
+    // one of the process's threads flushing its address cache (TLB) for it (with many jobs on a
+    // virtual machine, a third of the pass's time went there). A page not written yet is all
+    // zero, so the zero written changes nothing.
+    const std::size_t page = reinterpret_cast<std::uintptr_t>(&line) / kPageBytes - firstPage_;
+    std::uint64_t& written = writtenPages_[page / 64];
+    if ((written >> (page % 64) & 1) == 0) {
+        static_cast<volatile unsigned char*>(line.bytes)[0] = 0;
+        written |= std::uint64_t{1} << (page % 64);
+    }
+    return line;
 }
 
 std::string& WordCache::HyphenateWord(std::string& word, bool& found) {

@@ -22,8 +22,8 @@
 // as one bit for each letter, a soft hyphen after it, so an entry of a word of n letters takes
 // 1 + ⌈n/8⌉ + n bytes: about six words of running text share a line. Any other answer is kept
 // as it stands, beside the word. A word whose entry does not fit in a line is looked up every
-// time. The cache's memory is taken from the system as zero pages, so only the lines used
-// become resident.
+// time. The cache's memory is taken from the system as zero pages, so only the pages of the lines
+// used become resident.
 //
 // Degenerate input: an empty word comes back empty and not found, as from the dictionary; a
 // lookup that throws (a dictionary without lines) throws here and keeps nothing.
@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/Dictionary.h"
 
@@ -99,7 +100,11 @@ class WordCache {
     mutable std::uint64_t identity_;
     mutable std::unique_ptr<void, Free> memory_;
     mutable Line* lines_ = nullptr;  // in memory_, on a cache line's boundary
-    std::string answer_;             // HyphensAfter's lookup
+    // The pages of memory_ written so far, a bit each from the one at firstPage_ (its address
+    // over the page size).
+    mutable std::uintptr_t firstPage_ = 0;
+    mutable std::vector<std::uint64_t> writtenPages_;
+    std::string answer_;  // HyphensAfter's lookup
 };
 
 }  // namespace softhyph

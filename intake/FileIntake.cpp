@@ -108,10 +108,10 @@ UniqueFd Spool(int input, const std::string& name) {
     UniqueFd spool(::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (spool.Get() < 0)
         Fail("cannot make a private file in", folder, errno);
-    std::string buffer;
+    // Not cleared first: a short input touches only the memory it fills.
+    const std::unique_ptr<char[]> room(new char[kSpoolPiece]);
     for (;;) {
-        buffer.resize(kSpoolPiece);
-        const ssize_t n = ::read(input, buffer.data(), buffer.size());
+        const ssize_t n = ::read(input, room.get(), kSpoolPiece);
         if (n == 0)
             break;
         if (n < 0) {
@@ -120,8 +120,8 @@ UniqueFd Spool(int input, const std::string& name) {
                 continue;
             Fail("cannot read", name, errno);
         }
-        buffer.resize(static_cast<std::size_t>(n));
-        if (const int error = WriteAll(spool.Get(), buffer))
+        if (const int error =
+                WriteAll(spool.Get(), std::string_view(room.get(), static_cast<std::size_t>(n))))
             Fail("cannot write a private file in", folder, error);
     }
     return spool;
@@ -163,6 +163,11 @@ UniqueFd OpenForStreaming(UniqueFd opened, const std::string& name) {
 }
 
 std::size_t AppendAt(int fd, std::int64_t offset, std::size_t size, std::string& bytes) {
+    // No room made past a file's end, but a byte to see whether it grew: a short file's reads
+    // (the lead, the encoding's sample, the first piece) touch no more memory than it holds.
+    if (struct stat status{}; ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        size = std::min<std::size_t>(
+            size, static_cast<std::size_t>(std::max<std::int64_t>(status.st_size - offset, 1)));
     const std::size_t start = bytes.size();
     bytes.resize(start + size);
     std::size_t got = 0;
