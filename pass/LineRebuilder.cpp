@@ -1,5 +1,6 @@
 #include "pass/LineRebuilder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -8,45 +9,60 @@ namespace softhyph {
 namespace {
 
 constexpr std::size_t kNoCore = std::string_view::npos;
+// The room a word's encoding starts with, and keeps: a word longer than that grows it for its
+// line.
+constexpr std::size_t kWordRoom = 256;
 
 }  // namespace
 
-// Where AppendExactUtf8 writes: a line's room in `out`, made once a line (three times the line,
-// for a soft hyphen of two bytes after each of its characters at most, and some to spare), and
+// Where AppendExactUtf8 writes: room in `out` past what is written, made a stretch at a time
+// (so that a long line's output takes room as it grows, not three times the line at once), and
 // the stretches of the line copied into it.
 class LineRebuilder::Utf8Output {
   public:
     Utf8Output(std::string& out, std::string_view line)
-        : out_(out), start_(out.size()), line_(line) {
-        out.resize(start_ + 3 * line.size() + kSpare);
-        at_ = out.data() + start_;
+        : out_(out), start_(out.size()), used_(out.size()), line_(line) {
+        // Three times the line holds its output whole: a soft hyphen of two bytes after each of
+        // its characters at most.
+        out.resize(start_ + std::min(3 * line.size(), kGrowth) + kSpare);
     }
     // The line's bytes [from, to).
     void Copy(std::size_t from, std::size_t to) {
         const std::size_t length = to - from;
+        Room(length);
+        char* const at = out_.data() + used_;
         // A short stretch (most are a few letters) as two words of eight bytes, past its end
         // when the line goes on that far.
         if (length <= kSpare && from + kSpare <= line_.size()) {
-            std::memcpy(at_, line_.data() + from, kSpare);
+            std::memcpy(at, line_.data() + from, kSpare);
         } else {
-            std::memcpy(at_, line_.data() + from, length);
+            std::memcpy(at, line_.data() + from, length);
         }
-        at_ += length;
+        used_ += length;
     }
     void SoftHyphen() {
-        at_[0] = '\xC2';
-        at_[1] = '\xAD';
-        at_ += 2;
+        Room(2);
+        out_[used_] = '\xC2';
+        out_[used_ + 1] = '\xAD';
+        used_ += 2;
     }
-    void Finish() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+    void Finish() { out_.resize(used_); }
     void Abandon() { out_.resize(start_); }
 
   private:
     static constexpr std::size_t kSpare = 16;
+    static constexpr std::size_t kGrowth = 64 * 1024;
+
+    // Room for `bytes` more, and the spare bytes a short copy writes past them.
+    void Room(std::size_t bytes) {
+        if (used_ + bytes + kSpare > out_.size())
+            out_.resize(std::max(out_.size() + kGrowth, used_ + bytes + kSpare));
+    }
+
     std::string& out_;
     std::size_t start_;
+    std::size_t used_;  // the end of what is written
     std::string_view line_;
-    char* at_;
 };
 
 bool LineRebuilder::AppendCoreUtf8(std::string_view line, std::size_t from, std::size_t to,
@@ -125,12 +141,19 @@ bool LineRebuilder::AppendExactUtf8(std::string_view line, std::string& out, Inv
     const auto* s = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t size = line.size();
     Utf8Output written(out, line);
-    // Each word's core in Windows-1251 as EncodeCp1251 makes it, from its first letter on (no
-    // longer than its UTF-8); no foreign character is needed beside it, since every byte of an
-    // answer that is not a soft hyphen put in is the core's own.
-    if (original_.size() < size)
-        original_.resize(size);
-    char* const encoded = original_.data();
+    // Each word's core in Windows-1251 as EncodeCp1251 makes it, from its first letter on; no
+    // foreign character is needed beside it, since every byte of an answer that is not a soft
+    // hyphen put in is the core's own. Its room grows with the longest word.
+    if (original_.size() < kWordRoom)
+        original_.resize(kWordRoom);
+    char* encoded = original_.data();
+    const auto put = [&](std::size_t at, char byte) {
+        if (at == original_.size()) {
+            original_.resize(2 * original_.size());
+            encoded = original_.data();
+        }
+        encoded[at] = byte;
+    };
     std::size_t length = 0;      // of the current word's encoding, from its first letter
     std::size_t coreLength = 0;  // up to its last letter
     std::size_t copied = 0;      // the line's bytes before this are written
@@ -149,9 +172,15 @@ bool LineRebuilder::AppendExactUtf8(std::string_view line, std::string& out, Inv
         coreFrom = kNoCore;
         return true;
     };
+    // A word's room that a long word grew goes back with the line.
+    const auto keepWordRoom = [&] {
+        if (original_.size() > kWordRoom)
+            std::string(kWordRoom, '\0').swap(original_);
+    };
     const auto giveUp = [&] {
         written.Abandon();
         invalid = invalidBefore;
+        keepWordRoom();
         return false;
     };
     for (std::size_t i = 0; i < size;) {
@@ -160,8 +189,8 @@ bool LineRebuilder::AppendExactUtf8(std::string_view line, std::string& out, Inv
             if (b == ' ' || b == '\t') {
                 if (!endWord())
                     return giveUp();
-            } else {
-                encoded[length++] = static_cast<char>(b);
+            } else if (coreFrom != kNoCore) {
+                put(length++, static_cast<char>(b));
             }
             ++i;
             continue;
@@ -173,7 +202,7 @@ bool LineRebuilder::AppendExactUtf8(std::string_view line, std::string& out, Inv
                 coreFrom = i;
                 length = 0;
             }
-            encoded[length++] = static_cast<char>(s[i + 1] + (b == 0xD0 ? 0x30 : 0x70));
+            put(length++, static_cast<char>(s[i + 1] + (b == 0xD0 ? 0x30 : 0x70)));
             coreLength = length;
             i += 2;
             coreTo = i;
@@ -183,20 +212,22 @@ bool LineRebuilder::AppendExactUtf8(std::string_view line, std::string& out, Inv
         const char32_t c = DecodeUtf8At(line, i);
         if (i - at == 1) {
             invalid.Add(offset + at);
-            encoded[length++] = static_cast<char>(kForeignByte);
+            if (coreFrom != kNoCore)
+                put(length++, static_cast<char>(kForeignByte));
         } else if (c == cp1251::kNoBreakSpace) {
             if (!endWord())
                 return giveUp();
         } else if (IsCombiningMark(c)) {
             return giveUp();
-        } else {
-            encoded[length++] = static_cast<char>(UnicodeToCp1251(c));
+        } else if (coreFrom != kNoCore) {
+            put(length++, static_cast<char>(UnicodeToCp1251(c)));
         }
     }
     if (!endWord())
         return giveUp();
     written.Copy(copied, size);
     written.Finish();
+    keepWordRoom();
     return true;
 }
 

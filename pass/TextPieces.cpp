@@ -72,6 +72,14 @@ void AppendTextLine(std::string& out, std::string_view line, const ForeignCharac
     }
 }
 
+// Whether UTF-8 `text` may hold a combining mark (U+0300..U+036F, led by 0xCC or 0xCD). A long
+// line's piece that does goes the way through Windows-1251 whole, as it would after a first try
+// of the UTF-8 way: its bytes are let go once decoded, and the try's work and room are saved.
+bool MayHoldCombiningMark(std::string_view text) {
+    return text.find('\xCC') != std::string_view::npos ||
+           text.find('\xCD') != std::string_view::npos;
+}
+
 // A piece of UTF-8 text put out as text: each line copied as it came but for the soft hyphens
 // put into its cores (LineRebuilder::AppendExactUtf8), with no way through Windows-1251 and
 // back; a line that needs that way (a combining mark, a word list's own form) takes it, and
@@ -125,7 +133,7 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
     if (piece.first)
         body.remove_prefix(std::min(encoding.markLength, body.size()));
     if (format == OutputFormat::Text && encoding.encoding == Encoding::Utf8 &&
-        settings.ChangeNothing()) {
+        settings.ChangeNothing() && !(body.size() > kOwnRebuilder && MayHoldCombiningMark(body))) {
         if (piece.first && encoding.markLength > 0)
             piece.out += "\xEF\xBB\xBF";
         HyphenateUtf8TextPiece(dictionary, settings, body, piece);
