@@ -20,11 +20,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>

@@ -105,7 +105,7 @@ class QLabel;
 class QMenu;
 class QMimeData;
 class QSettings;
-class QTextEdit;
+class QPlainTextEdit;
 class QTimer;
 
 namespace Ui {
@@ -243,7 +243,7 @@ class TForm1 : public QWidget {
     softhyph::QtOutputEditor& Rx2Editor() { return *rx2Editor_; }
 
     // The components, named as the window's layout names them.
-    QTextEdit* Rx2 = nullptr;
+    QPlainTextEdit* Rx2 = nullptr;
     softhyph::MemoryPlainSource R2;
     softhyph::MemoryFormattedSource R1;
     QFrame* Panel1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -47,15 +48,18 @@ class OwnEdit {
     QtOutputEditor& editor_;
 };
 
-QtOutputEditor::QtOutputEditor() : QtOutputEditor(new QTextEdit) {
+QtOutputEditor::QtOutputEditor() : QtOutputEditor(new QPlainTextEdit) {
     ownView_.reset(view_);
 }
 
-QtOutputEditor::QtOutputEditor(QTextEdit* view)
+QtOutputEditor::QtOutputEditor(QPlainTextEdit* view)
     : view_(view), document_(new QTextDocument(view)), placeholder_(new QTextDocument(view)) {
     // A pass sets tens of thousands of formats: an undo stack would keep every one.
     document_->setUndoRedoEnabled(false);
     placeholder_->setUndoRedoEnabled(false);
+    // The view lays out only the blocks in sight (and those it has shown): a QPlainTextEdit takes
+    // only a document with the plain layout.
+    placeholder_->setDocumentLayout(new QPlainTextDocumentLayout(placeholder_));
     end_ = QTextCursor(document_);
     selection_ = QTextCursor(document_);
     styler_ = QTextCursor(document_);
@@ -67,10 +71,10 @@ QtOutputEditor::QtOutputEditor(QTextEdit* view)
         format.setFontUnderline(styles.Contains(fsUnderline));
         format.setFontStrikeOut(styles.Contains(fsStrikeOut));
     }
-    userMovedCursor_ = QObject::connect(view_, &QTextEdit::cursorPositionChanged,
+    userMovedCursor_ = QObject::connect(view_, &QPlainTextEdit::cursorPositionChanged,
                                         [this] { viewHoldsSelection_ = true; });
     // Select all with the cursor already at the end moves no cursor, but changes the selection.
-    userSelected_ = QObject::connect(view_, &QTextEdit::selectionChanged,
+    userSelected_ = QObject::connect(view_, &QPlainTextEdit::selectionChanged,
                                      [this] { viewHoldsSelection_ = true; });
     userEdited_ = QObject::connect(document_, &QTextDocument::contentsChange,
                                    [this](int position, int removed, int added) {
@@ -78,9 +82,7 @@ QtOutputEditor::QtOutputEditor(QTextEdit* view)
                                            FollowEdit(position, removed, added);
                                    });
 
-    view_->setAcceptRichText(false);
-    view_->setAutoFormatting(QTextEdit::AutoNone);
-    view_->setLineWrapMode(QTextEdit::WidgetWidth);
+    view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The selection stays in sight when the user turns to another control.
@@ -538,6 +540,7 @@ void QtOutputEditor::Attach() {
     // The view's font reached only the document it held; no layout exists yet to redo.
     if (document_->defaultFont() != view_->font())
         document_->setDefaultFont(view_->font());
+    document_->setDocumentLayout(new QPlainTextDocumentLayout(document_));
     view_->setDocument(document_);
     // Handing the view a selection makes it lay out the text up to there at once, to scroll it
     // into sight: after a pass, the whole document. So the view opens at the top and the editor

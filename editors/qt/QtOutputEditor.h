@@ -24,10 +24,10 @@
 // selection and Snapshot() always describe the text the view shows. Typed into the empty last
 // block, text is a last line without a break.
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -60,12 +60,12 @@ class QtOutputEditor final : public OutputEditor {
     // Works on `view`, which the caller (the window) owns and which must outlive the editor. The
     // view's content is replaced; it is set up as an output view (read-only, selectable, wrapping
     // at its width).
-    explicit QtOutputEditor(QTextEdit* view);
+    explicit QtOutputEditor(QPlainTextEdit* view);
     ~QtOutputEditor() override;
     QtOutputEditor(const QtOutputEditor&) = delete;
     QtOutputEditor& operator=(const QtOutputEditor&) = delete;
 
-    QTextEdit* View() const { return view_; }
+    QPlainTextEdit* View() const { return view_; }
     // The document that holds the text; the view shows it only while the editor is visible.
     QTextDocument* Document() const { return document_; }
 
@@ -131,8 +131,8 @@ class QtOutputEditor final : public OutputEditor {
     void InsertShowingSoftHyphens(const QString& text);
     void RefreshUnknownWordMarks();
 
-    std::unique_ptr<QTextEdit> ownView_;  // the view, when the editor made it
-    QTextEdit* view_;
+    std::unique_ptr<QPlainTextEdit> ownView_;  // the view, when the editor made it
+    QPlainTextEdit* view_;
     QTextDocument* document_;     // a child of the view
     QTextDocument* placeholder_;  // what the view holds while the editor is hidden
     QTextCursor end_;             // at the document's end, where lines go

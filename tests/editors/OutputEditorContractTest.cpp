@@ -3,11 +3,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -392,7 +393,7 @@ TEST(QtOutputEditor, ReadOnlyKeepsSelectionByKeyboardAndStopsTyping) {
 }
 
 TEST(QtOutputEditor, SetsUpTheViewForOutput) {
-    QTextEdit given;
+    QPlainTextEdit given;
     QPalette before = given.palette();
     before.setColor(QPalette::Active, QPalette::Highlight, Qt::darkBlue);
     before.setColor(QPalette::Inactive, QPalette::Highlight, Qt::lightGray);
@@ -401,12 +402,13 @@ TEST(QtOutputEditor, SetsUpTheViewForOutput) {
     given.setPalette(before);
 
     const QtOutputEditor editor(&given);
-    const QTextEdit& view = *editor.View();
-    EXPECT_EQ(view.lineWrapMode(), QTextEdit::WidgetWidth);
+    const QPlainTextEdit& view = *editor.View();
+    EXPECT_EQ(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(view.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_FALSE(view.acceptRichText());
-    EXPECT_EQ(view.autoFormatting(), QTextEdit::AutoNone);
+    // It lays out the blocks in sight, never the whole document at once.
+    EXPECT_NE(qobject_cast<QPlainTextDocumentLayout*>(editor.Document()->documentLayout()),
+              nullptr);
     // The selection looks the same when the view loses the focus.
     EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::Highlight), QColor(Qt::darkBlue));
     EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::HighlightedText),
@@ -414,7 +416,7 @@ TEST(QtOutputEditor, SetsUpTheViewForOutput) {
 }
 
 TEST(QtOutputEditor, KeepsTheViewOnAGivenWidget) {
-    QTextEdit view;
+    QPlainTextEdit view;
     {
         QtOutputEditor editor(&view);
         EXPECT_EQ(editor.View(), &view);
