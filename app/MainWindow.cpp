@@ -198,7 +198,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // view shows in their place.
     ui_->Rx2->SetSelectionData([this]() -> std::unique_ptr<QMimeData> {
         const std::optional<softhyph::StyledDocument> selection = SelectedLines();
-        return selection ? softhyph::MimeDataOf(softhyph::CopyOf(*selection)) : nullptr;
+        return selection ? softhyph::MimeDataOf(*selection) : nullptr;
     });
     // Files dropped on the view or on the chooser go to the window.
     Rx2->setAcceptDrops(false);

@@ -53,8 +53,9 @@ class Clipboard {
     virtual ~Clipboard() = default;
     // Replaces whatever the clipboard held.
     virtual void SetContent(const ClipboardContent& content) = 0;
-    // Replaces whatever the clipboard held with a copy of `selection`, in CopyOf's formats.
-    void Copy(const StyledDocument& selection) { SetContent(CopyOf(selection)); }
+    // Replaces whatever the clipboard held with a copy of `selection`, in CopyOf's formats (the
+    // system clipboard makes them one at a time, so that a large copy holds one at once).
+    virtual void Copy(const StyledDocument& selection) { SetContent(CopyOf(selection)); }
     virtual StyledDocument PasteFormatted() const = 0;
     virtual StyledDocument PastePlain() const = 0;
     // The first local file of the files the clipboard holds (a file manager's copy); nothing

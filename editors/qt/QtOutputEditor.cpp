@@ -611,31 +611,58 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
                 std::fill_n(shownSoftHyphen.begin() + static_cast<std::ptrdiff_t>(first),
                             fragment.length(), true);
         }
+        // Each line is written in place, a byte and a style for each UTF-16 unit at most, and cut
+        // to what it took at its break.
+        const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
         StyledLine line;
-        for (qsizetype i = 0; i < text.size(); ++i, ++position) {
+        std::size_t used = 0;
+        const auto open = [&](qsizetype from) {
+            const qsizetype to = text.indexOf(kLineSeparator, from);
+            const auto room = static_cast<std::size_t>((to < 0 ? size : to) - from);
+            line.text.resize(room);
+            line.styles.resize(room);
+            used = 0;
+        };
+        const auto close = [&] {
+            line.text.resize(used);
+            line.styles.resize(used);
+        };
+        open(0);
+        for (qsizetype i = 0; i < size; ++i, ++position) {
             const TFontStyles style = unitStyles[static_cast<std::size_t>(i)];
-            char32_t c = text[i].unicode();
+            char32_t c = units[i];
             if (c == kLineSeparator.unicode()) {
+                close();
                 line.breakStyle = style;
                 lines.push_back(std::move(line));
                 line = StyledLine();
+                open(i + 1);
                 continue;
             }
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                ++i;
-            }
-            if (standIn != standIns_.end() && standIn->first == position)
+            if (c >= 0x80) {
+                if (QChar::isHighSurrogate(c) && i + 1 < size &&
+                    QChar::isLowSurrogate(units[i + 1])) {
+                    c = QChar::surrogateToUcs4(static_cast<char16_t>(c), units[i + 1]);
+                    ++i;
+                }
+                if (standIn != standIns_.end() && standIn->first == position)
+                    c = (standIn++)->second;
+                else if (c == kShownSoftHyphen.unicode() &&
+                         shownSoftHyphen[static_cast<std::size_t>(i)])
+                    c = kSoftHyphen.unicode();
+            } else if (standIn != standIns_.end() && standIn->first == position) {
                 c = (standIn++)->second;
-            else if (shownSoftHyphen[static_cast<std::size_t>(i)] &&
-                     c == kShownSoftHyphen.unicode())
-                c = kSoftHyphen.unicode();
-            const unsigned char byte = UnicodeToCp1251(c);
+            }
+            const unsigned char byte =
+                c < 0x80 ? static_cast<unsigned char>(c) : UnicodeToCp1251(c);
             if (byte == kForeignByte)
                 line.foreign.push_back(c);
-            line.text.push_back(static_cast<char>(byte));
-            line.styles.push_back(style);
+            line.text[used] = static_cast<char>(byte);
+            line.styles[used] = style;
+            ++used;
         }
+        close();
         if (last) {
             if (!line.text.empty())
                 lines.push_back(std::move(line));

@@ -13,7 +13,8 @@
 //
 // Out: what is set on the clipboard is offered as text/rtf, text/html (when the content has any)
 // and text/plain; a copy of the output (Clipboard::Copy) thus goes out in all three, soft hyphens
-// as \-, &shy; and U+00AD.
+// as \-, &shy; and U+00AD. The HTML and the plain text are held as UTF-8 bytes, which
+// QMimeData::html() and text() read as UTF-8.
 
 #include <memory>
 
@@ -34,11 +35,16 @@ StyledDocument ReadPlain(const QMimeData* data);
 // system clipboard is given, and what the output view's X selection and drags carry:
 //   MimeDataOf(CopyOf(selection))
 std::unique_ptr<QMimeData> MimeDataOf(const ClipboardContent& content);
+// The same mime data as MimeDataOf(CopyOf(selection)), its formats written one at a time, each
+// let go once the mime data holds it: what a copy of a large text holds at its peak is one
+// format's text twice, not all three.
+std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& selection);
 
 // The system clipboard.
 class SystemClipboard final : public Clipboard {
   public:
     void SetContent(const ClipboardContent& content) override;
+    void Copy(const StyledDocument& selection) override;
     StyledDocument PasteFormatted() const override;
     StyledDocument PastePlain() const override;
     // From text/uri-list, or GNOME Files' x-special/gnome-copied-files.

@@ -37,6 +37,7 @@
 #include "app/OutputView.h"
 #include "app/Translations.h"
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "intake/Clipboard.h"
@@ -874,6 +875,37 @@ TEST_F(WindowOnItsOwnClipboard, TheXSelectionCarriesWhatTheClipboardIsGiven) {
     EXPECT_EQ(FormatsOf(selection.get()),
               FormatsOf(softhyph::MimeDataOf(*clipboard->Content()).get()));
     EXPECT_EQ(selection->text().toStdString(), "Аба\u00ADжур и кни\u00ADга\u00ADми ");
+}
+
+// A selection's mime data, written a run of lines at a time, is byte for byte that of its copy:
+// nothing, a line with styles, a soft hyphen and a character beyond the code page, and a
+// document of many runs whose styles go on across their edges.
+TEST(MimeDataOfASelection, IsThatOfItsCopyFormatByFormat) {
+    const softhyph::Cp1251Text foreign = softhyph::EncodeCp1251("Аба\u00ADжур 😀 «x»");
+    softhyph::StyledLine styled{
+        foreign.bytes, {}, softhyph::TFontStyles{softhyph::fsItalic}, foreign.foreign};
+    for (std::size_t i = 0; i < styled.text.size(); ++i)
+        styled.styles.push_back(softhyph::TFontStyles::FromBits(static_cast<std::uint8_t>(i % 16)));
+    softhyph::StyledDocument many;
+    for (int i = 0; i < 10000; ++i) {
+        softhyph::StyledLine line = i % 3 == 0 ? styled : softhyph::StyledLine::Plain("line");
+        if (i % 7 == 0)
+            line = {};
+        many.push_back(std::move(line));
+    }
+    const struct {
+        const char* name;
+        softhyph::StyledDocument selection;
+    } cases[] = {{"Nothing", {}}, {"OneStyledLine", {styled}}, {"ManyRuns", many}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto inRuns = FormatsOf(softhyph::MimeDataOf(c.selection).get());
+        EXPECT_EQ(inRuns, FormatsOf(softhyph::MimeDataOf(softhyph::CopyOf(c.selection)).get()));
+        const softhyph::ClipboardContent copy = softhyph::CopyOf(c.selection);
+        EXPECT_EQ(inRuns.at("text/plain").toStdString(), copy.text);
+        EXPECT_EQ(inRuns.at("text/html").toStdString(), copy.html);
+        EXPECT_EQ(inRuns.at("text/rtf").toStdString(), copy.rtf);
+    }
 }
 
 // The X selection (what a middle click pastes) and Ctrl+X in a writable view carry what
