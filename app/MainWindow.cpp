@@ -532,6 +532,9 @@ void TForm1::UpdateUndo() {
 }
 
 void TForm1::UpdateTitle() {
+    // Nothing to save while no document is shown.
+    if (SaveAs != nullptr)
+        SaveAs->setEnabled(hasDocument_);
     // "report.docx — softhyph"; a paste, or nothing yet: "softhyph".
     const QString program = QString::fromLatin1(kProgramName);
     setWindowTitle(shownName_.isEmpty()
@@ -1019,6 +1022,7 @@ void TForm1::AddFileCommands() {
     SaveAs->setShortcutContext(Qt::WindowShortcut);
     addAction(SaveAs);
     connect(SaveAs, &QAction::triggered, this, [this] { Guarded([this] { SaveAsClick(); }); });
+    SaveAs->setEnabled(hasDocument_);
 }
 
 void TForm1::OpenClick() {
