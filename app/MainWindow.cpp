@@ -762,10 +762,19 @@ std::optional<softhyph::StyledDocument> TForm1::SelectedLines() const {
 }
 
 bool TForm1::CopySelection() {
-    const std::optional<softhyph::StyledDocument> selection = SelectedLines();
-    if (selection)
-        clipboard_->Copy(*selection);
-    return selection.has_value();
+    const softhyph::QtOutputEditor::Range selection = rx2Editor_->Selection();
+    if (selection.length <= 0)
+        return false;
+    CopyRange(selection.start, selection.length);
+    return true;
+}
+
+void TForm1::CopyRange(std::int64_t start, std::int64_t length) {
+    // Read from the view a run of lines at a time, which the clipboard writes as they come: a
+    // copy of a large text never holds it whole.
+    clipboard_->CopyInRuns(length, [&](const auto& take) {
+        rx2Editor_->SliceInRuns({start, length}, take);
+    });
 }
 
 void TForm1::N2Click() {
@@ -776,7 +785,7 @@ void TForm1::N2Click() {
     const std::int64_t length = rx2Editor_->TextLength();
     if (length == 0)
         return;
-    clipboard_->Copy(rx2Editor_->SliceOf({0, length}));
+    CopyRange(0, length);
     ShowNotice(tr("Copied: the whole text"));
 }
 

@@ -330,6 +330,8 @@ class TForm1 : public QWidget {
     // Puts the selection on the clipboard, as "Копировать" does; false, copying nothing, when
     // nothing is selected.
     bool CopySelection();
+    // Puts `length` positions of Rx2 from `start` on the clipboard, as "Копировать" does.
+    void CopyRange(std::int64_t start, std::int64_t length);
     // The file `name` comes in by TakeInFile, with the conversion's progress shown.
     std::optional<std::string> TakeIn(const QString& name, softhyph::Origin origin);
     // The file menu's items: "Открыть…", "Недавние файлы" and "Сохранить как…".

@@ -590,6 +590,47 @@ StyledDocument QtOutputEditor::SliceOf(Range range) const {
                  range.length);
 }
 
+void QtOutputEditor::SliceInRuns(Range range, const std::function<void(StyledDocument&&)>& take,
+                                 int blocksPerRun) const {
+    if (range.length <= 0)
+        return;
+    const std::int64_t start = std::clamp<std::int64_t>(range.start, 0, length_);
+    const std::int64_t end = std::clamp<std::int64_t>(range.start + range.length, start, length_);
+    const QTextBlock first = document_->findBlock(CursorPosition(start));
+    const QTextBlock stop = document_->findBlock(CursorPosition(end)).next();
+    // The lines of up to `blocksPerRun` blocks from `from`, and where the next run begins.
+    const auto runFrom = [&](QTextBlock& from) {
+        QTextBlock to = from;
+        for (int k = 0; k < blocksPerRun && to.isValid() && to != stop; ++k)
+            to = to.next();
+        StyledDocument lines = Lines(from, to);
+        from = to;
+        return lines;
+    };
+    QTextBlock next = first;
+    StyledDocument run = runFrom(next);
+    std::int64_t runStart = TextPosition(first.position());
+    const std::int64_t rangeEnd = range.start + range.length;
+    for (;;) {
+        std::int64_t positions = 0;
+        for (const StyledLine& line : run)
+            positions += static_cast<std::int64_t>(line.text.size()) + 1;
+        StyledDocument following;
+        if (next.isValid() && next != stop)
+            following = runFrom(next);
+        StyledDocument slice = Slice(std::move(run), range.start - runStart, range.length);
+        // A break at the range's end opens the next line where one follows, in the next run too.
+        if (rangeEnd - runStart == positions && !following.empty())
+            slice.emplace_back();
+        if (!slice.empty())
+            take(std::move(slice));
+        if (rangeEnd - runStart <= positions || following.empty())
+            return;
+        run = std::move(following);
+        runStart += positions;
+    }
+}
+
 StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
     StyledDocument lines;
     std::int64_t position = TextPosition(first.position());

@@ -30,6 +30,7 @@
 #include <QTextCursor>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -96,6 +97,12 @@ class QtOutputEditor final : public OutputEditor {
     // Slice(Snapshot(), range.start, range.length) (editors/Slice.h), read from the lines the
     // range touches alone: what a copy of the selection takes.
     StyledDocument SliceOf(Range range) const;
+    // The same slice handed to `take` a run of lines at a time, in order, each run read from
+    // `blocksPerRun` blocks of the document (32 lines each at most): the runs joined are
+    // SliceOf(range), and no more than two runs are held at once. A copy of a large text takes
+    // it so.
+    void SliceInRuns(Range range, const std::function<void(StyledDocument&&)>& take,
+                     int blocksPerRun = 128) const;
 
     // Whether the view shows its work: each soft hyphen as a muted "·" and a wavy underline
     // under the unknown words. Only the look changes: the text, its styles, the positions, the

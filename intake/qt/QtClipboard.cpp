@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "base/Error.h"
 #include "base/TextCodec.h"
@@ -121,103 +123,132 @@ std::unique_ptr<QMimeData> MimeDataOf(const ClipboardContent& content) {
 
 namespace {
 
-// A format written a run of lines at a time, each run's bytes added to the mime data's own array
-// at once, so that the format is never held a second time whole.
-constexpr std::size_t kLinesPerRun = 4096;
-
-// Room for a format that takes at most `perCharacter` bytes for a character and `perLine` for a
-// line (what goes beyond grows the array as ever). Room never written costs no memory.
-qsizetype RoomFor(const StyledDocument& lines, qsizetype perCharacter, qsizetype perLine) {
-    qsizetype characters = 0;
-    for (const StyledLine& line : lines)
-        characters += static_cast<qsizetype>(line.text.size());
-    return characters * perCharacter + static_cast<qsizetype>(lines.size()) * perLine + 4096;
+// `write`, with what it throws (out of memory) kept in `failure`, to be thrown on the thread
+// that waits for it.
+template <typename Write>
+auto Guarded(std::exception_ptr& failure, Write write) {
+    return [&failure, write] {
+        try {
+            write();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
 }
 
-// `add` writes a run of lines, `end` what comes after the last.
-template <typename Add, typename End>
-QByteArray InRuns(const StyledDocument& lines, qsizetype room, std::string head, const Add& add,
-                  const End& end) {
-    // Reserved once at its largest, the array never moves as it grows (a move would hold the
-    // format twice for a moment); what is left over is given back at the end.
-    QByteArray bytes;
-    bytes.reserve(room);
-    bytes.append(head.data(), static_cast<qsizetype>(head.size()));
-    StyledDocument run;
-    std::string piece;
-    for (std::size_t from = 0; from < lines.size(); from += kLinesPerRun) {
-        const auto to = std::min(lines.size(), from + kLinesPerRun);
-        run.assign(lines.begin() + static_cast<std::ptrdiff_t>(from),
-                   lines.begin() + static_cast<std::ptrdiff_t>(to));
-        piece.clear();
-        add(run, piece);
+// A copy's three formats written a run of lines at a time, straight into the mime data's own
+// arrays: each run's RTF and HTML on a thread of their own while its text is written here, and
+// while the caller reads the next run. The arrays are reserved once at their largest, so that
+// they never move as they grow (a move would hold a format twice for a moment), and what is left
+// over is given back at the end.
+class MimeDataWriter {
+  public:
+    // `positions`: the characters and line breaks of the whole selection, at most.
+    explicit MimeDataWriter(std::int64_t positions) {
+        const auto room = [&](qsizetype perPosition) {
+            return static_cast<qsizetype>(positions) * perPosition + 4096;
+        };
+        rtf_.reserve(room(8));    // \'hh, a style's control words now and then
+        html_.reserve(room(10));  // &shy;, a style's tags now and then
+        text_.reserve(room(4));   // UTF-8
+        std::string head;
+        rtfWriter_.Begin(head);
+        Append(rtf_, head);
+        head.clear();
+        BeginHtml(head);
+        Append(html_, head);
+    }
+    ~MimeDataWriter() { Join(); }
+    MimeDataWriter(const MimeDataWriter&) = delete;
+    MimeDataWriter& operator=(const MimeDataWriter&) = delete;
+
+    void Add(StyledDocument&& run) {
+        JoinAndThrow();
+        run_ = std::move(run);
+        rtfThread_ = std::thread(Guarded(failed_[0], [this] {
+            piece_[0].clear();
+            rtfWriter_.Add(run_, piece_[0]);
+            Append(rtf_, piece_[0]);
+        }));
+        htmlThread_ = std::thread(Guarded(failed_[1], [this] {
+            piece_[1].clear();
+            AddHtml(run_, piece_[1]);
+            Append(html_, piece_[1]);
+        }));
+        piece_[2].clear();
+        AppendText(run_, piece_[2]);
+        Append(text_, piece_[2]);
+    }
+
+    std::unique_ptr<QMimeData> Finish() {
+        JoinAndThrow();
+        std::string tail;
+        rtfWriter_.End(tail);
+        Append(rtf_, tail);
+        tail.clear();
+        EndHtml(tail);
+        Append(html_, tail);
+        if (!text_.isEmpty())
+            text_.chop(1);  // as CopyOf: a copy ends where the selection does
+        auto data = std::make_unique<QMimeData>();
+        for (QByteArray* bytes : {&rtf_, &html_, &text_})
+            bytes->squeeze();
+        data->setData("text/rtf", rtf_);
+        data->setData("text/html", html_);
+        data->setData("text/plain", text_);
+        return data;
+    }
+
+  private:
+    static void Append(QByteArray& bytes, const std::string& piece) {
         bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
     }
-    piece.clear();
-    end(piece);
-    bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
-    bytes.squeeze();
-    return bytes;
-}
+    void Join() {
+        for (std::thread* thread : {&rtfThread_, &htmlThread_}) {
+            if (thread->joinable())
+                thread->join();
+        }
+    }
+    void JoinAndThrow() {
+        Join();
+        for (std::exception_ptr& failure : failed_) {
+            if (failure)
+                std::rethrow_exception(std::exchange(failure, nullptr));
+        }
+    }
+
+    RtfPieceWriter rtfWriter_;
+    QByteArray rtf_;
+    QByteArray html_;
+    QByteArray text_;
+    StyledDocument run_;
+    std::string piece_[3];
+    std::thread rtfThread_;
+    std::thread htmlThread_;
+    std::exception_ptr failed_[2];
+};
+
+constexpr std::size_t kLinesPerRun = 4096;
 
 }  // namespace
 
 std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& selection) {
-    // The three formats are written side by side, each on a thread of its own, from the one
-    // selection, which none of them changes.
-    QByteArray rtf;
-    QByteArray html;
-    // What a writer throws (out of memory) is thrown here once both have ended.
-    std::exception_ptr failed[2];
-    const auto guarded = [](std::exception_ptr& failure, const auto& write) {
-        return [&failure, &write] {
-            try {
-                write();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        };
-    };
-    const auto nothing = [](std::string&) {};
-    const auto writeRtf = [&] {
-        RtfPieceWriter writer;
-        std::string head;
-        writer.Begin(head);
-        // \'hh a character, a style's control words at most beside it.
-        rtf = InRuns(
-            selection, RoomFor(selection, 8, 16), std::move(head),
-            [&](const StyledDocument& run, std::string& out) { writer.Add(run, out); },
-            [&](std::string& out) { writer.End(out); });
-    };
-    const auto writeHtml = [&] {
-        std::string head;
-        BeginHtml(head);
-        // &shy; a character, a style's tags at most beside it.
-        html = InRuns(selection, RoomFor(selection, 12, 16), std::move(head), AddHtml, EndHtml);
-    };
-    std::thread rtfWriter(guarded(failed[0], writeRtf));
-    std::thread htmlWriter(guarded(failed[1], writeHtml));
-    QByteArray text;
-    try {
-        text = InRuns(selection, RoomFor(selection, 4, 1), {}, AppendText, nothing);
-    } catch (...) {
-        rtfWriter.join();
-        htmlWriter.join();
-        throw;
+    std::int64_t positions = 0;
+    for (const StyledLine& line : selection)
+        positions += static_cast<std::int64_t>(line.text.size()) + 1;
+    MimeDataWriter writer(positions);
+    for (std::size_t from = 0; from < selection.size(); from += kLinesPerRun) {
+        const auto to = std::min(selection.size(), from + kLinesPerRun);
+        writer.Add(StyledDocument(selection.begin() + static_cast<std::ptrdiff_t>(from),
+                                  selection.begin() + static_cast<std::ptrdiff_t>(to)));
     }
-    rtfWriter.join();
-    htmlWriter.join();
-    for (const std::exception_ptr& failure : failed) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-    if (!text.isEmpty())
-        text.chop(1);  // as CopyOf: a copy ends where the selection does
-    auto data = std::make_unique<QMimeData>();
-    data->setData("text/rtf", rtf);
-    data->setData("text/html", html);
-    data->setData("text/plain", text);
-    return data;
+    return writer.Finish();
+}
+
+void SystemClipboard::CopyInRuns(std::int64_t positions, const LineRuns& runs) {
+    MimeDataWriter writer(positions);
+    runs([&](StyledDocument&& run) { writer.Add(std::move(run)); });
+    QGuiApplication::clipboard()->setMimeData(writer.Finish().release());
 }
 
 void SystemClipboard::Copy(const StyledDocument& selection) {

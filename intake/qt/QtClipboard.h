@@ -35,9 +35,9 @@ StyledDocument ReadPlain(const QMimeData* data);
 // system clipboard is given, and what the output view's X selection and drags carry:
 //   MimeDataOf(CopyOf(selection))
 std::unique_ptr<QMimeData> MimeDataOf(const ClipboardContent& content);
-// The same mime data as MimeDataOf(CopyOf(selection)), its formats written one at a time, each
-// let go once the mime data holds it: what a copy of a large text holds at its peak is one
-// format's text twice, not all three.
+// The same mime data as MimeDataOf(CopyOf(selection)), its three formats written side by side a
+// run of lines at a time straight into the mime data's arrays: a copy of a large text holds each
+// format once.
 std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& selection);
 
 // The system clipboard.
@@ -45,6 +45,7 @@ class SystemClipboard final : public Clipboard {
   public:
     void SetContent(const ClipboardContent& content) override;
     void Copy(const StyledDocument& selection) override;
+    void CopyInRuns(std::int64_t positions, const LineRuns& runs) override;
     StyledDocument PasteFormatted() const override;
     StyledDocument PastePlain() const override;
     // From text/uri-list, or GNOME Files' x-special/gnome-copied-files.

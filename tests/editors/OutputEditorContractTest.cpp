@@ -536,6 +536,48 @@ TEST(QtOutputEditor, ASliceReadsAsTheSliceOfTheWholeText) {
     }
 }
 
+// The slice handed over in runs of blocks is the slice whole, wherever the range begins and ends
+// beside the runs' edges: a range that ends at a run's last break opens the next run's first line.
+TEST(QtOutputEditor, ASliceInRunsJoinsToTheSliceWhole) {
+    QtOutputEditor editor;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 9 == 4)
+            AppendText(editor, "");
+        else
+            AppendText(editor, i % 5 == 0 ? "😀аба\u00ADжур" : "кни\u00ADга\u2029");
+    }
+    editor.SetSelStart(10);
+    editor.SetSelLength(300);
+    editor.SetSelectionStyle(kBold);
+    const std::int64_t length = editor.TextLength();
+    ASSERT_GT(editor.Document()->blockCount(), 3);
+    for (const int blocksPerRun : {1, 2}) {
+        for (std::int64_t start = 0; start <= length + 1; start += 3) {
+            for (std::int64_t count : {std::int64_t{1}, std::int64_t{7}, std::int64_t{300},
+                                       length - start, length - start + 1}) {
+                StyledDocument joined;
+                editor.SliceInRuns(
+                    {start, count},
+                    [&](StyledDocument&& run) {
+                        EXPECT_FALSE(run.empty());
+                        joined.insert(joined.end(), run.begin(), run.end());
+                    },
+                    blocksPerRun);
+                EXPECT_EQ(Described(joined), Described(editor.SliceOf({start, count})))
+                    << start << "+" << count << ", " << blocksPerRun << " block(s) a run";
+            }
+        }
+    }
+    // Each single position, the breaks at the runs' edges among them.
+    for (std::int64_t start = 0; start < length; ++start) {
+        StyledDocument joined;
+        editor.SliceInRuns(
+            {start, 1},
+            [&](StyledDocument&& run) { joined.insert(joined.end(), run.begin(), run.end()); }, 1);
+        EXPECT_EQ(Described(joined), Described(editor.SliceOf({start, 1}))) << start;
+    }
+}
+
 // Soft hyphens taken out of the view: the text and styles are the snapshot's without them, its
 // positions counted afresh across characters beyond U+FFFF and stand-ins, the dots shown or not.
 TEST(QtOutputEditor, TakesTheSoftHyphensOutAndCountsTheRestAfresh) {
