@@ -409,6 +409,12 @@ BENCHMARK(BM_ShowTheResultOnly)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The RTF document that the paste benchmarks paste, written out for bench/window-process and
+    // softhyph-cli to take the same: SOFTHYPH_WRITE_RTF=FILE bench_window.
+    if (const char* path = std::getenv("SOFTHYPH_WRITE_RTF"); path != nullptr && *path != '\0') {
+        std::ofstream(path, std::ios::binary) << RtfDocument();
+        return 0;
+    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -542,9 +542,9 @@ void QtOutputEditor::Attach() {
         document_->setDefaultFont(view_->font());
     document_->setDocumentLayout(new QPlainTextDocumentLayout(document_));
     view_->setDocument(document_);
-    // Handing the view a selection makes it lay out the text up to there at once, to scroll it
-    // into sight: after a pass, the whole document. So the view opens at the top and the editor
-    // keeps the selection until the program sets one or the user moves the view's cursor.
+    // Handing the view a selection scrolls it into sight: after a pass, to where the pass last
+    // styled. So the view opens at the top and the editor keeps the selection until the program
+    // sets one or the user moves the view's cursor.
     viewHoldsSelection_ = !selection_.hasSelection() && selection_.position() == 0;
     if (viewHoldsSelection_)
         view_->setTextCursor(selection_);

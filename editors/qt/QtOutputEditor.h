@@ -1,7 +1,7 @@
 #pragma once
 
-// Rx2 in a window: the output editor on a QTextEdit, with the positions, selection and styling of
-// MemoryOutputEditor (see MemoryEditors.h), so the pass gives the same text and styles on both.
+// Rx2 in a window: the output editor on a QPlainTextEdit, with the positions, selection and styling
+// of MemoryOutputEditor (see MemoryEditors.h), so the pass gives the same text and styles on both.
 //
 // Lines share the document's blocks, up to 32 lines to a block: a line ends at a line separator
 // (U+2028) or at its block's end, and either is the line break's one position. A block to each
@@ -13,11 +13,13 @@
 // the editor counts it once, Qt twice (two UTF-16 units). The editor keeps where such characters
 // are and maps every position it is given or reports.
 //
-// Hidden, the editor keeps its document away from the view and unlaid-out, so appending and
-// styling cost no layout; SetVisible(true) hands the document to the view, which lays it out then,
-// a screenful at once and the rest as it goes. The view opens at the top: the selection set while
-// hidden is kept and reported, but not shown until the program sets another or the user moves
-// the view's cursor, since showing it would lay out all the text before it at once.
+// The view lays out only the blocks it shows (and keeps those it has shown): a block not yet laid
+// out counts as one line in its scroll bar until it is, so a document of any length is shown and
+// scrollable at once, and a zoom step lays out a screenful. Hidden, the editor keeps its document
+// away from the view and unlaid-out, so appending and styling cost no layout; SetVisible(true)
+// hands the document to the view. The view opens at the top: the selection set while hidden is
+// kept and reported, but not shown until the program sets another or the user moves the view's
+// cursor, since showing it would scroll the view to where the pass last styled.
 //
 // The editor follows every change to its document, its own and the user's (Rx2 stays writable
 // after a failed intake, and what is typed there is copied with the rest): positions, the
