@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +31,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "app/ConversionProgress.h"
@@ -141,6 +145,19 @@ constexpr std::int64_t kParallelPassFrom = 2000;
 // The longest document the window takes in: what the view holds (QtOutputEditor::kTextLimit),
 // far beyond the 16,777,215 characters of a rich-edit control, which would cut the text short.
 constexpr std::int64_t kWindowTextLimit = softhyph::QtOutputEditor::kTextLimit;
+
+// The whole pages of `bytes`, read-only data of the program's own file, no longer counted as the
+// process's memory: the kernel keeps them in its page cache, shared with every other process,
+// and maps them again, unchanged, at the next read (MADV_DONTNEED on a private file mapping
+// that was never written).
+void LetGoOfPages(std::string_view bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + bytes.size()) & ~(page - 1);
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
 
 // A file name in the system's encoding.
 std::string LocalName(const QString& name) {
@@ -357,6 +374,7 @@ void TForm1::FormCreate() {
         return;
     dictionary_ = std::make_unique<softhyph::Dictionary>();
     dictionary_ = std::make_unique<softhyph::Dictionary>(softhyph::BuiltInDictionary());
+    builtInDictionary_ = true;
 }
 
 void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
@@ -857,6 +875,12 @@ void TForm1::Button5Click() {
     // give that memory back to the system, since the view now holds the document.
     if (jobs != 1)
         malloc_trim(0);
+    // The lookups read the built-in list and its index in place, from the program's own file: the
+    // pages they touched need not stay the window's while it stands idle.
+    if (builtInDictionary_) {
+        LetGoOfPages(softhyph::BuiltInWordList());
+        LetGoOfPages(softhyph::BuiltInIndexImage());
+    }
     std::vector<softhyph::QtOutputEditor::Range> unknown;
     unknown.reserve(figures.unknownWords.size());
     for (const auto& word : figures.unknownWords)

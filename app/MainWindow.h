@@ -349,6 +349,8 @@ class TForm1 : public QWidget {
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<softhyph::QtOutputEditor> rx2Editor_;
     std::unique_ptr<softhyph::Dictionary> dictionary_;
+    // Whether dictionary_ is the built-in list's, read in place from the program's file.
+    bool builtInDictionary_ = false;
     std::unique_ptr<softhyph::Clipboard> clipboard_;
     softhyph::MemoryClipboard conversionClipboard_;
     std::unique_ptr<softhyph::AutomationServer> server_;

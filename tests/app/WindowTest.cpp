@@ -185,6 +185,24 @@ std::vector<std::string> WavyUnderlined(const QTextDocument& document) {
     return marked;
 }
 
+// With the built-in list, whose pages the window lets go of after each pass, the next pass reads
+// them again as they were.
+TEST_F(WindowSettings, TheBuiltInListAnswersAlikeAtEachPass) {
+    WindowServices services;
+    services.settings =
+        std::make_unique<QSettings>(config.filePath("softhyph.conf"), QSettings::IniFormat);
+    services.reportError = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
+    TForm1 window(std::move(services));
+    PutOnClipboard({{"text/plain", "Компьютерная программа\nи абажур"}});
+    window.N1Click();
+    const auto first = OutputText(window);
+    EXPECT_THAT(first, ElementsAre("Ком·пью·тер·ная про·грам·ма ", "и аба·жур "));
+    for (int pass = 0; pass < 2; ++pass) {
+        window.N1Click();
+        EXPECT_EQ(OutputText(window), first);
+    }
+}
+
 TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
     const std::string rtf =
         R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0\'e6\'f3\'f0} \'e8 \'ca\'ed\'e8\'e3\'e0\'ec\'e8\par \'d8\'e5\'ea\'f1\'ef\'e8\'f0\par})";
