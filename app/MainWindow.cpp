@@ -214,8 +214,12 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // The X selection and a drag carry what "Копировать" gives, soft hyphens and all, whatever the
     // view shows in their place.
     ui_->Rx2->SetSelectionData([this]() -> std::unique_ptr<QMimeData> {
-        const std::optional<softhyph::StyledDocument> selection = SelectedLines();
-        return selection ? softhyph::MimeDataOf(*selection) : nullptr;
+        const auto [start, length] = rx2Editor_->Selection();
+        if (length <= 0)
+            return nullptr;
+        return softhyph::MimeDataOfRuns(length, [&](const auto& take) {
+            rx2Editor_->SliceInRuns({start, length}, take);
+        });
     });
     // Files dropped on the view or on the chooser go to the window.
     Rx2->setAcceptDrops(false);
@@ -770,13 +774,6 @@ void TForm1::dropEvent(QDropEvent* event) {
                 Guarded([&] { WMDropFiles(names); });
         },
         Qt::QueuedConnection);
-}
-
-std::optional<softhyph::StyledDocument> TForm1::SelectedLines() const {
-    const auto [start, length] = rx2Editor_->Selection();
-    if (length <= 0)
-        return std::nullopt;
-    return rx2Editor_->SliceOf({start, length});
 }
 
 bool TForm1::CopySelection() {

@@ -325,8 +325,6 @@ class TForm1 : public QWidget {
     void TakeInWhole(const QString& name, const std::function<void()>& takeIn);
     void UpdateUndo();
     void UpdateTitle();
-    // The selection of Rx2, as "Копировать" copies it; nothing when nothing is selected.
-    std::optional<softhyph::StyledDocument> SelectedLines() const;
     // Puts the selection on the clipboard, as "Копировать" does; false, copying nothing, when
     // nothing is selected.
     bool CopySelection();

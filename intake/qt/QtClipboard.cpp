@@ -245,10 +245,14 @@ std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& selection) {
     return writer.Finish();
 }
 
-void SystemClipboard::CopyInRuns(std::int64_t positions, const LineRuns& runs) {
+std::unique_ptr<QMimeData> MimeDataOfRuns(std::int64_t positions, const Clipboard::LineRuns& runs) {
     MimeDataWriter writer(positions);
     runs([&](StyledDocument&& run) { writer.Add(std::move(run)); });
-    QGuiApplication::clipboard()->setMimeData(writer.Finish().release());
+    return writer.Finish();
+}
+
+void SystemClipboard::CopyInRuns(std::int64_t positions, const LineRuns& runs) {
+    QGuiApplication::clipboard()->setMimeData(MimeDataOfRuns(positions, runs).release());
 }
 
 void SystemClipboard::Copy(const StyledDocument& selection) {

@@ -16,6 +16,7 @@
 // as \-, &shy; and U+00AD. The HTML and the plain text are held as UTF-8 bytes, which
 // QMimeData::html() and text() read as UTF-8.
 
+#include <cstdint>
 #include <memory>
 
 #include "formats/StyledText.h"
@@ -39,6 +40,9 @@ std::unique_ptr<QMimeData> MimeDataOf(const ClipboardContent& content);
 // run of lines at a time straight into the mime data's arrays: a copy of a large text holds each
 // format once.
 std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& selection);
+// The same of a selection that `runs` hands over a run of lines at a time (Clipboard::CopyInRuns):
+// the selection is never held whole.
+std::unique_ptr<QMimeData> MimeDataOfRuns(std::int64_t positions, const Clipboard::LineRuns& runs);
 
 // The system clipboard.
 class SystemClipboard final : public Clipboard {

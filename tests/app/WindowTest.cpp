@@ -26,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <functional>
 #include <map>
 
@@ -474,6 +475,24 @@ TEST_F(Window, CtrlVWithOrWithoutShiftAndAltRunsThePaste) {
         QTest::keyClick(window.Rx2, c.key, c.modifiers);
         EXPECT_EQ(OutputText().size(), c.runs ? 1u : 0u) << c.key << " " << c.modifiers.toInt();
     }
+}
+
+// Ctrl+wheel zooms the view at once, a screenful laid out anew: the text and its copy stay.
+TEST_F(Window, CtrlWheelZoomsTheView) {
+    PutOnClipboard({{"text/plain", "Абажур\nи книгами"}});
+    window.N1Click();
+    const qreal before = window.Rx2->document()->defaultFont().pointSizeF();
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(20, 20), window.Rx2->viewport()->mapToGlobal(QPointF(20, 20)),
+                          QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.Rx2->viewport(), &event);
+    };
+    wheel(120);
+    EXPECT_GT(window.Rx2->document()->defaultFont().pointSizeF(), before);
+    EXPECT_THAT(OutputText(), ElementsAre("Аба·жур ", "и кни·га·ми "));
+    wheel(-120);
+    EXPECT_EQ(window.Rx2->document()->defaultFont().pointSizeF(), before);
 }
 
 TEST_F(Window, TypingChangesNothing) {
