@@ -256,10 +256,11 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     });
     // The four entries of the layout, then one for every kind of document taken in.
     // The label is translated where the box reads its filter (FilenameEdit::RequestForBrowse).
-    FilenameEdit1->SetFilter(FilenameEdit1->Filter() + u'|' +
-                             QString::fromLatin1(QT_TRANSLATE_NOOP(
-                                 "FilenameEdit", "Documents (*.doc *.docx *.odt *.rtf *.txt)")) +
-                             QStringLiteral("|*.doc;*.docx;*.odt;*.rtf;*.txt"));
+    FilenameEdit1->SetFilter(
+        FilenameEdit1->Filter() + u'|' +
+        QString::fromLatin1(QT_TRANSLATE_NOOP(
+            "FilenameEdit", "Documents (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)")) +
+        QStringLiteral("|*.doc;*.docx;*.odt;*.rtf;*.txt;*.html;*.htm"));
     FilenameEdit1->SetLastFolder(settings_->value(kLastFolderKey).toString());
     connect(FilenameEdit1, &FilenameEdit::folderChosen, this, [this] {
         settings_->setValue(kLastFolderKey, FilenameEdit1->LastFolder());

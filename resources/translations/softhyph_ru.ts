@@ -23,8 +23,8 @@
         <translation>Все файлы (*.*)</translation>
     </message>
     <message>
-        <source>Documents (*.doc *.docx *.odt *.rtf *.txt)</source>
-        <translation>Документы (*.doc *.docx *.odt *.rtf *.txt)</translation>
+        <source>Documents (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)</source>
+        <translation>Документы (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)</translation>
     </message>
 </context>
 <context>

@@ -131,10 +131,11 @@ TEST_F(WindowSettings, TheBrowseDialogOffersTheDocumentsAndOpensInTheFolderLastU
     {
         const auto window = MakeWindow();
         const FilenameEdit::BrowseRequest request = window->FilenameEdit1->RequestForBrowse();
-        EXPECT_EQ(request.labels, QStringList({"All files (*.*)", "*.rtf", "*.txt", "*.doc",
-                                               "Documents (*.doc *.docx *.odt *.rtf *.txt)"}));
+        EXPECT_EQ(request.labels,
+                  QStringList({"All files (*.*)", "*.rtf", "*.txt", "*.doc",
+                               "Documents (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)"}));
         EXPECT_EQ(request.patterns, QStringList({"*.*", "*.rtf", "*.txt", "*.doc",
-                                                 "*.doc;*.docx;*.odt;*.rtf;*.txt"}));
+                                                 "*.doc;*.docx;*.odt;*.rtf;*.txt;*.html;*.htm"}));
         EXPECT_EQ(request.selectedEntry, 0);
         QFile chosen(documents.filePath("a.txt"));
         ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
@@ -1203,7 +1204,7 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
     EXPECT_EQ(russian.Rx2->placeholderText().toStdString(),
               "Вставьте текст (Ctrl+V) или перетащите сюда файл");
     EXPECT_EQ(russian.FilenameEdit1->RequestForBrowse().labels.back().toStdString(),
-              "Документы (*.doc *.docx *.odt *.rtf *.txt)");
+              "Документы (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)");
     PutOnClipboard({{"text/plain", "мир"}});
     russian.N1Click();
     russian.N2Click();
