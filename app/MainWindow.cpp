@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -20,16 +22,18 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "app/ConversionProgress.h"
@@ -142,6 +146,19 @@ constexpr std::int64_t kParallelPassFrom = 2000;
 // far beyond the 16,777,215 characters of a rich-edit control, which would cut the text short.
 constexpr std::int64_t kWindowTextLimit = softhyph::QtOutputEditor::kTextLimit;
 
+// The whole pages of `bytes`, read-only data of the program's own file, no longer counted as the
+// process's memory: the kernel keeps them in its page cache, shared with every other process,
+// and maps them again, unchanged, at the next read (MADV_DONTNEED on a private file mapping
+// that was never written).
+void LetGoOfPages(std::string_view bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + bytes.size()) & ~(page - 1);
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
 // A file name in the system's encoding.
 std::string LocalName(const QString& name) {
     return QFile::encodeName(name).toStdString();
@@ -197,8 +214,12 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     // The X selection and a drag carry what "Копировать" gives, soft hyphens and all, whatever the
     // view shows in their place.
     ui_->Rx2->SetSelectionData([this]() -> std::unique_ptr<QMimeData> {
-        const std::optional<softhyph::StyledDocument> selection = SelectedLines();
-        return selection ? softhyph::MimeDataOf(softhyph::CopyOf(*selection)) : nullptr;
+        const auto [start, length] = rx2Editor_->Selection();
+        if (length <= 0)
+            return nullptr;
+        return softhyph::MimeDataOfRuns(length, [&](const auto& take) {
+            rx2Editor_->SliceInRuns({start, length}, take);
+        });
     });
     // Files dropped on the view or on the chooser go to the window.
     Rx2->setAcceptDrops(false);
@@ -235,10 +256,11 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     });
     // The four entries of the layout, then one for every kind of document taken in.
     // The label is translated where the box reads its filter (FilenameEdit::RequestForBrowse).
-    FilenameEdit1->SetFilter(FilenameEdit1->Filter() + u'|' +
-                             QString::fromLatin1(QT_TRANSLATE_NOOP(
-                                 "FilenameEdit", "Documents (*.doc *.docx *.odt *.rtf *.txt)")) +
-                             QStringLiteral("|*.doc;*.docx;*.odt;*.rtf;*.txt"));
+    FilenameEdit1->SetFilter(
+        FilenameEdit1->Filter() + u'|' +
+        QString::fromLatin1(QT_TRANSLATE_NOOP(
+            "FilenameEdit", "Documents (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)")) +
+        QStringLiteral("|*.doc;*.docx;*.odt;*.rtf;*.txt;*.html;*.htm"));
     FilenameEdit1->SetLastFolder(settings_->value(kLastFolderKey).toString());
     connect(FilenameEdit1, &FilenameEdit::folderChosen, this, [this] {
         settings_->setValue(kLastFolderKey, FilenameEdit1->LastFolder());
@@ -357,6 +379,7 @@ void TForm1::FormCreate() {
         return;
     dictionary_ = std::make_unique<softhyph::Dictionary>();
     dictionary_ = std::make_unique<softhyph::Dictionary>(softhyph::BuiltInDictionary());
+    builtInDictionary_ = true;
 }
 
 void TForm1::Guarded(const std::function<void()>& handler, ErrorShown shown) {
@@ -532,6 +555,9 @@ void TForm1::UpdateUndo() {
 }
 
 void TForm1::UpdateTitle() {
+    // Nothing to save while no document is shown.
+    if (SaveAs != nullptr)
+        SaveAs->setEnabled(hasDocument_);
     // "report.docx — softhyph"; a paste, or nothing yet: "softhyph".
     const QString program = QString::fromLatin1(kProgramName);
     setWindowTitle(shownName_.isEmpty()
@@ -751,18 +777,20 @@ void TForm1::dropEvent(QDropEvent* event) {
         Qt::QueuedConnection);
 }
 
-std::optional<softhyph::StyledDocument> TForm1::SelectedLines() const {
-    const auto [start, length] = rx2Editor_->Selection();
-    if (length <= 0)
-        return std::nullopt;
-    return rx2Editor_->SliceOf({start, length});
+bool TForm1::CopySelection() {
+    const softhyph::QtOutputEditor::Range selection = rx2Editor_->Selection();
+    if (selection.length <= 0)
+        return false;
+    CopyRange(selection.start, selection.length);
+    return true;
 }
 
-bool TForm1::CopySelection() {
-    const std::optional<softhyph::StyledDocument> selection = SelectedLines();
-    if (selection)
-        clipboard_->Copy(*selection);
-    return selection.has_value();
+void TForm1::CopyRange(std::int64_t start, std::int64_t length) {
+    // Read from the view a run of lines at a time, which the clipboard writes as they come: a
+    // copy of a large text never holds it whole.
+    clipboard_->CopyInRuns(length, [&](const auto& take) {
+        rx2Editor_->SliceInRuns({start, length}, take);
+    });
 }
 
 void TForm1::N2Click() {
@@ -773,7 +801,7 @@ void TForm1::N2Click() {
     const std::int64_t length = rx2Editor_->TextLength();
     if (length == 0)
         return;
-    clipboard_->Copy(rx2Editor_->SliceOf({0, length}));
+    CopyRange(0, length);
     ShowNotice(tr("Copied: the whole text"));
 }
 
@@ -845,6 +873,12 @@ void TForm1::Button5Click() {
     // give that memory back to the system, since the view now holds the document.
     if (jobs != 1)
         malloc_trim(0);
+    // The lookups read the built-in list and its index in place, from the program's own file: the
+    // pages they touched need not stay the window's while it stands idle.
+    if (builtInDictionary_) {
+        LetGoOfPages(softhyph::BuiltInWordList());
+        LetGoOfPages(softhyph::BuiltInIndexImage());
+    }
     std::vector<softhyph::QtOutputEditor::Range> unknown;
     unknown.reserve(figures.unknownWords.size());
     for (const auto& word : figures.unknownWords)
@@ -1019,6 +1053,7 @@ void TForm1::AddFileCommands() {
     SaveAs->setShortcutContext(Qt::WindowShortcut);
     addAction(SaveAs);
     connect(SaveAs, &QAction::triggered, this, [this] { Guarded([this] { SaveAsClick(); }); });
+    SaveAs->setEnabled(hasDocument_);
 }
 
 void TForm1::OpenClick() {

@@ -105,7 +105,7 @@ class QLabel;
 class QMenu;
 class QMimeData;
 class QSettings;
-class QTextEdit;
+class QPlainTextEdit;
 class QTimer;
 
 namespace Ui {
@@ -243,7 +243,7 @@ class TForm1 : public QWidget {
     softhyph::QtOutputEditor& Rx2Editor() { return *rx2Editor_; }
 
     // The components, named as the window's layout names them.
-    QTextEdit* Rx2 = nullptr;
+    QPlainTextEdit* Rx2 = nullptr;
     softhyph::MemoryPlainSource R2;
     softhyph::MemoryFormattedSource R1;
     QFrame* Panel1 = nullptr;
@@ -325,11 +325,11 @@ class TForm1 : public QWidget {
     void TakeInWhole(const QString& name, const std::function<void()>& takeIn);
     void UpdateUndo();
     void UpdateTitle();
-    // The selection of Rx2, as "Копировать" copies it; nothing when nothing is selected.
-    std::optional<softhyph::StyledDocument> SelectedLines() const;
     // Puts the selection on the clipboard, as "Копировать" does; false, copying nothing, when
     // nothing is selected.
     bool CopySelection();
+    // Puts `length` positions of Rx2 from `start` on the clipboard, as "Копировать" does.
+    void CopyRange(std::int64_t start, std::int64_t length);
     // The file `name` comes in by TakeInFile, with the conversion's progress shown.
     std::optional<std::string> TakeIn(const QString& name, softhyph::Origin origin);
     // The file menu's items: "Открыть…", "Недавние файлы" and "Сохранить как…".
@@ -347,6 +347,8 @@ class TForm1 : public QWidget {
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<softhyph::QtOutputEditor> rx2Editor_;
     std::unique_ptr<softhyph::Dictionary> dictionary_;
+    // Whether dictionary_ is the built-in list's, read in place from the program's file.
+    bool builtInDictionary_ = false;
     std::unique_ptr<softhyph::Clipboard> clipboard_;
     softhyph::MemoryClipboard conversionClipboard_;
     std::unique_ptr<softhyph::AutomationServer> server_;

@@ -7,5 +7,5 @@ QMimeData* OutputView::createMimeDataFromSelection() const {
         if (std::unique_ptr<QMimeData> data = selectionData_())
             return data.release();
     }
-    return QTextEdit::createMimeDataFromSelection();
+    return QPlainTextEdit::createMimeDataFromSelection();
 }

@@ -1,26 +1,26 @@
 #pragma once
 
-// The output view Rx2: a QTextEdit whose every copy of the selection (the X selection that a
+// The output view Rx2: a QPlainTextEdit whose every copy of the selection (the X selection that a
 // middle click pastes, Ctrl+X, a drag out of the view) is made by whoever shows the text, as its
 // own copy command makes it, and never from the view's document, which may show each soft
 // hyphen as a "·" (QtOutputEditor::ShowMarks).
 //
 //   view->SetSelectionData([&] { return MimeDataOf(CopyOf(editor.SliceOf({start, length}))); });
 //
-// Without that function, or when it gives null, the copy is QTextEdit's own.
+// Without that function, or when it gives null, the copy is QPlainTextEdit's own.
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <functional>
 #include <memory>
 
 class QMimeData;
 
-class OutputView final : public QTextEdit {
+class OutputView final : public QPlainTextEdit {
     Q_OBJECT
 
   public:
     using SelectionData = std::function<std::unique_ptr<QMimeData>()>;
-    using QTextEdit::QTextEdit;
+    using QPlainTextEdit::QPlainTextEdit;
 
     void SetSelectionData(SelectionData selectionData) {
         selectionData_ = std::move(selectionData);

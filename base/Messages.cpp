@@ -154,6 +154,23 @@ constexpr const char* kCoreTemplates[] = {
     QT_TRANSLATE_NOOP("Messages", "the entry holds a space"),
     QT_TRANSLATE_NOOP("Messages", "the entry holds the control character %1"),
     QT_TRANSLATE_NOOP("Messages", "the line is UTF-8, and the rest of the list Windows-1251"),
+    // Documents hyphenated in place ("Сохранить как…" of a .docx, an .odt or a page).
+    QT_TRANSLATE_NOOP("Messages", "the page is too large to hyphenate in place (at most 1 GB)"),
+    QT_TRANSLATE_NOOP("Messages", "the page could not be parsed"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the page is in the encoding \"%1\", which cannot be kept: only UTF-8, "
+                      "UTF-16 and Windows-1251 pages are hyphenated in place"),
+    QT_TRANSLATE_NOOP("Messages", "its XML is in the encoding %1, not UTF-8"),
+    QT_TRANSLATE_NOOP("Messages", "it is UTF-16 XML, which is not supported"),
+    QT_TRANSLATE_NOOP("Messages", "it is too large to hyphenate in place"),
+    QT_TRANSLATE_NOOP("Messages", "its output came out another size than measured"),
+    QT_TRANSLATE_NOOP("Messages", "cannot open \"%1\": %2"),
+    QT_TRANSLATE_NOOP("Messages", "cannot read \"%1\": %2"),
+    QT_TRANSLATE_NOOP("Messages", "cannot write \"%1\": %2"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "%1 is encrypted; remove its password in the word processor first"),
+    QT_TRANSLATE_NOOP("Messages", "%1 is not a .docx or .odt document (not a valid ZIP archive)"),
+    QT_TRANSLATE_NOOP("Messages", "\"%1\" is not a .doc, .docx or .odt document"),
     // Last, as they match any message with a colon: a file named before what went wrong with it
     // (a word list's path before its refusal, a file of several before its failure).
     QT_TRANSLATE_NOOP("Messages", "\"%1\": %2"),

@@ -13,9 +13,12 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +248,105 @@ void BM_PasteLargeText(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteLargeText)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The longest stretch the event loop went without turning, while the window works: a timer
+// asks every 10 ms, so a gap between two of its calls is a time the window could not repaint.
+class EventLoopGaps {
+  public:
+    EventLoopGaps() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout,
+                         [this] { longest_ = std::max(longest_, clock_.restart()); });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 LongestMilliseconds() const { return std::max(longest_, clock_.elapsed()); }
+
+  private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+// Turns the event loop until the view has nothing more to lay out; gives how long that took.
+qint64 MillisecondsUntilIdle(TForm1& window) {
+    QElapsedTimer timer;
+    timer.start();
+    UntilTheViewIsLaidOut(window);
+    return std::max<qint64>(0, timer.elapsed() - 500);  // the half second it waits for no change
+}
+
+// The large text file as a user meets it: named in the window until its first screen is painted
+// (`shown_ms`), the longest time the window did not repaint meanwhile, until the window stands
+// idle; then a step of Ctrl+wheel zoom until painted and until idle; then the whole text copied
+// (nothing selected) with the copy's time and peak memory.
+void BM_LargeTextResponsive(benchmark::State& state) {
+    std::string text = Prose(state.range(0));
+    if (text.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    TForm1& window = Window();
+    const ScratchFolder folder;
+    const QString names[] = {QString::fromStdString(WriteFile(folder.Path() + "/a.txt", text)),
+                             QString::fromStdString(WriteFile(folder.Path() + "/b.txt", text))};
+    text = {};
+    int turn = 0;
+    qint64 longestGap = 0;
+    qint64 idle = 0;
+    for (auto _ : state) {
+        const EventLoopGaps gaps;
+        window.FilenameEdit1->SetText(names[turn ^= 1]);
+        QApplication::processEvents();
+        window.Rx2->viewport()->repaint();
+        state.PauseTiming();
+        idle = MillisecondsUntilIdle(window);
+        longestGap = gaps.LongestMilliseconds();
+        state.ResumeTiming();
+    }
+    state.counters["longest_no_repaint_ms"] = static_cast<double>(longestGap);
+    state.counters["until_idle_ms"] = static_cast<double>(idle);
+
+    QElapsedTimer timer;
+    timer.start();
+    QWheelEvent wheel(QPointF(50, 50), window.Rx2->viewport()->mapToGlobal(QPointF(50, 50)),
+                      QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.Rx2->viewport(), &wheel);
+    window.Rx2->viewport()->repaint();
+    state.counters["zoom_step_ms"] = static_cast<double>(timer.elapsed());
+    state.counters["zoom_until_idle_ms"] = static_cast<double>(MillisecondsUntilIdle(window));
+
+    window.Rx2->setFocus();
+    QTextCursor start(window.Rx2->document());
+    window.Rx2->setTextCursor(start);
+    ResetPeak();
+    const double before = bench::ResidentMegabytes();
+    timer.restart();
+    window.N2Click();
+    state.counters["whole_copy_ms"] = static_cast<double>(timer.elapsed());
+    state.counters["whole_copy_peak_MB"] = PeakMegabytes();
+    state.counters["whole_copy_resident_before_MB"] = before;
+    QApplication::clipboard()->clear();
+}
+BENCHMARK(BM_LargeTextResponsive)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Paste-and-run of the 6.7 MB RTF document until the window stands idle (the view has laid out
+// what it lays out), with the resident memory then; run it alone for a memory figure of its own.
+void BM_PasteRtfUntilIdle(benchmark::State& state) {
+    TForm1& window = Window();
+    PutRtfOnClipboard();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        window.N1Click();
+        QApplication::processEvents();
+        const qint64 pass = timer.elapsed();
+        state.SetIterationTime(static_cast<double>(pass + MillisecondsUntilIdle(window)) / 1e3);
+    }
+    state.counters["resident_MB_after"] = bench::ResidentMegabytes();
+}
+BENCHMARK(BM_PasteRtfUntilIdle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 // The document as a Word file dropped on the window: LibreOffice's start and conversion, the
 // pass, the view.
 void BM_DropWordDocument(benchmark::State& state) {
@@ -276,7 +378,7 @@ void BM_ShowTheResultOnly(benchmark::State& state) {
     PutRtfOnClipboard();
     window.N1Click();
     const StyledDocument result = window.Rx2Editor().Snapshot();
-    QTextEdit view;
+    QPlainTextEdit view;
     view.show();
     QtOutputEditor editor(&view);
     for (auto _ : state) {
@@ -307,6 +409,12 @@ BENCHMARK(BM_ShowTheResultOnly)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The RTF document that the paste benchmarks paste, written out for bench/window-process and
+    // softhyph-cli to take the same: SOFTHYPH_WRITE_RTF=FILE bench_window.
+    if (const char* path = std::getenv("SOFTHYPH_WRITE_RTF"); path != nullptr && *path != '\0') {
+        std::ofstream(path, std::ios::binary) << RtfDocument();
+        return 0;
+    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

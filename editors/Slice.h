@@ -15,5 +15,8 @@ namespace softhyph {
 // A selection is clamped to the document, and the break after the last line opens no further
 // line; an empty selection gives no lines.
 StyledDocument Slice(const StyledDocument& document, std::int64_t start, std::int64_t length);
+// The same, the lines wholly inside the selection moved out of `document` rather than copied:
+// for a selection of a document made for it (a copy of the whole text holds it once).
+StyledDocument Slice(StyledDocument&& document, std::int64_t start, std::int64_t length);
 
 }  // namespace softhyph

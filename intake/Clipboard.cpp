@@ -1,5 +1,6 @@
 #include "intake/Clipboard.h"
 
+#include <iterator>
 #include <utility>
 
 #include "base/Ascii.h"
@@ -15,6 +16,15 @@ ClipboardContent CopyOf(const StyledDocument& selection) {
     if (!copy.text.empty())
         copy.text.pop_back();  // the last line's break: a copy ends where the selection does
     return copy;
+}
+
+void Clipboard::CopyInRuns(std::int64_t, const LineRuns& runs) {
+    StyledDocument selection;
+    runs([&](StyledDocument&& run) {
+        selection.insert(selection.end(), std::make_move_iterator(run.begin()),
+                         std::make_move_iterator(run.end()));
+    });
+    Copy(selection);
 }
 
 namespace {

@@ -17,6 +17,8 @@
 //   // text: "Аба\u00ADжур"                    (U+00AD kept; no break after the last line)
 // An empty selection is copied as such: empty text, and RTF and HTML with no lines.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +55,16 @@ class Clipboard {
     virtual ~Clipboard() = default;
     // Replaces whatever the clipboard held.
     virtual void SetContent(const ClipboardContent& content) = 0;
-    // Replaces whatever the clipboard held with a copy of `selection`, in CopyOf's formats.
-    void Copy(const StyledDocument& selection) { SetContent(CopyOf(selection)); }
+    // Replaces whatever the clipboard held with a copy of `selection`, in CopyOf's formats (the
+    // system clipboard makes them one at a time, so that a large copy holds one at once).
+    virtual void Copy(const StyledDocument& selection) { SetContent(CopyOf(selection)); }
+    // The same copy of a selection that `runs` hands over a run of lines at a time: runs(take)
+    // calls take for each run in order, and the runs joined are the selection. `positions`, the
+    // selection's length (characters and line breaks), tells how large the copy may grow. The
+    // system clipboard writes each run's formats as it comes, so that the selection is never
+    // held whole; here the runs are joined and copied.
+    using LineRuns = std::function<void(const std::function<void(StyledDocument&&)>& take)>;
+    virtual void CopyInRuns(std::int64_t positions, const LineRuns& runs);
     virtual StyledDocument PasteFormatted() const = 0;
     virtual StyledDocument PastePlain() const = 0;
     // The first local file of the files the clipboard holds (a file manager's copy); nothing

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Wait.h"
 #include "dictionary/Dictionary.h"
 #include "pass/LineRebuilder.h"
 #include "pass/StreamingPass.h"
@@ -159,6 +160,9 @@ void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource
                 AppendOutLine(Rx2, carryOver, OutPos, false, line.out, line.foreign);
             }
             first += static_cast<std::int64_t>(count);
+            // A long pass lets whoever waits for it look in between two runs (the window repaints,
+            // and may call the pass off by throwing).
+            WhileWaiting();
         }
         Rx2.SetVisible(true);
         return;

@@ -49,7 +49,8 @@ class Dictionary;
 // that many cores ahead of the walk over the editors, which stays on the calling thread: the
 // editors, the carry-over and the observer see exactly what one job gives them, in the same order.
 // An exception from the dictionary then leaves Rx2 with the lines of the runs before the one that
-// failed.
+// failed. Between two runs the pass calls WhileWaiting() (base/Wait.h), so that a window keeps
+// itself painted during a long pass; what the hook throws (Cancelled) leaves Rx2 the same way.
 void Button5Click(const Dictionary& dictionary, FormattedSource& R1, PlainSource& R2,
                   OutputEditor& Rx2, WordObserver* observer = nullptr,
                   const HyphenationSettings& settings = {}, int jobs = 1);

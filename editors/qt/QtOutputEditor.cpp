@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -47,15 +48,18 @@ class OwnEdit {
     QtOutputEditor& editor_;
 };
 
-QtOutputEditor::QtOutputEditor() : QtOutputEditor(new QTextEdit) {
+QtOutputEditor::QtOutputEditor() : QtOutputEditor(new QPlainTextEdit) {
     ownView_.reset(view_);
 }
 
-QtOutputEditor::QtOutputEditor(QTextEdit* view)
+QtOutputEditor::QtOutputEditor(QPlainTextEdit* view)
     : view_(view), document_(new QTextDocument(view)), placeholder_(new QTextDocument(view)) {
     // A pass sets tens of thousands of formats: an undo stack would keep every one.
     document_->setUndoRedoEnabled(false);
     placeholder_->setUndoRedoEnabled(false);
+    // The view lays out only the blocks in sight (and those it has shown): a QPlainTextEdit takes
+    // only a document with the plain layout.
+    placeholder_->setDocumentLayout(new QPlainTextDocumentLayout(placeholder_));
     end_ = QTextCursor(document_);
     selection_ = QTextCursor(document_);
     styler_ = QTextCursor(document_);
@@ -67,10 +71,10 @@ QtOutputEditor::QtOutputEditor(QTextEdit* view)
         format.setFontUnderline(styles.Contains(fsUnderline));
         format.setFontStrikeOut(styles.Contains(fsStrikeOut));
     }
-    userMovedCursor_ = QObject::connect(view_, &QTextEdit::cursorPositionChanged,
+    userMovedCursor_ = QObject::connect(view_, &QPlainTextEdit::cursorPositionChanged,
                                         [this] { viewHoldsSelection_ = true; });
     // Select all with the cursor already at the end moves no cursor, but changes the selection.
-    userSelected_ = QObject::connect(view_, &QTextEdit::selectionChanged,
+    userSelected_ = QObject::connect(view_, &QPlainTextEdit::selectionChanged,
                                      [this] { viewHoldsSelection_ = true; });
     userEdited_ = QObject::connect(document_, &QTextDocument::contentsChange,
                                    [this](int position, int removed, int added) {
@@ -78,9 +82,7 @@ QtOutputEditor::QtOutputEditor(QTextEdit* view)
                                            FollowEdit(position, removed, added);
                                    });
 
-    view_->setAcceptRichText(false);
-    view_->setAutoFormatting(QTextEdit::AutoNone);
-    view_->setLineWrapMode(QTextEdit::WidgetWidth);
+    view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The selection stays in sight when the user turns to another control.
@@ -538,10 +540,11 @@ void QtOutputEditor::Attach() {
     // The view's font reached only the document it held; no layout exists yet to redo.
     if (document_->defaultFont() != view_->font())
         document_->setDefaultFont(view_->font());
+    document_->setDocumentLayout(new QPlainTextDocumentLayout(document_));
     view_->setDocument(document_);
-    // Handing the view a selection makes it lay out the text up to there at once, to scroll it
-    // into sight: after a pass, the whole document. So the view opens at the top and the editor
-    // keeps the selection until the program sets one or the user moves the view's cursor.
+    // Handing the view a selection scrolls it into sight: after a pass, to where the pass last
+    // styled. So the view opens at the top and the editor keeps the selection until the program
+    // sets one or the user moves the view's cursor.
     viewHoldsSelection_ = !selection_.hasSelection() && selection_.position() == 0;
     if (viewHoldsSelection_)
         view_->setTextCursor(selection_);
@@ -587,6 +590,47 @@ StyledDocument QtOutputEditor::SliceOf(Range range) const {
                  range.length);
 }
 
+void QtOutputEditor::SliceInRuns(Range range, const std::function<void(StyledDocument&&)>& take,
+                                 int blocksPerRun) const {
+    if (range.length <= 0)
+        return;
+    const std::int64_t start = std::clamp<std::int64_t>(range.start, 0, length_);
+    const std::int64_t end = std::clamp<std::int64_t>(range.start + range.length, start, length_);
+    const QTextBlock first = document_->findBlock(CursorPosition(start));
+    const QTextBlock stop = document_->findBlock(CursorPosition(end)).next();
+    // The lines of up to `blocksPerRun` blocks from `from`, and where the next run begins.
+    const auto runFrom = [&](QTextBlock& from) {
+        QTextBlock to = from;
+        for (int k = 0; k < blocksPerRun && to.isValid() && to != stop; ++k)
+            to = to.next();
+        StyledDocument lines = Lines(from, to);
+        from = to;
+        return lines;
+    };
+    QTextBlock next = first;
+    StyledDocument run = runFrom(next);
+    std::int64_t runStart = TextPosition(first.position());
+    const std::int64_t rangeEnd = range.start + range.length;
+    for (;;) {
+        std::int64_t positions = 0;
+        for (const StyledLine& line : run)
+            positions += static_cast<std::int64_t>(line.text.size()) + 1;
+        StyledDocument following;
+        if (next.isValid() && next != stop)
+            following = runFrom(next);
+        StyledDocument slice = Slice(std::move(run), range.start - runStart, range.length);
+        // A break at the range's end opens the next line where one follows, in the next run too.
+        if (rangeEnd - runStart == positions && !following.empty())
+            slice.emplace_back();
+        if (!slice.empty())
+            take(std::move(slice));
+        if (rangeEnd - runStart <= positions || following.empty())
+            return;
+        run = std::move(following);
+        runStart += positions;
+    }
+}
+
 StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
     StyledDocument lines;
     std::int64_t position = TextPosition(first.position());
@@ -608,31 +652,58 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
                 std::fill_n(shownSoftHyphen.begin() + static_cast<std::ptrdiff_t>(first),
                             fragment.length(), true);
         }
+        // Each line is written in place, a byte and a style for each UTF-16 unit at most, and cut
+        // to what it took at its break.
+        const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
         StyledLine line;
-        for (qsizetype i = 0; i < text.size(); ++i, ++position) {
+        std::size_t used = 0;
+        const auto open = [&](qsizetype from) {
+            const qsizetype to = text.indexOf(kLineSeparator, from);
+            const auto room = static_cast<std::size_t>((to < 0 ? size : to) - from);
+            line.text.resize(room);
+            line.styles.resize(room);
+            used = 0;
+        };
+        const auto close = [&] {
+            line.text.resize(used);
+            line.styles.resize(used);
+        };
+        open(0);
+        for (qsizetype i = 0; i < size; ++i, ++position) {
             const TFontStyles style = unitStyles[static_cast<std::size_t>(i)];
-            char32_t c = text[i].unicode();
+            char32_t c = units[i];
             if (c == kLineSeparator.unicode()) {
+                close();
                 line.breakStyle = style;
                 lines.push_back(std::move(line));
                 line = StyledLine();
+                open(i + 1);
                 continue;
             }
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                ++i;
-            }
-            if (standIn != standIns_.end() && standIn->first == position)
+            if (c >= 0x80) {
+                if (QChar::isHighSurrogate(c) && i + 1 < size &&
+                    QChar::isLowSurrogate(units[i + 1])) {
+                    c = QChar::surrogateToUcs4(static_cast<char16_t>(c), units[i + 1]);
+                    ++i;
+                }
+                if (standIn != standIns_.end() && standIn->first == position)
+                    c = (standIn++)->second;
+                else if (c == kShownSoftHyphen.unicode() &&
+                         shownSoftHyphen[static_cast<std::size_t>(i)])
+                    c = kSoftHyphen.unicode();
+            } else if (standIn != standIns_.end() && standIn->first == position) {
                 c = (standIn++)->second;
-            else if (shownSoftHyphen[static_cast<std::size_t>(i)] &&
-                     c == kShownSoftHyphen.unicode())
-                c = kSoftHyphen.unicode();
-            const unsigned char byte = UnicodeToCp1251(c);
+            }
+            const unsigned char byte =
+                c < 0x80 ? static_cast<unsigned char>(c) : UnicodeToCp1251(c);
             if (byte == kForeignByte)
                 line.foreign.push_back(c);
-            line.text.push_back(static_cast<char>(byte));
-            line.styles.push_back(style);
+            line.text[used] = static_cast<char>(byte);
+            line.styles[used] = style;
+            ++used;
         }
+        close();
         if (last) {
             if (!line.text.empty())
                 lines.push_back(std::move(line));

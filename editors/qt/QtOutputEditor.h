@@ -1,7 +1,7 @@
 #pragma once
 
-// Rx2 in a window: the output editor on a QTextEdit, with the positions, selection and styling of
-// MemoryOutputEditor (see MemoryEditors.h), so the pass gives the same text and styles on both.
+// Rx2 in a window: the output editor on a QPlainTextEdit, with the positions, selection and styling
+// of MemoryOutputEditor (see MemoryEditors.h), so the pass gives the same text and styles on both.
 //
 // Lines share the document's blocks, up to 32 lines to a block: a line ends at a line separator
 // (U+2028) or at its block's end, and either is the line break's one position. A block to each
@@ -13,23 +13,26 @@
 // the editor counts it once, Qt twice (two UTF-16 units). The editor keeps where such characters
 // are and maps every position it is given or reports.
 //
-// Hidden, the editor keeps its document away from the view and unlaid-out, so appending and
-// styling cost no layout; SetVisible(true) hands the document to the view, which lays it out then,
-// a screenful at once and the rest as it goes. The view opens at the top: the selection set while
-// hidden is kept and reported, but not shown until the program sets another or the user moves
-// the view's cursor, since showing it would lay out all the text before it at once.
+// The view lays out only the blocks it shows (and keeps those it has shown): a block not yet laid
+// out counts as one line in its scroll bar until it is, so a document of any length is shown and
+// scrollable at once, and a zoom step lays out a screenful. Hidden, the editor keeps its document
+// away from the view and unlaid-out, so appending and styling cost no layout; SetVisible(true)
+// hands the document to the view. The view opens at the top: the selection set while hidden is
+// kept and reported, but not shown until the program sets another or the user moves the view's
+// cursor, since showing it would scroll the view to where the pass last styled.
 //
 // The editor follows every change to its document, its own and the user's (Rx2 stays writable
 // after a failed intake, and what is typed there is copied with the rest): positions, the
 // selection and Snapshot() always describe the text the view shows. Typed into the empty last
 // block, text is a last line without a break.
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -60,12 +63,12 @@ class QtOutputEditor final : public OutputEditor {
     // Works on `view`, which the caller (the window) owns and which must outlive the editor. The
     // view's content is replaced; it is set up as an output view (read-only, selectable, wrapping
     // at its width).
-    explicit QtOutputEditor(QTextEdit* view);
+    explicit QtOutputEditor(QPlainTextEdit* view);
     ~QtOutputEditor() override;
     QtOutputEditor(const QtOutputEditor&) = delete;
     QtOutputEditor& operator=(const QtOutputEditor&) = delete;
 
-    QTextEdit* View() const { return view_; }
+    QPlainTextEdit* View() const { return view_; }
     // The document that holds the text; the view shows it only while the editor is visible.
     QTextDocument* Document() const { return document_; }
 
@@ -96,6 +99,12 @@ class QtOutputEditor final : public OutputEditor {
     // Slice(Snapshot(), range.start, range.length) (editors/Slice.h), read from the lines the
     // range touches alone: what a copy of the selection takes.
     StyledDocument SliceOf(Range range) const;
+    // The same slice handed to `take` a run of lines at a time, in order, each run read from
+    // `blocksPerRun` blocks of the document (32 lines each at most): the runs joined are
+    // SliceOf(range), and no more than two runs are held at once. A copy of a large text takes
+    // it so.
+    void SliceInRuns(Range range, const std::function<void(StyledDocument&&)>& take,
+                     int blocksPerRun = 128) const;
 
     // Whether the view shows its work: each soft hyphen as a muted "·" and a wavy underline
     // under the unknown words. Only the look changes: the text, its styles, the positions, the
@@ -131,8 +140,8 @@ class QtOutputEditor final : public OutputEditor {
     void InsertShowingSoftHyphens(const QString& text);
     void RefreshUnknownWordMarks();
 
-    std::unique_ptr<QTextEdit> ownView_;  // the view, when the editor made it
-    QTextEdit* view_;
+    std::unique_ptr<QPlainTextEdit> ownView_;  // the view, when the editor made it
+    QPlainTextEdit* view_;
     QTextDocument* document_;     // a child of the view
     QTextDocument* placeholder_;  // what the view holds while the editor is hidden
     QTextCursor end_;             // at the document's end, where lines go

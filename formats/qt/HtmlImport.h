@@ -9,7 +9,8 @@
 // Bold is a weight of 600 (Qt's DemiBold) or more, italic, underline and strikeout as the format
 // says; <strike> and <del> are struck out and <ins> underlined, as browsers show them. Each block
 // and each line separator (<br>) ends a line; an embedded object (an image) has no text. Empty or
-// unreadable HTML gives no lines.
+// unreadable HTML gives no lines. HTML nested deeper than kHtmlDepthLimit is flattened first
+// (FlattenedBeyondDepth), which Qt's import would otherwise take minutes over.
 
 #include "formats/StyledText.h"
 
@@ -27,6 +28,18 @@ constexpr bool IsBoldWeight(int weight) {
 TFontStyles StylesOf(const QTextCharFormat& format);
 
 StyledDocument ReadHtml(const QString& html);
+
+// The deepest nesting of elements that ReadHtml hands to Qt's import as it stands; a browser's
+// layout stops at about as deep.
+inline constexpr int kHtmlDepthLimit = 512;
+
+// `html` with the elements nested deeper than `limit` taken out, tags only: their text stays, and
+// where text came before a block element (div, p, li, …) taken out, a <br> keeps the line's end.
+// Elements that end at the next of their kind (p, li, td, …) and void ones (br, img, …) are
+// counted as a browser counts them; comments, scripts and styles are passed over whole. HTML no
+// deeper than `limit` comes back as it is.
+//   FlattenedBeyondDepth("<div><div><b>a</b></div>b</div>", 1)  ->  "<div>a<br>b</div>"
+QString FlattenedBeyondDepth(const QString& html, int limit);
 
 // `html` with <strike>, <del> and <ins> written as the <s> and <u> that Qt's import knows:
 //   "<strike>a</strike> <DEL>b</DEL> <ins x=1>c</ins> <details>"

@@ -3,11 +3,19 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <optional>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "base/Error.h"
 #include "base/TextCodec.h"
+#include "formats/HtmlWriter.h"
 #include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
 #include "formats/TextFile.h"
 #include "formats/qt/HtmlImport.h"
 
@@ -96,16 +104,159 @@ void SystemClipboard::Empty() {
     QGuiApplication::clipboard()->clear();
 }
 
+namespace {
+
+QByteArray BytesOf(const std::string& bytes) {
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
 std::unique_ptr<QMimeData> MimeDataOf(const ClipboardContent& content) {
     auto data = std::make_unique<QMimeData>();
-    data->setData("text/rtf",
-                  QByteArray(content.rtf.data(), static_cast<qsizetype>(content.rtf.size())));
+    data->setData("text/rtf", BytesOf(content.rtf));
     if (!content.html.empty())
-        data->setHtml(
-            QString::fromUtf8(content.html.data(), static_cast<qsizetype>(content.html.size())));
-    data->setText(
-        QString::fromUtf8(content.text.data(), static_cast<qsizetype>(content.text.size())));
+        data->setData("text/html", BytesOf(content.html));
+    data->setData("text/plain", BytesOf(content.text));
     return data;
+}
+
+namespace {
+
+// `write`, with what it throws (out of memory) kept in `failure`, to be thrown on the thread
+// that waits for it.
+template <typename Write>
+auto Guarded(std::exception_ptr& failure, Write write) {
+    return [&failure, write] {
+        try {
+            write();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+}
+
+// A copy's three formats written a run of lines at a time, straight into the mime data's own
+// arrays: each run's RTF and HTML on a thread of their own while its text is written here, and
+// while the caller reads the next run. The arrays are reserved once at their largest, so that
+// they never move as they grow (a move would hold a format twice for a moment), and what is left
+// over is given back at the end.
+class MimeDataWriter {
+  public:
+    // `positions`: the characters and line breaks of the whole selection, at most.
+    explicit MimeDataWriter(std::int64_t positions) {
+        const auto room = [&](qsizetype perPosition) {
+            return static_cast<qsizetype>(positions) * perPosition + 4096;
+        };
+        rtf_.reserve(room(8));    // \'hh, a style's control words now and then
+        html_.reserve(room(10));  // &shy;, a style's tags now and then
+        text_.reserve(room(4));   // UTF-8
+        std::string head;
+        rtfWriter_.Begin(head);
+        Append(rtf_, head);
+        head.clear();
+        BeginHtml(head);
+        Append(html_, head);
+    }
+    ~MimeDataWriter() { Join(); }
+    MimeDataWriter(const MimeDataWriter&) = delete;
+    MimeDataWriter& operator=(const MimeDataWriter&) = delete;
+
+    void Add(StyledDocument&& run) {
+        JoinAndThrow();
+        run_ = std::move(run);
+        rtfThread_ = std::thread(Guarded(failed_[0], [this] {
+            piece_[0].clear();
+            rtfWriter_.Add(run_, piece_[0]);
+            Append(rtf_, piece_[0]);
+        }));
+        htmlThread_ = std::thread(Guarded(failed_[1], [this] {
+            piece_[1].clear();
+            AddHtml(run_, piece_[1]);
+            Append(html_, piece_[1]);
+        }));
+        piece_[2].clear();
+        AppendText(run_, piece_[2]);
+        Append(text_, piece_[2]);
+    }
+
+    std::unique_ptr<QMimeData> Finish() {
+        JoinAndThrow();
+        std::string tail;
+        rtfWriter_.End(tail);
+        Append(rtf_, tail);
+        tail.clear();
+        EndHtml(tail);
+        Append(html_, tail);
+        if (!text_.isEmpty())
+            text_.chop(1);  // as CopyOf: a copy ends where the selection does
+        auto data = std::make_unique<QMimeData>();
+        for (QByteArray* bytes : {&rtf_, &html_, &text_})
+            bytes->squeeze();
+        data->setData("text/rtf", rtf_);
+        data->setData("text/html", html_);
+        data->setData("text/plain", text_);
+        return data;
+    }
+
+  private:
+    static void Append(QByteArray& bytes, const std::string& piece) {
+        bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
+    }
+    void Join() {
+        for (std::thread* thread : {&rtfThread_, &htmlThread_}) {
+            if (thread->joinable())
+                thread->join();
+        }
+    }
+    void JoinAndThrow() {
+        Join();
+        for (std::exception_ptr& failure : failed_) {
+            if (failure)
+                std::rethrow_exception(std::exchange(failure, nullptr));
+        }
+    }
+
+    RtfPieceWriter rtfWriter_;
+    QByteArray rtf_;
+    QByteArray html_;
+    QByteArray text_;
+    StyledDocument run_;
+    std::string piece_[3];
+    std::thread rtfThread_;
+    std::thread htmlThread_;
+    std::exception_ptr failed_[2];
+};
+
+constexpr std::size_t kLinesPerRun = 4096;
+
+}  // namespace
+
+std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& selection) {
+    std::int64_t positions = 0;
+    for (const StyledLine& line : selection)
+        positions += static_cast<std::int64_t>(line.text.size()) + 1;
+    MimeDataWriter writer(positions);
+    for (std::size_t from = 0; from < selection.size(); from += kLinesPerRun) {
+        const auto to = std::min(selection.size(), from + kLinesPerRun);
+        writer.Add(StyledDocument(selection.begin() + static_cast<std::ptrdiff_t>(from),
+                                  selection.begin() + static_cast<std::ptrdiff_t>(to)));
+    }
+    return writer.Finish();
+}
+
+std::unique_ptr<QMimeData> MimeDataOfRuns(std::int64_t positions, const Clipboard::LineRuns& runs) {
+    MimeDataWriter writer(positions);
+    runs([&](StyledDocument&& run) { writer.Add(std::move(run)); });
+    return writer.Finish();
+}
+
+void SystemClipboard::CopyInRuns(std::int64_t positions, const LineRuns& runs) {
+    QGuiApplication::clipboard()->setMimeData(MimeDataOfRuns(positions, runs).release());
+}
+
+void SystemClipboard::Copy(const StyledDocument& selection) {
+    QGuiApplication::clipboard()->setMimeData(MimeDataOf(selection).release());
 }
 
 }  // namespace softhyph

@@ -13,8 +13,10 @@
 //
 // Out: what is set on the clipboard is offered as text/rtf, text/html (when the content has any)
 // and text/plain; a copy of the output (Clipboard::Copy) thus goes out in all three, soft hyphens
-// as \-, &shy; and U+00AD.
+// as \-, &shy; and U+00AD. The HTML and the plain text are held as UTF-8 bytes, which
+// QMimeData::html() and text() read as UTF-8.
 
+#include <cstdint>
 #include <memory>
 
 #include "formats/StyledText.h"
@@ -34,11 +36,20 @@ StyledDocument ReadPlain(const QMimeData* data);
 // system clipboard is given, and what the output view's X selection and drags carry:
 //   MimeDataOf(CopyOf(selection))
 std::unique_ptr<QMimeData> MimeDataOf(const ClipboardContent& content);
+// The same mime data as MimeDataOf(CopyOf(selection)), its three formats written side by side a
+// run of lines at a time straight into the mime data's arrays: a copy of a large text holds each
+// format once.
+std::unique_ptr<QMimeData> MimeDataOf(const StyledDocument& selection);
+// The same of a selection that `runs` hands over a run of lines at a time (Clipboard::CopyInRuns):
+// the selection is never held whole.
+std::unique_ptr<QMimeData> MimeDataOfRuns(std::int64_t positions, const Clipboard::LineRuns& runs);
 
 // The system clipboard.
 class SystemClipboard final : public Clipboard {
   public:
     void SetContent(const ClipboardContent& content) override;
+    void Copy(const StyledDocument& selection) override;
+    void CopyInRuns(std::int64_t positions, const LineRuns& runs) override;
     StyledDocument PasteFormatted() const override;
     StyledDocument PastePlain() const override;
     // From text/uri-list, or GNOME Files' x-special/gnome-copied-files.

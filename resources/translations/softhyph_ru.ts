@@ -23,8 +23,8 @@
         <translation>Все файлы (*.*)</translation>
     </message>
     <message>
-        <source>Documents (*.doc *.docx *.odt *.rtf *.txt)</source>
-        <translation>Документы (*.doc *.docx *.odt *.rtf *.txt)</translation>
+        <source>Documents (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)</source>
+        <translation>Документы (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)</translation>
     </message>
 </context>
 <context>
@@ -553,6 +553,38 @@
         <translation>не удаётся записать в стандартный вывод: %1</translation>
     </message>
     <message>
+        <source>the page is too large to hyphenate in place (at most 1 GB)</source>
+        <translation>страница слишком велика, чтобы расставить переносы на месте (не больше 1 ГБ)</translation>
+    </message>
+    <message>
+        <source>the page could not be parsed</source>
+        <translation>страницу не удалось разобрать</translation>
+    </message>
+    <message>
+        <source>the page is in the encoding &quot;%1&quot;, which cannot be kept: only UTF-8, UTF-16 and Windows-1251 pages are hyphenated in place</source>
+        <translation>страница в кодировке «%1», которую нельзя сохранить: на месте переносы расставляются только на страницах в UTF-8, UTF-16 и Windows-1251</translation>
+    </message>
+    <message>
+        <source>its XML is in the encoding %1, not UTF-8</source>
+        <translation>его XML в кодировке %1, а не в UTF-8</translation>
+    </message>
+    <message>
+        <source>it is UTF-16 XML, which is not supported</source>
+        <translation>его XML записан в UTF-16, который не поддерживается</translation>
+    </message>
+    <message>
+        <source>it is too large to hyphenate in place</source>
+        <translation>он слишком велик, чтобы расставить переносы на месте</translation>
+    </message>
+    <message>
+        <source>its output came out another size than measured</source>
+        <translation>его вывод вышел не того размера, что был измерен</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;: %2</source>
+        <translation>не удаётся открыть «%1»: %2</translation>
+    </message>
+    <message>
         <source>cannot read &quot;%1&quot;: %2</source>
         <translation>не удаётся прочитать «%1»: %2</translation>
     </message>
@@ -615,6 +647,22 @@
     <message>
         <source>&quot;%1&quot;: %2</source>
         <translation>«%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation>не удаётся записать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted; remove its password in the word processor first</source>
+        <translation>%1 зашифрован; сначала снимите пароль в текстовом редакторе</translation>
+    </message>
+    <message>
+        <source>%1 is not a .docx or .odt document (not a valid ZIP archive)</source>
+        <translation>%1 — не документ .docx или .odt (не ZIP-архив)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a .doc, .docx or .odt document</source>
+        <translation>«%1» — не документ .doc, .docx или .odt</translation>
     </message>
 </context>
 <context>

@@ -121,6 +121,7 @@ class WindowFiles : public ::testing::Test {
     // Saves the document shown as `name` with the filter `filter` selected.
     void SaveAs(const fs::path& name, int filter = 0) {
         answer = Answer{name.string(), filter};
+        EXPECT_TRUE(window->SaveAs->isEnabled()) << "a document is shown";
         window->SaveAs->trigger();
         answer.reset();
     }
@@ -164,7 +165,8 @@ TEST_F(WindowFiles, TheMenuHasOpenRecentFilesAndSaveAsWithTheirKeys) {
     EXPECT_EQ(window->Recent->title().toStdString(), "Recent files");
     EXPECT_EQ(window->SaveAs->text().toStdString(), "Save as…");
     EXPECT_EQ(window->SaveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    // Nothing shown, nothing to save.
+    // Nothing shown, nothing to save: the item is greyed out.
+    EXPECT_FALSE(window->SaveAs->isEnabled());
     window->SaveAs->trigger();
     EXPECT_THAT(requests, IsEmpty());
 }

@@ -20,6 +20,8 @@
 #include "base/Error.h"
 #include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
+#include "inplace/HtmlInPlace.h"
+#include "inplace/InPlaceRoute.h"
 #include "intake/FileIntake.h"
 #include "intake/WordListFile.h"
 #include "intake/office/LibreOfficeServer.h"
@@ -45,10 +47,11 @@ std::vector<std::string> EnglishLeftIn(QString message, const std::vector<std::s
         message.remove(QRegularExpression(
             QRegularExpression::escape(QString::fromStdString(folder)) + "[^\\s«»\":]*"));
     }
-    static const QRegularExpression kept(
-        QStringLiteral("sudo apt install libreoffice-writer-nogui|LibreOffice|OpenDocument|Writer|"
-                       "Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|UTF-8|U\\+FFFD|Windows-1251|"
-                       "softhyph-ru\\.dict|SOFTHYPH_DATA|softhyph|hyphen-ru|TeX"));
+    static const QRegularExpression kept(QStringLiteral(
+        "sudo apt install libreoffice-writer-nogui|LibreOffice|OpenDocument|Writer|"
+        "Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|XML|UTF-8|UTF-16|U\\+FFFD|"
+        "Windows-1251|\\.docx|\\.odt|\\.doc|softhyph-ru\\.dict|SOFTHYPH_DATA|softhyph|"
+        "hyphen-ru|TeX"));
     message.remove(kept);
     std::vector<std::string> left;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
@@ -316,6 +319,30 @@ const FailureCase kFailures[] = {
              "shift; done");
      },
      "не RTF"},
+    // Documents hyphenated in place, as "Сохранить как…" writes them.
+    {"NotAnOfficeArchive",
+     [](RussianMessages& t) {
+         const std::string name = t.Write("report.docx", "plain text");
+         try {
+             softhyph::HyphenateOfficeFile(*t.dictionary, name, softhyph::OfficeFormat::Docx,
+                                           t.folder + "/out.docx", softhyph::OfficeFormat::Docx,
+                                           {});
+         } catch (const softhyph::Error& e) {
+             return TranslatedMessage(QString::fromUtf8(e.what()));
+         }
+         return QString();
+     },
+     "не документ .docx или .odt"},
+    {"PageInAnEncodingNotKept",
+     [](RussianMessages& t) {
+         try {
+             softhyph::HyphenateHtml(*t.dictionary, "<meta charset=866><p>\xCB</p>");
+         } catch (const softhyph::Error& e) {
+             return TranslatedMessage(QString::fromUtf8(e.what()));
+         }
+         return QString();
+     },
+     "страница в кодировке «866»"},
     // Word lists from outside, refused with the file, the line and the rule.
     {"ListMissing",
      [](RussianMessages& t) {

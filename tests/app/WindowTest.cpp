@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
@@ -24,8 +25,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <functional>
 #include <map>
 
@@ -37,6 +38,7 @@
 #include "app/OutputView.h"
 #include "app/Translations.h"
 #include "base/Error.h"
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "intake/Clipboard.h"
@@ -129,10 +131,11 @@ TEST_F(WindowSettings, TheBrowseDialogOffersTheDocumentsAndOpensInTheFolderLastU
     {
         const auto window = MakeWindow();
         const FilenameEdit::BrowseRequest request = window->FilenameEdit1->RequestForBrowse();
-        EXPECT_EQ(request.labels, QStringList({"All files (*.*)", "*.rtf", "*.txt", "*.doc",
-                                               "Documents (*.doc *.docx *.odt *.rtf *.txt)"}));
+        EXPECT_EQ(request.labels,
+                  QStringList({"All files (*.*)", "*.rtf", "*.txt", "*.doc",
+                               "Documents (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)"}));
         EXPECT_EQ(request.patterns, QStringList({"*.*", "*.rtf", "*.txt", "*.doc",
-                                                 "*.doc;*.docx;*.odt;*.rtf;*.txt"}));
+                                                 "*.doc;*.docx;*.odt;*.rtf;*.txt;*.html;*.htm"}));
         EXPECT_EQ(request.selectedEntry, 0);
         QFile chosen(documents.filePath("a.txt"));
         ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
@@ -182,6 +185,24 @@ std::vector<std::string> WavyUnderlined(const QTextDocument& document) {
         }
     }
     return marked;
+}
+
+// With the built-in list, whose pages the window lets go of after each pass, the next pass reads
+// them again as they were.
+TEST_F(WindowSettings, TheBuiltInListAnswersAlikeAtEachPass) {
+    WindowServices services;
+    services.settings =
+        std::make_unique<QSettings>(config.filePath("softhyph.conf"), QSettings::IniFormat);
+    services.reportError = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
+    TForm1 window(std::move(services));
+    PutOnClipboard({{"text/plain", "Компьютерная программа\nи абажур"}});
+    window.N1Click();
+    const auto first = OutputText(window);
+    EXPECT_THAT(first, ElementsAre("Ком·пью·тер·ная про·грам·ма ", "и аба·жур "));
+    for (int pass = 0; pass < 2; ++pass) {
+        window.N1Click();
+        EXPECT_EQ(OutputText(window), first);
+    }
 }
 
 TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
@@ -455,6 +476,24 @@ TEST_F(Window, CtrlVWithOrWithoutShiftAndAltRunsThePaste) {
         QTest::keyClick(window.Rx2, c.key, c.modifiers);
         EXPECT_EQ(OutputText().size(), c.runs ? 1u : 0u) << c.key << " " << c.modifiers.toInt();
     }
+}
+
+// Ctrl+wheel zooms the view at once, a screenful laid out anew: the text and its copy stay.
+TEST_F(Window, CtrlWheelZoomsTheView) {
+    PutOnClipboard({{"text/plain", "Абажур\nи книгами"}});
+    window.N1Click();
+    const qreal before = window.Rx2->document()->defaultFont().pointSizeF();
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(20, 20), window.Rx2->viewport()->mapToGlobal(QPointF(20, 20)),
+                          QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.Rx2->viewport(), &event);
+    };
+    wheel(120);
+    EXPECT_GT(window.Rx2->document()->defaultFont().pointSizeF(), before);
+    EXPECT_THAT(OutputText(), ElementsAre("Аба·жур ", "и кни·га·ми "));
+    wheel(-120);
+    EXPECT_EQ(window.Rx2->document()->defaultFont().pointSizeF(), before);
 }
 
 TEST_F(Window, TypingChangesNothing) {
@@ -876,6 +915,37 @@ TEST_F(WindowOnItsOwnClipboard, TheXSelectionCarriesWhatTheClipboardIsGiven) {
     EXPECT_EQ(selection->text().toStdString(), "Аба\u00ADжур и кни\u00ADга\u00ADми ");
 }
 
+// A selection's mime data, written a run of lines at a time, is byte for byte that of its copy:
+// nothing, a line with styles, a soft hyphen and a character beyond the code page, and a
+// document of many runs whose styles go on across their edges.
+TEST(MimeDataOfASelection, IsThatOfItsCopyFormatByFormat) {
+    const softhyph::Cp1251Text foreign = softhyph::EncodeCp1251("Аба\u00ADжур 😀 «x»");
+    softhyph::StyledLine styled{
+        foreign.bytes, {}, softhyph::TFontStyles{softhyph::fsItalic}, foreign.foreign};
+    for (std::size_t i = 0; i < styled.text.size(); ++i)
+        styled.styles.push_back(softhyph::TFontStyles::FromBits(static_cast<std::uint8_t>(i % 16)));
+    softhyph::StyledDocument many;
+    for (int i = 0; i < 10000; ++i) {
+        softhyph::StyledLine line = i % 3 == 0 ? styled : softhyph::StyledLine::Plain("line");
+        if (i % 7 == 0)
+            line = {};
+        many.push_back(std::move(line));
+    }
+    const struct {
+        const char* name;
+        softhyph::StyledDocument selection;
+    } cases[] = {{"Nothing", {}}, {"OneStyledLine", {styled}}, {"ManyRuns", many}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto inRuns = FormatsOf(softhyph::MimeDataOf(c.selection).get());
+        EXPECT_EQ(inRuns, FormatsOf(softhyph::MimeDataOf(softhyph::CopyOf(c.selection)).get()));
+        const softhyph::ClipboardContent copy = softhyph::CopyOf(c.selection);
+        EXPECT_EQ(inRuns.at("text/plain").toStdString(), copy.text);
+        EXPECT_EQ(inRuns.at("text/html").toStdString(), copy.html);
+        EXPECT_EQ(inRuns.at("text/rtf").toStdString(), copy.rtf);
+    }
+}
+
 // The X selection (what a middle click pastes) and Ctrl+X in a writable view carry what
 // "Копировать" gives, with the soft hyphens shown in the view as "·" or not.
 TEST_F(WindowSettings, TheXSelectionAndCtrlXCarryWhatCopyGives) {
@@ -1134,7 +1204,7 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
     EXPECT_EQ(russian.Rx2->placeholderText().toStdString(),
               "Вставьте текст (Ctrl+V) или перетащите сюда файл");
     EXPECT_EQ(russian.FilenameEdit1->RequestForBrowse().labels.back().toStdString(),
-              "Документы (*.doc *.docx *.odt *.rtf *.txt)");
+              "Документы (*.doc *.docx *.odt *.rtf *.txt *.html *.htm)");
     PutOnClipboard({{"text/plain", "мир"}});
     russian.N1Click();
     russian.N2Click();

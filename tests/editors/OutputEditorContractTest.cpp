@@ -3,11 +3,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -392,7 +393,7 @@ TEST(QtOutputEditor, ReadOnlyKeepsSelectionByKeyboardAndStopsTyping) {
 }
 
 TEST(QtOutputEditor, SetsUpTheViewForOutput) {
-    QTextEdit given;
+    QPlainTextEdit given;
     QPalette before = given.palette();
     before.setColor(QPalette::Active, QPalette::Highlight, Qt::darkBlue);
     before.setColor(QPalette::Inactive, QPalette::Highlight, Qt::lightGray);
@@ -401,12 +402,13 @@ TEST(QtOutputEditor, SetsUpTheViewForOutput) {
     given.setPalette(before);
 
     const QtOutputEditor editor(&given);
-    const QTextEdit& view = *editor.View();
-    EXPECT_EQ(view.lineWrapMode(), QTextEdit::WidgetWidth);
+    const QPlainTextEdit& view = *editor.View();
+    EXPECT_EQ(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(view.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_FALSE(view.acceptRichText());
-    EXPECT_EQ(view.autoFormatting(), QTextEdit::AutoNone);
+    // It lays out the blocks in sight, never the whole document at once.
+    EXPECT_NE(qobject_cast<QPlainTextDocumentLayout*>(editor.Document()->documentLayout()),
+              nullptr);
     // The selection looks the same when the view loses the focus.
     EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::Highlight), QColor(Qt::darkBlue));
     EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::HighlightedText),
@@ -414,7 +416,7 @@ TEST(QtOutputEditor, SetsUpTheViewForOutput) {
 }
 
 TEST(QtOutputEditor, KeepsTheViewOnAGivenWidget) {
-    QTextEdit view;
+    QPlainTextEdit view;
     {
         QtOutputEditor editor(&view);
         EXPECT_EQ(editor.View(), &view);
@@ -531,6 +533,48 @@ TEST(QtOutputEditor, ASliceReadsAsTheSliceOfTheWholeText) {
                     << start << "+" << count;
             }
         }
+    }
+}
+
+// The slice handed over in runs of blocks is the slice whole, wherever the range begins and ends
+// beside the runs' edges: a range that ends at a run's last break opens the next run's first line.
+TEST(QtOutputEditor, ASliceInRunsJoinsToTheSliceWhole) {
+    QtOutputEditor editor;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 9 == 4)
+            AppendText(editor, "");
+        else
+            AppendText(editor, i % 5 == 0 ? "😀аба\u00ADжур" : "кни\u00ADга\u2029");
+    }
+    editor.SetSelStart(10);
+    editor.SetSelLength(300);
+    editor.SetSelectionStyle(kBold);
+    const std::int64_t length = editor.TextLength();
+    ASSERT_GT(editor.Document()->blockCount(), 3);
+    for (const int blocksPerRun : {1, 2}) {
+        for (std::int64_t start = 0; start <= length + 1; start += 3) {
+            for (std::int64_t count : {std::int64_t{1}, std::int64_t{7}, std::int64_t{300},
+                                       length - start, length - start + 1}) {
+                StyledDocument joined;
+                editor.SliceInRuns(
+                    {start, count},
+                    [&](StyledDocument&& run) {
+                        EXPECT_FALSE(run.empty());
+                        joined.insert(joined.end(), run.begin(), run.end());
+                    },
+                    blocksPerRun);
+                EXPECT_EQ(Described(joined), Described(editor.SliceOf({start, count})))
+                    << start << "+" << count << ", " << blocksPerRun << " block(s) a run";
+            }
+        }
+    }
+    // Each single position, the breaks at the runs' edges among them.
+    for (std::int64_t start = 0; start < length; ++start) {
+        StyledDocument joined;
+        editor.SliceInRuns(
+            {start, 1},
+            [&](StyledDocument&& run) { joined.insert(joined.end(), run.begin(), run.end()); }, 1);
+        EXPECT_EQ(Described(joined), Described(editor.SliceOf({start, 1}))) << start;
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include "base/Posix.h"
 #include "base/TextCodec.h"
+#include "base/Wait.h"
 #include "dictionary/BuiltInWordList.h"
 #include "editors/MemoryEditors.h"
 #include "formats/DocumentFormats.h"
@@ -649,6 +650,25 @@ TEST(ParallelPass, GivesWhatOneJobGivesWithStylesAndReport) {
             EXPECT_TRUE(PassAtJobs(source, jobs, unknownWords) == serial)
                 << jobs << " jobs, " << (unknownWords != nullptr ? "patterns" : "no patterns");
     }
+}
+
+// A long pass on several cores looks in with whoever waits for it between its runs of lines,
+// and what the wait's hook throws ends the pass.
+TEST(ParallelPass, LooksInBetweenRunsAndStopsWhenTheWaitThrows) {
+    const StyledDocument source(10'000, StyledLine::Plain(EncodeCp1251("книгами и абажур").bytes));
+    MemoryFormattedSource R1(source);
+    PlainView R2(R1);
+    MemoryOutputEditor Rx2;
+    int looks = 0;
+    {
+        const WaitHook hook([&] { ++looks; });
+        Button5Click(BuiltInDictionary(), R1, R2, Rx2, nullptr, {}, 2);
+    }
+    EXPECT_GE(looks, 2);
+    EXPECT_EQ(Rx2.Document().size(), source.size());
+    const WaitHook cancel([] { throw Cancelled(); });
+    EXPECT_THROW(Button5Click(BuiltInDictionary(), R1, R2, Rx2, nullptr, {}, 2), Cancelled);
+    EXPECT_LT(Rx2.Document().size(), source.size());
 }
 
 }  // namespace
