@@ -1587,11 +1587,12 @@ TEST(Cli, EveryMessageTemplateHasItsRussian) {
         ASSERT_NE(russian, nullptr);
         std::string left = std::regex_replace(
             std::string(russian),
-            std::regex("--[a-z-]+|\\.(docx|odt|doc)|softhyph-ru\\.dict|SOFTHYPH_DATA|softhyph|"
-                       "hyphen-ru|TeX|sudo apt install libreoffice-writer-nogui|"
-                       "LibreOffice|OpenDocument|Writer|Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|"
-                       "UTF-8|U\\+FFFD|Windows-1251|FILE|leave|hyphenate|patterns|entity|char|"
-                       "text|rtf|html|0x98|std::bad_alloc"),
+            std::regex(
+                "--[a-z-]+|\\.(docx|odt|doc)|softhyph-ru\\.dict|SOFTHYPH_DATA|softhyph|"
+                "hyphen-ru|TeX|sudo apt install libreoffice-writer-nogui|"
+                "LibreOffice|OpenDocument|Writer|Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|"
+                "UTF-16|XML|UTF-8|U\\+FFFD|Windows-1251|FILE|leave|hyphenate|patterns|entity|char|"
+                "text|rtf|html|0x98|std::bad_alloc"),
             "");
         EXPECT_FALSE(std::regex_search(left, std::regex("[A-Za-z]{2,}"))) << russian;
     }
