@@ -18,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1577,6 +1576,72 @@ TEST(Cli, SaysItsMessagesInTheLanguageOfTheLocale) {
     }
 }
 
+// Whether `text` holds a Latin word once the names that stay as they are in Russian (options,
+// programs, formats, encodings, the answers options take) are taken out.
+bool HasEnglishBesidesNames(std::string text) {
+    // The longer of two names that begin alike first.
+    static const char* const kNames[] = {"sudo apt install libreoffice-writer-nogui",
+                                         "softhyph-ru.dict",
+                                         "SOFTHYPH_DATA",
+                                         "std::bad_alloc",
+                                         "LibreOffice",
+                                         "OpenDocument",
+                                         "Windows-1251",
+                                         "hyphen-ru",
+                                         "softhyph",
+                                         "soffice",
+                                         "Writer",
+                                         "Debian",
+                                         "Ubuntu",
+                                         "U+FFFD",
+                                         "UTF-16",
+                                         "UTF-8",
+                                         "Word",
+                                         "TeX",
+                                         "XML",
+                                         "RTF",
+                                         "HTML",
+                                         "ZIP",
+                                         "FILE",
+                                         "leave",
+                                         "hyphenate",
+                                         "patterns",
+                                         "entity",
+                                         "char",
+                                         "text",
+                                         "rtf",
+                                         "html",
+                                         "0x98",
+                                         ".docx",
+                                         ".odt",
+                                         ".doc"};
+    std::string left;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto name = std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) {
+            return std::string_view(text).substr(at).starts_with(n);
+        });
+        if (name != std::end(kNames)) {
+            left += ' ';
+            at += std::string_view(*name).size();
+        } else {
+            left += text[at++];
+        }
+    }
+    text = std::move(left);
+    const auto latin = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] == '-' && text[at + 1] == '-') {  // an option
+            at += 2;
+            while (at < text.size() && (latin(text[at]) || text[at] == '-'))
+                ++at;
+            continue;
+        }
+        if (latin(text[at]) && latin(text[at + 1]))
+            return true;
+    }
+    return false;
+}
+
 // Every template of softhyph-cli's own messages, and of the core's, has its Russian in the
 // catalogue the build makes, with no English left in it but the names of options, programs and
 // formats.
@@ -1585,15 +1650,6 @@ TEST(Cli, EveryMessageTemplateHasItsRussian) {
         SCOPED_TRACE(source);
         const char* russian = softhyph::cli::RussianOf(source);
         ASSERT_NE(russian, nullptr);
-        std::string left = std::regex_replace(
-            std::string(russian),
-            std::regex(
-                "--[a-z-]+|\\.(docx|odt|doc)|softhyph-ru\\.dict|SOFTHYPH_DATA|softhyph|"
-                "hyphen-ru|TeX|sudo apt install libreoffice-writer-nogui|"
-                "LibreOffice|OpenDocument|Writer|Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|"
-                "UTF-16|XML|UTF-8|U\\+FFFD|Windows-1251|FILE|leave|hyphenate|patterns|entity|char|"
-                "text|rtf|html|0x98|std::bad_alloc"),
-            "");
-        EXPECT_FALSE(std::regex_search(left, std::regex("[A-Za-z]{2,}"))) << russian;
+        EXPECT_FALSE(HasEnglishBesidesNames(russian)) << russian;
     }
 }
