@@ -357,8 +357,8 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
     return word;
 }
 
-std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
-    found = false;
+std::string& Dictionary::HyphenateWord(std::string& word, Match& match) const {
+    match = Match::None;
     if (word.empty())
         return word;
     // Every search range holds at least one line, so a scan of an empty list reads line 0.
@@ -366,10 +366,11 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
         throw Error(ListIndexOutOfBounds(0));
     const char first = word[0];
     FoldFirstLetter(word);
-    return Answer(word, first, found, StartProbe(word));
+    return Answer(word, first, match, StartProbe(word));
 }
 
-std::string& Dictionary::Answer(std::string& w, char first, bool& found, const Probe& probe) const {
+std::string& Dictionary::Answer(std::string& w, char first, Match& match,
+                                const Probe& probe) const {
     const int k = probe.slot;
     const Range range = k == 0 ? Range{0, 0} : Range{prefixStart_[k], prefixStart_[k + 1]};
     if (range.last < range.first) {
@@ -404,7 +405,7 @@ std::string& Dictionary::Answer(std::string& w, char first, bool& found, const P
     onLastLine(kWhole, w, exact);
     if (exact.offset >= 0) {
         w.assign(exact.form);
-        found = true;
+        match = Match::Exact;
     } else {
         // A key is never empty, so an empty piece matches nothing.
         KeyIndex::Found byTest[3];
@@ -430,7 +431,7 @@ std::string& Dictionary::Answer(std::string& w, char first, bool& found, const P
                 best = test;
         }
         if (best >= 0) {
-            found = true;
+            match = Match::ByEnding;
             // The word's own ending, at most two bytes, outlives the reuse of w.
             const std::string ending(best == 0 ? e.last1 : e.last2);
             std::string_view form = byTest[best].form;

@@ -88,7 +88,17 @@ class Dictionary {
     // The same, and whether the list knows the word: `found` is set when a line has an equal key
     // or passes one of the ending tests, false when the word comes back as it was for want of
     // one. A known word may have no break: жизнь is found, and comes back as it went in.
-    std::string& HyphenateWord(std::string& word, bool& found) const;
+    std::string& HyphenateWord(std::string& word, bool& found) const {
+        Match match;
+        HyphenateWord(word, match);
+        found = match != Match::None;
+        return word;
+    }
+    // How the lookup found a word: a line with an equal key (the word itself, whose breaks are
+    // the list's), or a line that passes an ending test (another form, whose breaks the word
+    // takes where the rules allow them: сокет by сок, with none).
+    enum class Match { None, Exact, ByEnding };
+    std::string& HyphenateWord(std::string& word, Match& match) const;
 
     // ---- Inspection, for the tests, the benchmarks and the fuzzers; the program uses none.
 
@@ -151,7 +161,7 @@ class Dictionary {
     Probe StartProbe(std::string_view folded) const;
     // The lookup of a word whose first letter is folded, from what StartProbe gave; `first` is
     // the word's own first byte.
-    std::string& Answer(std::string& w, char first, bool& found, const Probe& probe) const;
+    std::string& Answer(std::string& w, char first, Match& match, const Probe& probe) const;
     Range SearchRangeByScan(std::string_view word) const;
 
     std::shared_ptr<Lines> lines_;  // null for a default dictionary

@@ -301,23 +301,32 @@ TEST(Lookup, FailsOnAnEmptyDictionary) {
     }
 }
 
-TEST(Lookup, SaysWhetherItFoundTheWord) {
+TEST(Lookup, SaysWhetherAndHowItFoundTheWord) {
+    using Match = Dictionary::Match;
     const struct {
         const char* word;
-        bool found;
+        Match match;
     } cases[] = {
-        {"абажур", true},        // an equal key
-        {"ящик", true},          // an equal key, and no break
-        {"компьютеру", true},    // the key and one letter more
-        {"столами", true},       // the key and two letters more
-        {"компьютерная", true},  // the key with other last two letters
-        {"столик", false},      {"АБАЖУР", false}, {"в-третьих", false}, {"", false},
+        {"абажур", Match::Exact},           // an equal key
+        {"ящик", Match::Exact},             // an equal key, and no break
+        {"компьютеру", Match::ByEnding},    // the key and one letter more
+        {"столами", Match::ByEnding},       // the key and two letters more
+        {"компьютерная", Match::ByEnding},  // the key with other last two letters
+        {"столик", Match::None},
+        {"АБАЖУР", Match::None},
+        {"в-третьих", Match::None},
+        {"", Match::None},
     };
     for (const auto& c : cases) {
         std::string word = Cp(c.word);
-        bool found = !c.found;
+        bool found = c.match == Match::None;
         Fixture().HyphenateWord(word, found);
-        EXPECT_EQ(found, c.found) << c.word;
+        EXPECT_EQ(found, c.match != Match::None) << c.word;
+        const std::string answer = word;
+        word = Cp(c.word);
+        Match match = c.match == Match::None ? Match::Exact : Match::None;
+        EXPECT_EQ(Fixture().HyphenateWord(word, match), answer) << c.word;
+        EXPECT_EQ(match, c.match) << c.word;
     }
 }
 
