@@ -80,7 +80,8 @@ struct Ending {
 // those that the list's own rules allow in the word as written stay (RulesAllowBreakInWord):
 // рас·ту·ше·ва·на gives растушевать рас·ту·ше·вать, not рас·ту·ше·ва·ть. A break at the seam
 // that would leave the new letters a syllable without a vowel (со·фо·ра: Со·фо·кл) fails the
-// vowel rule. The soft hyphens of the word's own ending are its own and stay.
+// vowel rule, and the seam's own rules take лок·аут's break out of локали. The soft hyphens of the
+// word's own ending are its own and stay.
 void AssignFromForm(std::string& w, std::string_view formPart, std::string_view ending,
                     char first) {
     w.assign(formPart).append(ending);
@@ -102,11 +103,15 @@ void AssignFromForm(std::string& w, std::string_view formPart, std::string_view 
             letters[count++] = w[i];
     }
     const std::string_view word(letters, count);
+    // Where the word's own letters begin: the form's letters, its soft hyphens aside.
+    const std::size_t newFrom =
+        formBytes - static_cast<std::size_t>(std::count(formPart.begin(), formPart.end(),
+                                                        static_cast<char>(kSoftHyphen)));
     std::size_t out = 0;
     std::size_t at = 0;  // letters before w[i]
     for (std::size_t i = 0; i < w.size(); ++i) {
         const bool formBreak = i < formBytes && static_cast<unsigned char>(w[i]) == kSoftHyphen;
-        if (formBreak && !RulesAllowBreakInWord(word, at))
+        if (formBreak && !RulesAllowBreakInWord(word, at, newFrom))
             continue;
         at += !formBreak;
         w[out++] = w[i];

@@ -29,8 +29,9 @@
 //
 // A word found by an ending test takes the form's breaks only where the list's own rules allow
 // them in the word as written (RulesAllowBreakInWord, RussianHyphenation.h): растушевать, by
-// рас·ту·ше·ва·на, is рас·ту·ше·вать, since ть has no vowel. A word found as it stands gets its
-// line's breaks as stored.
+// рас·ту·ше·ва·на, is рас·ту·ше·вать, since ть has no vowel, and локали, by лок·аут, is локали,
+// since the seam of the form's letters and the word's own takes no break between a consonant
+// and a vowel. A word found as it stands gets its line's breaks as stored.
 //
 // Degenerate input: a default-constructed dictionary (the word list could not be had) or one made
 // from an empty text has no lines, and every lookup of a non-empty word throws

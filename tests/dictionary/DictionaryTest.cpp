@@ -245,24 +245,26 @@ INSTANTIATE_TEST_SUITE_P(
         // дво·и·ми: the break before чн goes, the one before ичн stays.
         LookupCase{"OnlyTheOffendingBreakGoes", "двоичн", "дво·ичн"},
         // ма·ма·ша: no break beside a hyphen-minus of the new ending.
-        LookupCase{"BesideAHyphenOfTheNewEnding", "мама-я", "ма·ма-я"}),
+        LookupCase{"BesideAHyphenOfTheNewEnding", "мама-я", "ма·ма-я"},
+        // лок·аут, плин·фа, но·во·ис·пе·чён·на: a consonant at the seam of the form's letters
+        // and the word's own goes with the vowel after it, so no break stands between them.
+        LookupCase{"ConsonantBeforeAVowelOfTheForm", "локали", "локали"},
+        LookupCase{"ConsonantBeforeANewVowel", "Плиний", "Плиний"},
+        LookupCase{"ConsonantBeforeANewVowelAfterYo", "Новоиспечёная", "Но·во·ис·пе·чёная"},
+        // бе·ше·ная: нн, its second н new, is parted (бе·шен·но), never left whole.
+        LookupCase{"DoubleConsonantTogether", "бешенно", "бе·шенно"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     KeptBreaks, EndingAnswer,
-    ::testing::Values(
-        LookupCase{"KeyPlusOneLetter", "книгах", "кни·гах"},
-        LookupCase{"KeyPlusTwoLetters", "книгами", "кни·гами"},
-        // Мос·квой: кв has no vowel of its own, the word's ending gives it one.
-        LookupCase{"TheEndingGivesTheVowel", "Москвою", "Мос·квою"},
-        // ё is a vowel: чё·ная keeps the break before ч.
-        LookupCase{"YoIsAVowel", "Новоиспечёная", "Но·во·ис·пе·чён·ая"},
-        // These breaks pass every rule, though a reader would break лока·ли, Пли·ний,
-        // бе·шен·но and -чё·ная: a consonant left before a vowel, or a double consonant kept
-        // together, is allowed by the rules the list is made by, and the lookup keeps it.
-        LookupCase{"ConsonantBeforeAVowelOfTheForm", "локали", "лок·али"},
-        LookupCase{"SeamBeforeAVowel", "Плиний", "Плин·ий"},
-        LookupCase{"DoubleConsonantTogether", "бешенно", "бе·ше·нно"}),
+    ::testing::Values(LookupCase{"KeyPlusOneLetter", "книгах", "кни·гах"},
+                      LookupCase{"KeyPlusTwoLetters", "книгами", "кни·гами"},
+                      // Мос·квой: кв has no vowel of its own, the word's ending gives it one.
+                      LookupCase{"TheEndingGivesTheVowel", "Москвою", "Мос·квою"},
+                      // ё is a vowel: пе·чё keeps the break before ч.
+                      LookupCase{"YoIsAVowel", "Новоиспечёная", "Но·во·ис·пе·чёная"},
+                      // A consonant before a vowel away from the seam is the form's own syllable.
+                      LookupCase{"AConsonantBeforeAVowelAwayFromTheSeam", "локаутом", "лок·аутом"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Lookup, WithoutTheEmptyLastLineTheLastGroupIsNeverFound) {
