@@ -80,9 +80,30 @@ std::string Lowered(std::string_view text) {
 }  // namespace
 
 bool RulesAllowSomeBreak(std::string_view word) {
-    for (std::size_t i = 1; i < word.size(); ++i)
-        if (RulesAllowBreakInWord(word, i))
-            return true;
+    // Asked of most words of a text in the thorough mode: each hyphen-free part once, for a
+    // break after its first vowel and its second letter, up to its last vowel and its last
+    // letter but one, before no ь, ъ or й (RulesAllowBreak).
+    constexpr std::size_t kEdge = 2;
+    for (std::size_t begin = 0; begin < word.size();) {
+        std::size_t end = word.find('-', begin);
+        if (end == std::string_view::npos)
+            end = word.size();
+        const std::string_view part = word.substr(begin, end - begin);
+        std::size_t firstVowel = part.size(), lastVowel = part.size();
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            if (IsVowelLetter(At(part, i))) {
+                firstVowel = std::min(firstVowel, i);
+                lastVowel = i;
+            }
+        }
+        if (lastVowel < part.size() && part.size() >= 2 * kEdge) {
+            for (std::size_t i = std::max(firstVowel + 1, kEdge);
+                 i <= std::min(lastVowel, part.size() - kEdge); ++i)
+                if (RulesAllowBreak(part, i))
+                    return true;
+        }
+        begin = end + 1;
+    }
     return false;
 }
 
