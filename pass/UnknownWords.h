@@ -82,8 +82,8 @@ class UnknownWords {
     bool lowerCapitals_;
 };
 
-// Whether the rules allow a break somewhere in `word` (RulesAllowBreakInWord): школа yes, жизнь
-// and этот not.
+// Whether the rules allow a break somewhere in `word` (RulesAllowBreakInWord): школа and этот
+// (эт·от) yes, жизнь and аист not.
 bool RulesAllowSomeBreak(std::string_view word);
 
 // Whether a lookup's answer is the list's own word for it: the word itself (Match::Exact), or a

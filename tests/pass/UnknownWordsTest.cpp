@@ -148,6 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"Empty", "", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(UnknownWords, TellWhetherTheRulesAllowABreakAnywhere) {
+    for (const char* breakable : {"школа", "этот", "аист-школа", "ШКОЛА"})
+        EXPECT_TRUE(RulesAllowSomeBreak(Cp(breakable))) << breakable;
+    for (const char* whole : {"жизнь", "аист", "аист-жизнь", "во-вто", "", "я"})
+        EXPECT_FALSE(RulesAllowSomeBreak(Cp(whole))) << whole;
+}
+
+TEST(UnknownWords, TakeAnEndingTestsAnswerWithoutABreakForNone) {
+    using Match = Dictionary::Match;
+    const struct {
+        Match match;
+        const char* answer;
+        bool listsOwn;
+    } cases[] = {
+        {Match::Exact, "жизнь", true},     {Match::Exact, "этот", true},
+        {Match::ByEnding, "со·кет", true}, {Match::ByEnding, "аист", true},
+        {Match::ByEnding, "сокет", false}, {Match::None, "сокет", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsTheListsOwnAnswer(c.match, Cp(c.answer)), c.listsOwn) << c.answer;
+}
+
 std::vector<std::string> PassOutput(const char* text, const RussianPatternSets* unknownWords) {
     MemoryFormattedSource R1(PlainDocument({text}));
     MemoryPlainSource R2(PlainDocument({text}));
