@@ -51,8 +51,8 @@ void SettingsStep::Apply(std::string_view lead, std::string_view trail, std::str
         // up with it (бельё), and a core the list answers without a break, which may be only
         // an ending test's want of one.
         const bool yoAfter = !trail.empty() && IsYo(trail.front());
-        if (!found || yoAfter ||
-            (core.find(kSoftHyphen) == std::string::npos && RulesAllowSomeBreak(original)))
+        // An answer without a soft hyphen is as long as the core.
+        if (!found || yoAfter || (core.size() == original.size() && RulesAllowSomeBreak(original)))
             HyphenateUnknown(lead, trail, original, found && !yoAfter, core);
     } else if (!found && inCapitals && settings_.HyphenatesCapitals()) {
         LookUpInSmallLetters(dictionary_, lead, core);

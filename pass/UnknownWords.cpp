@@ -97,10 +97,13 @@ bool RulesAllowSomeBreak(std::string_view word) {
             }
         }
         if (lastVowel < part.size() && part.size() >= 2 * kEdge) {
+            // Between the first vowel and the last one, a vowel stands on either side.
             for (std::size_t i = std::max(firstVowel + 1, kEdge);
-                 i <= std::min(lastVowel, part.size() - kEdge); ++i)
-                if (RulesAllowBreak(part, i))
+                 i <= std::min(lastVowel, part.size() - kEdge); ++i) {
+                const unsigned char lower = cp1251::ToLower(At(part, i));
+                if (lower != 0xFC && lower != 0xFA && lower != 0xE9)  // ь ъ й
                     return true;
+            }
         }
         begin = end + 1;
     }
