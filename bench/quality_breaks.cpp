@@ -233,8 +233,8 @@ struct ModeFigures {
 
 // Why a word that TeX's patterns break is left whole by the thorough mode.
 enum Gap { kRulesForbidTex, kAbbreviation, kOtherGap, kGaps };
-constexpr std::array<const char*, kGaps> kGapNames = {"TeX's breaks forbidden",
-                                                      "abbreviations in both cases", "other"};
+constexpr std::array<const char*, kGaps> kGapNames = {
+    "TeX's breaks forbidden", "in both cases, left as abbreviations", "other"};
 
 struct GapFigures {
     std::array<std::map<std::string, std::size_t>, kGaps> words;  // by TeX's breaks, in UTF-8
