@@ -11,7 +11,13 @@
 // in each output and by TeX's hyph-ru patterns and exceptions (BuiltInPatterns, two letters at
 // least on either side, as TeX and Hyphenopoly set them); then, for each softhyph output, the
 // breaks that RulesAllowBreakInWord refuses, counted by where the word's answer came from, and
-// a few of them. A row of totals follows.
+// a few of them. A row of totals follows. "TeX ruled" counts only the words with a break of
+// TeX's that the rules allow.
+//
+// A second table sets the thorough mode beside TeX word by word: the words TeX breaks and it
+// leaves whole, by why (every break of TeX's is one the rules forbid, вы·кл; the word has the
+// shape of an abbreviation in both cases, Ча·Во; other), and the words it breaks and TeX leaves
+// whole; the most frequent of each follow.
 //
 // Where a break came from is told again from the built-in list, since softhyph-cli does not say:
 // "list" when the word, in small letters (or with е for ё), is a key of the list, "ending" when
@@ -20,10 +26,12 @@
 // hyphen at a word's edge (beside a letter of another script, a digit, a sign) is a break after
 // its last letter or before its first, which the rules never allow.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -32,6 +40,7 @@
 #include "base/TextCodec.h"
 #include "dictionary/BuiltInWordList.h"
 #include "hyphenation/BuiltInPatterns.h"
+#include "pass/UnknownWords.h"
 
 namespace {
 
@@ -139,24 +148,25 @@ std::string Utf8WithBreaks(const Word& word) {
     return out;
 }
 
-// Whether TeX's patterns and exceptions break `word` (Windows-1251) anywhere.
+// Where TeX's patterns and exceptions break `word` (Windows-1251): before word[i] for each i.
 class TexBreaks {
   public:
-    bool Breaks(std::string_view word) {
+    std::vector<std::size_t> Of(std::string_view word) {
+        std::vector<std::size_t> breaks;
         const std::string lower = Lower(word);
         const RussianPatternSets& sets = BuiltInPatterns();
         if (const auto exception = sets.exceptions.find(lower);
             exception != sets.exceptions.end()) {
-            for (const std::uint8_t at : exception->second)
-                if (at)
-                    return true;
-            return false;
+            for (std::size_t i = 0; i < exception->second.size(); ++i)
+                if (exception->second[i])
+                    breaks.push_back(i);
+            return breaks;
         }
         sets.tex.Levels(lower, levels_);
         for (std::size_t i = kMinLetters; i + kMinLetters <= lower.size(); ++i)
             if (levels_[i] % 2 == 1)
-                return true;
-        return false;
+                breaks.push_back(i);
+        return breaks;
     }
 
   private:
@@ -221,18 +231,49 @@ struct ModeFigures {
     }
 };
 
+// Why a word that TeX's patterns break is left whole by the thorough mode.
+enum Gap { kRulesForbidTex, kAbbreviation, kOtherGap, kGaps };
+constexpr std::array<const char*, kGaps> kGapNames = {
+    "TeX's breaks forbidden", "in both cases, left as abbreviations", "other"};
+
+struct GapFigures {
+    std::array<std::map<std::string, std::size_t>, kGaps> words;  // by TeX's breaks, in UTF-8
+    std::size_t beyondTex = 0;  // words the thorough mode breaks and TeX leaves whole
+    std::map<std::string, std::size_t> beyondTexWords;
+
+    std::size_t Count(Gap gap) const {
+        std::size_t count = 0;
+        for (const auto& [word, times] : words[gap])
+            count += times;
+        return count;
+    }
+
+    void Add(const GapFigures& other) {
+        for (std::size_t g = 0; g < kGaps; ++g)
+            for (const auto& [word, times] : other.words[g])
+                words[g][word] += times;
+        beyondTex += other.beyondTex;
+        for (const auto& [word, times] : other.beyondTexWords)
+            beyondTexWords[word] += times;
+    }
+};
+
 struct CorpusFigures {
     std::size_t words = 0;
     ModeFigures byDefault, thorough;
     std::size_t texBroken = 0;
+    std::size_t texBrokenByTheRules = 0;  // with a break of TeX's that the rules allow
     std::size_t peerBroken = 0;
+    GapFigures gaps;
 
     void Add(const CorpusFigures& other) {
         words += other.words;
         byDefault.Add(other.byDefault);
         thorough.Add(other.thorough);
         texBroken += other.texBroken;
+        texBrokenByTheRules += other.texBrokenByTheRules;
         peerBroken += other.peerBroken;
+        gaps.Add(other.gaps);
     }
 };
 
@@ -248,13 +289,14 @@ bool BrokenInside(const Word& word) {
     return false;
 }
 
+// `longWords`, when given, receives the output's words of four letters or more.
 ModeFigures ScanSofthyph(const std::string& path, std::size_t words, bool withPatterns,
-                         SourceOfAnswer& sources) {
+                         SourceOfAnswer& sources, std::vector<Word>* longWords = nullptr) {
     ModeFigures figures;
     if (withPatterns)
         figures.sourceNames = kThoroughSourceNames.data();
     std::size_t long_words = 0;
-    for (const Word& word : Words(path, figures.stray)) {
+    for (Word& word : Words(path, figures.stray)) {
         long_words += Long(word);
         figures.broken += Long(word) && BrokenInside(word);
         figures.breaks += word.breaks.size();
@@ -269,6 +311,8 @@ ModeFigures ScanSofthyph(const std::string& path, std::size_t words, bool withPa
                                            figures.sourceNames[source] + ")");
             shown = true;
         }
+        if (longWords && Long(word))
+            longWords->push_back(std::move(word));
     }
     if (long_words != words) {
         std::fprintf(stderr, "quality_breaks: %s holds %zu words of four letters, the corpus %zu\n",
@@ -278,15 +322,47 @@ ModeFigures ScanSofthyph(const std::string& path, std::size_t words, bool withPa
     return figures;
 }
 
+bool RulesAllowOneOf(const Word& word) {
+    return std::any_of(word.breaks.begin(), word.breaks.end(),
+                       [&](std::size_t at) { return RulesAllowBreakInWord(word.letters, at); });
+}
+
+// The words TeX breaks and the thorough mode leaves whole, by why, and those it breaks and TeX
+// does not; `texWords` holds the corpus's words of four letters or more with TeX's breaks.
+GapFigures Gaps(const std::vector<Word>& texWords, const std::vector<Word>& thorough) {
+    GapFigures gaps;
+    for (std::size_t i = 0; i < texWords.size(); ++i) {
+        const Word& tex = texWords[i];
+        if (BrokenInside(thorough[i])) {
+            if (tex.breaks.empty()) {
+                ++gaps.beyondTex;
+                ++gaps.beyondTexWords[Utf8WithBreaks(thorough[i])];
+            }
+            continue;
+        }
+        if (tex.breaks.empty())
+            continue;
+        const Gap gap = !RulesAllowOneOf(tex)                  ? kRulesForbidTex
+                        : IsMixedCaseAbbreviation(tex.letters) ? kAbbreviation
+                                                               : kOtherGap;
+        ++gaps.words[gap][Utf8WithBreaks(tex)];
+    }
+    return gaps;
+}
+
 CorpusFigures Measure(const std::string& stem, SourceOfAnswer& sources) {
     CorpusFigures figures;
     TexBreaks tex;
     std::size_t stray = 0;
-    for (const Word& word : Words(stem + ".txt", stray)) {
+    std::vector<Word> texWords;
+    for (Word& word : Words(stem + ".txt", stray)) {
         if (!Long(word))
             continue;
         ++figures.words;
-        figures.texBroken += tex.Breaks(word.letters);
+        word.breaks = tex.Of(word.letters);
+        figures.texBroken += !word.breaks.empty();
+        figures.texBrokenByTheRules += RulesAllowOneOf(word);
+        texWords.push_back(std::move(word));
     }
     std::size_t peerWords = 0;
     for (const Word& word : Words(stem + ".peer", stray)) {
@@ -299,7 +375,9 @@ CorpusFigures Measure(const std::string& stem, SourceOfAnswer& sources) {
         std::exit(1);
     }
     figures.byDefault = ScanSofthyph(stem + ".default", figures.words, false, sources);
-    figures.thorough = ScanSofthyph(stem + ".thorough", figures.words, true, sources);
+    std::vector<Word> thorough;
+    figures.thorough = ScanSofthyph(stem + ".thorough", figures.words, true, sources, &thorough);
+    figures.gaps = Gaps(texWords, thorough);
     return figures;
 }
 
@@ -323,11 +401,12 @@ std::string Forbidden(const ModeFigures& mode) {
 }
 
 void PrintRow(const std::string& name, const CorpusFigures& figures) {
-    std::printf("%-24s %8zu %7.1f %% %7.1f %% %7.1f %% %7.1f %%   default %s; thorough %s\n",
-                name.c_str(), figures.words, Share(figures.byDefault.broken, figures.words),
-                Share(figures.thorough.broken, figures.words),
-                Share(figures.texBroken, figures.words), Share(figures.peerBroken, figures.words),
-                Forbidden(figures.byDefault).c_str(), Forbidden(figures.thorough).c_str());
+    std::printf(
+        "%-24s %8zu %7.1f %% %7.1f %% %7.1f %% %7.1f %% %7.1f %%   default %s; thorough %s\n",
+        name.c_str(), figures.words, Share(figures.byDefault.broken, figures.words),
+        Share(figures.thorough.broken, figures.words), Share(figures.texBroken, figures.words),
+        Share(figures.texBrokenByTheRules, figures.words), Share(figures.peerBroken, figures.words),
+        Forbidden(figures.byDefault).c_str(), Forbidden(figures.thorough).c_str());
     for (const auto& [mode, figuresOfMode] :
          {std::pair{"default", &figures.byDefault}, std::pair{"thorough", &figures.thorough}}) {
         if (figuresOfMode->examples.empty())
@@ -339,6 +418,30 @@ void PrintRow(const std::string& name, const CorpusFigures& figures) {
     }
 }
 
+// The most frequent of `words`, with how often each occurs.
+std::string MostFrequent(const std::map<std::string, std::size_t>& words) {
+    constexpr std::size_t kShown = 8;
+    std::vector<std::pair<std::size_t, std::string>> byCount;
+    for (const auto& [word, times] : words)
+        byCount.emplace_back(times, word);
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string text;
+    for (std::size_t i = 0; i < byCount.size() && i < kShown; ++i)
+        text.append(i ? ", " : "")
+            .append(byCount[i].second)
+            .append(" ")
+            .append(std::to_string(byCount[i].first));
+    return text;
+}
+
+void PrintGapRow(const std::string& name, const CorpusFigures& figures) {
+    const GapFigures& gaps = figures.gaps;
+    std::printf("%-24s %8zu %9zu %9zu %9zu %9zu %9zu\n", name.c_str(), figures.thorough.broken,
+                figures.texBroken, gaps.Count(kRulesForbidTex), gaps.Count(kAbbreviation),
+                gaps.Count(kOtherGap), gaps.beyondTex);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,16 +450,33 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    std::printf("%-24s %8s %9s %9s %9s %9s   %s\n", "corpus", "words", "default", "thorough", "TeX",
-                "libhyphen", "breaks the rules forbid, of all softhyph's");
+    std::printf("%-24s %8s %9s %9s %9s %9s %9s   %s\n", "corpus", "words", "default", "thorough",
+                "TeX", "TeX ruled", "libhyphen", "breaks the rules forbid, of all softhyph's");
     SourceOfAnswer sources;
     CorpusFigures total;
     total.thorough.sourceNames = kThoroughSourceNames.data();
+    std::vector<std::pair<std::string, CorpusFigures>> corpora;
     for (int i = 2; i < argc; ++i) {
         const CorpusFigures figures = Measure(dir + "/" + argv[i], sources);
         PrintRow(argv[i], figures);
         total.Add(figures);
+        corpora.emplace_back(argv[i], figures);
     }
     PrintRow("total", total);
+
+    std::printf(
+        "\nThe words of 4 letters or more that TeX breaks and the thorough mode leaves "
+        "whole, by why, and those it breaks and TeX leaves whole:\n");
+    std::printf("%-24s %8s %9s %9s %9s %9s %9s\n", "corpus", "thorough", "TeX", "forbidden",
+                "abbrev.", "other", "not TeX");
+    for (const auto& [name, figures] : corpora)
+        PrintGapRow(name, figures);
+    PrintGapRow("total", total);
+    for (std::size_t g = 0; g < kGaps; ++g) {
+        if (!total.gaps.words[g].empty())
+            std::printf("  %s: %s\n", kGapNames[g], MostFrequent(total.gaps.words[g]).c_str());
+    }
+    if (!total.gaps.beyondTexWords.empty())
+        std::printf("  not TeX: %s\n", MostFrequent(total.gaps.beyondTexWords).c_str());
     return 0;
 }

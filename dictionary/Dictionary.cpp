@@ -82,7 +82,8 @@ struct Ending {
 // those that the list's own rules allow in the word as written stay (RulesAllowBreakInWord):
 // рас·ту·ше·ва·на gives растушевать рас·ту·ше·вать, not рас·ту·ше·ва·ть. A break at the seam
 // that would leave the new letters a syllable without a vowel (со·фо·ра: Со·фо·кл) fails the
-// vowel rule. The soft hyphens of the word's own ending are its own and stay.
+// vowel rule, and the seam's own rules take лок·аут's break out of локали. The soft hyphens of the
+// word's own ending are its own and stay.
 void AssignFromForm(std::string& w, std::string_view formPart, std::string_view ending,
                     char first) {
     w.assign(formPart).append(ending);
@@ -104,11 +105,15 @@ void AssignFromForm(std::string& w, std::string_view formPart, std::string_view 
             letters[count++] = w[i];
     }
     const std::string_view word(letters, count);
+    // Where the word's own letters begin: the form's letters, its soft hyphens aside.
+    const std::size_t newFrom =
+        formBytes - static_cast<std::size_t>(std::count(formPart.begin(), formPart.end(),
+                                                        static_cast<char>(kSoftHyphen)));
     std::size_t out = 0;
     std::size_t at = 0;  // letters before w[i]
     for (std::size_t i = 0; i < w.size(); ++i) {
         const bool formBreak = i < formBytes && static_cast<unsigned char>(w[i]) == kSoftHyphen;
-        if (formBreak && !RulesAllowBreakInWord(word, at))
+        if (formBreak && !RulesAllowBreakInWord(word, at, newFrom))
             continue;
         at += !formBreak;
         w[out++] = w[i];
@@ -359,8 +364,8 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
     return word;
 }
 
-std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
-    found = false;
+std::string& Dictionary::HyphenateWord(std::string& word, Match& match) const {
+    match = Match::None;
     if (word.empty())
         return word;
     // Every search range holds at least one line, so a scan of an empty list reads line 0.
@@ -368,10 +373,11 @@ std::string& Dictionary::HyphenateWord(std::string& word, bool& found) const {
         throw Error(ListIndexOutOfBounds(0));
     const char first = word[0];
     FoldFirstLetter(word);
-    return Answer(word, first, found, StartProbe(word));
+    return Answer(word, first, match, StartProbe(word));
 }
 
-std::string& Dictionary::Answer(std::string& w, char first, bool& found, const Probe& probe) const {
+std::string& Dictionary::Answer(std::string& w, char first, Match& match,
+                                const Probe& probe) const {
     const int k = probe.slot;
     const Range range = k == 0 ? Range{0, 0} : Range{prefixStart_[k], prefixStart_[k + 1]};
     if (range.last < range.first) {
@@ -406,7 +412,7 @@ std::string& Dictionary::Answer(std::string& w, char first, bool& found, const P
     onLastLine(kWhole, w, exact);
     if (exact.offset >= 0) {
         w.assign(exact.form);
-        found = true;
+        match = Match::Exact;
     } else {
         // A key is never empty, so an empty piece matches nothing.
         KeyIndex::Found byTest[3];
@@ -432,7 +438,7 @@ std::string& Dictionary::Answer(std::string& w, char first, bool& found, const P
                 best = test;
         }
         if (best >= 0) {
-            found = true;
+            match = Match::ByEnding;
             // The word's own ending, at most two bytes, outlives the reuse of w.
             const std::string ending(best == 0 ? e.last1 : e.last2);
             std::string_view form = byTest[best].form;

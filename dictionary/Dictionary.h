@@ -29,8 +29,9 @@
 //
 // A word found by an ending test takes the form's breaks only where the list's own rules allow
 // them in the word as written (RulesAllowBreakInWord, RussianHyphenation.h): растушевать, by
-// рас·ту·ше·ва·на, is рас·ту·ше·вать, since ть has no vowel. A word found as it stands gets its
-// line's breaks as stored.
+// рас·ту·ше·ва·на, is рас·ту·ше·вать, since ть has no vowel, and локали, by лок·аут, is локали,
+// since the seam of the form's letters and the word's own takes no break between a consonant
+// and a vowel. A word found as it stands gets its line's breaks as stored.
 //
 // Degenerate input: a default-constructed dictionary (the word list could not be had) or one made
 // from an empty text has no lines, and every lookup of a non-empty word throws
@@ -89,7 +90,17 @@ class Dictionary {
     // The same, and whether the list knows the word: `found` is set when a line has an equal key
     // or passes one of the ending tests, false when the word comes back as it was for want of
     // one. A known word may have no break: жизнь is found, and comes back as it went in.
-    std::string& HyphenateWord(std::string& word, bool& found) const;
+    std::string& HyphenateWord(std::string& word, bool& found) const {
+        Match match;
+        HyphenateWord(word, match);
+        found = match != Match::None;
+        return word;
+    }
+    // How the lookup found a word: a line with an equal key (the word itself, whose breaks are
+    // the list's), or a line that passes an ending test (another form, whose breaks the word
+    // takes where the rules allow them: сокет by сок, with none).
+    enum class Match { None, Exact, ByEnding };
+    std::string& HyphenateWord(std::string& word, Match& match) const;
 
     // ---- Inspection, for the tests, the benchmarks and the fuzzers; the program uses none.
 
@@ -152,7 +163,7 @@ class Dictionary {
     Probe StartProbe(std::string_view folded) const;
     // The lookup of a word whose first letter is folded, from what StartProbe gave; `first` is
     // the word's own first byte.
-    std::string& Answer(std::string& w, char first, bool& found, const Probe& probe) const;
+    std::string& Answer(std::string& w, char first, Match& match, const Probe& probe) const;
     Range SearchRangeByScan(std::string_view word) const;
 
     std::shared_ptr<Lines> lines_;  // null for a default dictionary

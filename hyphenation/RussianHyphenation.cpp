@@ -68,6 +68,23 @@ bool RulesAllowBreakInWord(std::string_view word, std::size_t i) {
     return RulesAllowBreak(word.substr(begin, end - begin), i - begin);
 }
 
+bool RulesAllowBreakInWord(std::string_view word, std::size_t i, std::size_t newFrom) {
+    if (!RulesAllowBreakInWord(word, i))
+        return false;
+    if (newFrom >= word.size())
+        return true;
+    const auto letter = [&](std::size_t at) { return static_cast<unsigned char>(word[at]); };
+    const auto isConsonant = [](unsigned char byte) {
+        return byte >= cp1251::kFirstLetter && !IsVowel(byte) && !BarsBreakBefore(byte);
+    };
+    if ((i == newFrom || i + 1 == newFrom) && isConsonant(letter(i - 1)) && IsVowel(letter(i)))
+        return false;  // лок·али, плин·ий: the consonant goes with the vowel after it
+    if (i + 1 == newFrom && isConsonant(letter(i)) &&
+        cp1251::ToLower(letter(i)) == cp1251::ToLower(letter(i + 1)))
+        return false;  // бе·ше·нно: a doubled consonant is parted, бе·шен·но
+    return true;
+}
+
 void RussianHyphenator::MarkByPatterns(std::string_view part, std::uint8_t* breaks) {
     SpellYoAsIe(part, yo_as_ie_);
     hyphen_ru_.Levels(yo_as_ie_, hyphen_ru_levels_);

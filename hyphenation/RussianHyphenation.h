@@ -46,6 +46,20 @@ bool RulesAllowBreak(std::string_view part, std::size_t i);
 // Degenerate input: i at or past the end of the word, or at 0, is never allowed.
 bool RulesAllowBreakInWord(std::string_view word, std::size_t i);
 
+// The same for a break a word takes from a list form whose letters it shares up to `newFrom`
+// (an ending test's answer), its own letters after. The form's syllables end where its letters
+// do, so at that seam two more rules hold: no break between a consonant and a vowel at the seam
+// or one letter before it, and none right before a doubled consonant whose second letter is new.
+//
+//   RulesAllowBreakInWord("локали", 3, 4)    // false: лок·али, by лок·аут
+//   RulesAllowBreakInWord("плиний", 4, 4)    // false: плин·ий, by плин·фа
+//   RulesAllowBreakInWord("бешенно", 4, 5)   // false: бе·ше·нно, by бе·ше·ная
+//   RulesAllowBreakInWord("книгами", 3, 5)   // true:  кни·гами, by кни·га
+//
+// A consonant is a letter other than a vowel, ь, ъ and й. `newFrom` at or past the end of the
+// word adds nothing.
+bool RulesAllowBreakInWord(std::string_view word, std::size_t i, std::size_t newFrom);
+
 class RussianHyphenator {
   public:
     struct Counts {

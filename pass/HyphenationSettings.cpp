@@ -46,27 +46,45 @@ void SettingsStep::Apply(std::string_view lead, std::string_view trail, std::str
         core.assign(original);
         return;
     }
-    if (!found) {
-        if (unknownWords_)
-            HyphenateUnknown(lead, core);
-        else if (inCapitals && settings_.HyphenatesCapitals())
-            LookUpInSmallLetters(dictionary_, lead, core);
+    if (unknownWords_) {
+        // Beyond the cores the list does not find: a core with a ё after it, which is looked
+        // up with it (бельё), and a core the list answers without a break, which may be only
+        // an ending test's want of one.
+        const bool yoAfter = !trail.empty() && IsYo(trail.front());
+        // An answer without a soft hyphen is as long as the core.
+        if (!found || yoAfter || (core.size() == original.size() && RulesAllowSomeBreak(original)))
+            HyphenateUnknown(lead, trail, original, found && !yoAfter, core);
+    } else if (!found && inCapitals && settings_.HyphenatesCapitals()) {
+        LookUpInSmallLetters(dictionary_, lead, core);
     }
     if ((settings_.minBefore > 1 || settings_.minAfter > 1) &&
         original.find(kSoftHyphen) == std::string_view::npos)
         KeepFewestLetters(lead, trail, core);
 }
 
-void SettingsStep::HyphenateUnknown(std::string_view lead, std::string& core) {
+void SettingsStep::HyphenateUnknown(std::string_view lead, std::string_view trail,
+                                    std::string_view original, bool found, std::string& core) {
     // Enough for the names and terms of a long document, small enough to stay in the caches.
     constexpr std::size_t kMostAnswers = 4096;
     key_.assign(1, !lead.empty() && IsYo(lead.back()) ? lead.back() : ' ');
-    key_.append(core);
+    key_.push_back(!trail.empty() && IsYo(trail.front()) ? trail.front() : ' ');
+    key_.append(original);
     if (const auto known = unknownAnswers_.find(key_); known != unknownAnswers_.end()) {
         core.assign(known->second);
         return;
     }
-    unknownWords_->Hyphenate(lead, core);
+    bool listsOwn = false;
+    if (found) {
+        // The list found the core without a break: by an ending test, or as a word of its own.
+        std::string again(original);
+        Dictionary::Match match;
+        dictionary_.HyphenateWord(again, match);
+        listsOwn = IsTheListsOwnAnswer(match, again);
+    }
+    if (!listsOwn) {
+        core.assign(original);
+        unknownWords_->Hyphenate(lead, core, trail);
+    }
     if (unknownAnswers_.size() == kMostAnswers)
         unknownAnswers_.clear();
     unknownAnswers_.emplace(key_, core);

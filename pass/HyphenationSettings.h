@@ -76,8 +76,11 @@ class SettingsStep {
                std::string& core, bool found);
 
   private:
-    // UnknownWords' answer, from the answers of the last unknown words when it is among them.
-    void HyphenateUnknown(std::string_view lead, std::string& core);
+    // UnknownWords' answer for `original`, from the answers of the last unknown words when it
+    // is among them; `core` keeps the list's answer when the list `found` it by a word of its
+    // own (IsTheListsOwnAnswer).
+    void HyphenateUnknown(std::string_view lead, std::string_view trail, std::string_view original,
+                          bool found, std::string& core);
     void KeepFewestLetters(std::string_view lead, std::string_view trail, std::string& core) const;
 
     const Dictionary& dictionary_;

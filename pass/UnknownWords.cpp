@@ -52,7 +52,71 @@ bool IsSmall(unsigned char byte) {
     return byte >= cp1251::kFirstSmallLetter || byte == kSmallYo;
 }
 
+bool IsVowelLetter(unsigned char byte) {
+    switch (cp1251::ToLower(byte)) {
+        case 0xE0:  // а
+        case 0xE5:  // е
+        case kSmallYo:
+        case 0xE8:  // и
+        case 0xEE:  // о
+        case 0xF3:  // у
+        case 0xFB:  // ы
+        case 0xFD:  // э
+        case 0xFE:  // ю
+        case 0xFF:  // я
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
 }  // namespace
+
+bool RulesAllowSomeBreak(std::string_view word) {
+    // Asked of most words of a text in the thorough mode: each hyphen-free part once, for a
+    // break after its first vowel and its second letter, up to its last vowel and its last
+    // letter but one, before no ь, ъ or й (RulesAllowBreak).
+    constexpr std::size_t kEdge = 2;
+    for (std::size_t begin = 0; begin < word.size();) {
+        std::size_t end = word.find('-', begin);
+        if (end == std::string_view::npos)
+            end = word.size();
+        const std::string_view part = word.substr(begin, end - begin);
+        std::size_t firstVowel = part.size(), lastVowel = part.size();
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            if (IsVowelLetter(At(part, i))) {
+                firstVowel = std::min(firstVowel, i);
+                lastVowel = i;
+            }
+        }
+        if (lastVowel < part.size() && part.size() >= 2 * kEdge) {
+            // Between the first vowel and the last one, a vowel stands on either side.
+            for (std::size_t i = std::max(firstVowel + 1, kEdge);
+                 i <= std::min(lastVowel, part.size() - kEdge); ++i) {
+                const unsigned char lower = cp1251::ToLower(At(part, i));
+                if (lower != 0xFC && lower != 0xFA && lower != 0xE9)  // ь ъ й
+                    return true;
+            }
+        }
+        begin = end + 1;
+    }
+    return false;
+}
+
+bool IsTheListsOwnAnswer(Dictionary::Match match, std::string_view answer) {
+    if (match == Dictionary::Match::Exact)
+        return true;
+    if (match == Dictionary::Match::None)
+        return false;
+    return answer.find(kSoftHyphen) != std::string_view::npos || !RulesAllowSomeBreak(answer);
+}
 
 bool InCapitals(std::string_view word) {
     std::size_t capitals = 0;
@@ -100,35 +164,88 @@ void LookUpInSmallLetters(const Dictionary& dictionary, std::string_view lead, s
 }
 
 bool UnknownWords::FromTheList(std::string_view spelling, bool asItStands, std::string& result) {
-    // The spellings to look up, in order: as it stands, in small letters, with е for ё.
+    // The spellings to look up, in order: as it stands, in small letters, with е for a ё at
+    // either end (the list holds ёлка as елка, and бельё as белье).
     std::string candidates[3];
     std::size_t count = 0;
     candidates[count++] = spelling;
-    if (lowerCapitals_ && InCapitals(spelling)) {
-        std::string lower(spelling);
-        for (char& c : lower)
-            c = static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c)));
-        candidates[count++] = std::move(lower);
-    }
-    if (IsYo(At(spelling, 0))) {
+    if (lowerCapitals_ && InCapitals(spelling))
+        candidates[count++] = Lowered(spelling);
+    const bool yoFirst = IsYo(At(spelling, 0));
+    const bool yoLast = spelling.size() > 1 && IsYo(At(spelling, spelling.size() - 1));
+    if (yoFirst || yoLast) {
         std::string ie = candidates[count - 1];
-        ie[0] = static_cast<char>(At(ie, 0) == kSmallYo ? kSmallIe : kCapitalIe);
+        for (const std::size_t at : {std::size_t{0}, ie.size() - 1}) {
+            if ((at == 0 ? yoFirst : yoLast) && IsYo(At(ie, at)))
+                ie[at] = static_cast<char>(At(ie, at) == kSmallYo ? kSmallIe : kCapitalIe);
+        }
         candidates[count++] = std::move(ie);
     }
     for (std::size_t k = asItStands ? 0 : 1; k < count; ++k) {
         std::string& word = candidates[k];
-        bool found = false;
         // A word that begins with ё has no letter byte first, and the list holds such words
         // with е: the dictionary is asked only for that spelling.
         if (IsYo(At(word, 0)))
             continue;
-        dictionary_.HyphenateWord(word, found);
-        if (found) {
+        Dictionary::Match match;
+        dictionary_.HyphenateWord(word, match);
+        if (IsTheListsOwnAnswer(match, word)) {
             result = PutBreaksInto(spelling, word);
             return true;
         }
     }
     return false;
+}
+
+bool UnknownWords::AsAWordInOddCase(std::string_view part, std::string& result) {
+    // Two capitals at the start, then small letters only, three or more: the first two letters
+    // set off, as a menu marks its key (ПРописные, ДВумя). An abbreviation of two letters takes
+    // an ending of one or two (ЦКа, ЦКом); ГОСТами has a capital more.
+    constexpr std::size_t kFewestSmallAfterTwoCapitals = 3;
+    std::size_t capitalVowels = 0;
+    bool smallAfterTwoCapitals = part.size() >= 2 + kFewestSmallAfterTwoCapitals &&
+                                 IsCapital(At(part, 0)) && IsCapital(At(part, 1));
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const unsigned char byte = At(part, i);
+        capitalVowels += IsCapital(byte) && IsVowelLetter(byte);
+        smallAfterTwoCapitals = smallAfterTwoCapitals && (i < 2 || IsSmall(byte));
+    }
+    if (capitalVowels < 2 && !smallAfterTwoCapitals)
+        return false;
+    std::string lower = Lowered(part);
+    if (IsYo(At(lower, 0)))
+        return false;
+    Dictionary::Match match;
+    dictionary_.HyphenateWord(lower, match);
+    if (match != Dictionary::Match::Exact)
+        return false;
+    result = PutBreaksInto(part, lower);
+    return true;
+}
+
+bool UnknownWords::AsGluedWords(std::string_view part, std::string& result) {
+    constexpr std::size_t kFewestLetters = 3;
+    std::string joined;
+    std::size_t begin = 0;
+    for (std::size_t end = 1; end <= part.size(); ++end) {
+        if (end < part.size() && !(IsSmall(At(part, end - 1)) && IsCapital(At(part, end))))
+            continue;
+        const std::string_view piece = part.substr(begin, end - begin);
+        if (piece.size() < kFewestLetters)
+            return false;
+        for (std::size_t i = 1; i < piece.size(); ++i)
+            if (!IsSmall(At(piece, i)))
+                return false;
+        std::string answer;
+        if (!FromTheList(piece, true, answer))
+            answer = hyphenator_.Hyphenate(piece);
+        if (begin > 0 && RulesAllowBreakInWord(part, begin))
+            joined.push_back(kSoftHyphen);
+        joined += answer;
+        begin = end;
+    }
+    result = std::move(joined);
+    return true;
 }
 
 std::string UnknownWords::HyphenatePart(std::string_view part) {
@@ -138,15 +255,22 @@ std::string UnknownWords::HyphenatePart(std::string_view part) {
     if (FromTheList(part, true, result))
         return result;
     // An abbreviation is never broken, and one written in both cases is told by its letters
-    // (КЗоТ, ГОСТа); the patterns would break it as a word.
-    if (IsMixedCaseAbbreviation(part))
+    // (КЗоТ, ГОСТа); the patterns would break it as a word. A list word in an odd case
+    // (РАЗМЕРа) and list words glued together (НомерВерсии) look alike, and are told apart.
+    if (IsMixedCaseAbbreviation(part)) {
+        if (AsAWordInOddCase(part, result) || AsGluedWords(part, result))
+            return result;
         return std::string(part);
+    }
     return hyphenator_.Hyphenate(part);
 }
 
-void UnknownWords::Hyphenate(std::string_view lead, std::string& core) {
+void UnknownWords::Hyphenate(std::string_view lead, std::string& core, std::string_view trail) {
     const bool yoBefore = !lead.empty() && IsYo(At(lead, lead.size() - 1));
+    const bool yoAfter = !trail.empty() && IsYo(At(trail, 0));
     std::string word = yoBefore ? lead.back() + core : core;
+    if (yoAfter)
+        word.push_back(trail.front());
 
     // The whole word first, in small letters or with е for its ё (ЧЕЛОВЕК-НЕВИДИМКА); as it
     // stands the dictionary has not found it. A word of one part is the part itself.
@@ -154,7 +278,7 @@ void UnknownWords::Hyphenate(std::string_view lead, std::string& core) {
     const bool onePart = std::all_of(word.begin(), word.end(), [](char c) {
         return IsRussianLetter(static_cast<unsigned char>(c));
     });
-    if (onePart || !FromTheList(word, false, result)) {
+    if (onePart || !FromTheList(word, yoAfter, result)) {
         // The runs of Russian letters, each on its own; the bytes between them stay as they are.
         result.clear();
         result.reserve(2 * word.size());
@@ -176,6 +300,12 @@ void UnknownWords::Hyphenate(std::string_view lead, std::string& core) {
         result.erase(0, 1);
         if (!result.empty() && result[0] == kSoftHyphen)
             result.erase(0, 1);
+    }
+    if (yoAfter) {
+        // Likewise the ё after the core stays in the trail.
+        result.pop_back();
+        if (!result.empty() && result.back() == kSoftHyphen)
+            result.pop_back();
     }
     core = std::move(result);
 }

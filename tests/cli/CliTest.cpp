@@ -654,6 +654,37 @@ TEST(Cli, UnknownWordsAreLeftUnlessPatternsAreAskedFor) {
               "что-ни·будь по-рус·ски\nкое-ка·кие по-на·сто·я·ще·му\n");
 }
 
+// Through the built-in list: the ending tests keep no break that splits a syllable at their seam
+// (лок·али by лок·аут), in either mode; the thorough mode takes an ending test's answer without
+// a break for none (сокет by сок), breaks list words in an odd case and words glued at a capital,
+// looks a word up with the ё at its end, and leaves abbreviations whole.
+TEST(Cli, BreaksWhatTheThoroughModeFindsBeyondTheList) {
+    const struct {
+        const char* word;
+        const char* byDefault;
+        const char* thorough;
+    } rows[] = {
+        {"локали", "локали", "ло·ка·ли"},
+        {"Плиний", "Плиний", "Пли·ний"},
+        {"бешенно", "бе·шенно", "бе·шенно"},
+        {"Новоиспечёная", "Но·во·ис·пе·чёная", "Но·во·ис·пе·чёная"},
+        {"сокет", "сокет", "со·кет"},
+        {"РАЗМЕРа", "РАЗМЕРа", "РАЗ·МЕ·Ра"},
+        {"НомерВерсии", "НомерВерсии", "Но·мер·Вер·сии"},
+        {"бельё", "бельё", "бе·льё"},
+        {"ЧаВо", "ЧаВо", "ЧаВо"},
+        {"ГОСТа", "ГОСТа", "ГОСТа"},
+    };
+    std::string text, byDefault, thorough;
+    for (const auto& row : rows) {
+        text.append(row.word).append(" ");
+        byDefault.append(row.byDefault).append(" ");
+        thorough.append(row.thorough).append(" ");
+    }
+    EXPECT_EQ(Visible(RunCli({}, text + "\n").out), byDefault + "\n");
+    EXPECT_EQ(Visible(RunCli({"--unknown-words", "patterns"}, text + "\n").out), thorough + "\n");
+}
+
 // The settings of the breaks hold on every route: a text put out as text, RTF or HTML, and an RTF
 // document. With --min-before 4 and --capitalized leave, Программа and абажур keep no break,
 // книгами only книга·ми.

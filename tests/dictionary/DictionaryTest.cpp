@@ -245,24 +245,26 @@ INSTANTIATE_TEST_SUITE_P(
         // дво·и·ми: the break before чн goes, the one before ичн stays.
         LookupCase{"OnlyTheOffendingBreakGoes", "двоичн", "дво·ичн"},
         // ма·ма·ша: no break beside a hyphen-minus of the new ending.
-        LookupCase{"BesideAHyphenOfTheNewEnding", "мама-я", "ма·ма-я"}),
+        LookupCase{"BesideAHyphenOfTheNewEnding", "мама-я", "ма·ма-я"},
+        // лок·аут, плин·фа, но·во·ис·пе·чён·на: a consonant at the seam of the form's letters
+        // and the word's own goes with the vowel after it, so no break stands between them.
+        LookupCase{"ConsonantBeforeAVowelOfTheForm", "локали", "локали"},
+        LookupCase{"ConsonantBeforeANewVowel", "Плиний", "Плиний"},
+        LookupCase{"ConsonantBeforeANewVowelAfterYo", "Новоиспечёная", "Но·во·ис·пе·чёная"},
+        // бе·ше·ная: нн, its second н new, is parted (бе·шен·но), never left whole.
+        LookupCase{"DoubleConsonantTogether", "бешенно", "бе·шенно"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     KeptBreaks, EndingAnswer,
-    ::testing::Values(
-        LookupCase{"KeyPlusOneLetter", "книгах", "кни·гах"},
-        LookupCase{"KeyPlusTwoLetters", "книгами", "кни·гами"},
-        // Мос·квой: кв has no vowel of its own, the word's ending gives it one.
-        LookupCase{"TheEndingGivesTheVowel", "Москвою", "Мос·квою"},
-        // ё is a vowel: чё·ная keeps the break before ч.
-        LookupCase{"YoIsAVowel", "Новоиспечёная", "Но·во·ис·пе·чён·ая"},
-        // These breaks pass every rule, though a reader would break лока·ли, Пли·ний,
-        // бе·шен·но and -чё·ная: a consonant left before a vowel, or a double consonant kept
-        // together, is allowed by the rules the list is made by, and the lookup keeps it.
-        LookupCase{"ConsonantBeforeAVowelOfTheForm", "локали", "лок·али"},
-        LookupCase{"SeamBeforeAVowel", "Плиний", "Плин·ий"},
-        LookupCase{"DoubleConsonantTogether", "бешенно", "бе·ше·нно"}),
+    ::testing::Values(LookupCase{"KeyPlusOneLetter", "книгах", "кни·гах"},
+                      LookupCase{"KeyPlusTwoLetters", "книгами", "кни·гами"},
+                      // Мос·квой: кв has no vowel of its own, the word's ending gives it one.
+                      LookupCase{"TheEndingGivesTheVowel", "Москвою", "Мос·квою"},
+                      // ё is a vowel: пе·чё keeps the break before ч.
+                      LookupCase{"YoIsAVowel", "Новоиспечёная", "Но·во·ис·пе·чёная"},
+                      // A consonant before a vowel away from the seam is the form's own syllable.
+                      LookupCase{"AConsonantBeforeAVowelAwayFromTheSeam", "локаутом", "лок·аутом"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Lookup, WithoutTheEmptyLastLineTheLastGroupIsNeverFound) {
@@ -301,23 +303,32 @@ TEST(Lookup, FailsOnAnEmptyDictionary) {
     }
 }
 
-TEST(Lookup, SaysWhetherItFoundTheWord) {
+TEST(Lookup, SaysWhetherAndHowItFoundTheWord) {
+    using Match = Dictionary::Match;
     const struct {
         const char* word;
-        bool found;
+        Match match;
     } cases[] = {
-        {"абажур", true},        // an equal key
-        {"ящик", true},          // an equal key, and no break
-        {"компьютеру", true},    // the key and one letter more
-        {"столами", true},       // the key and two letters more
-        {"компьютерная", true},  // the key with other last two letters
-        {"столик", false},      {"АБАЖУР", false}, {"в-третьих", false}, {"", false},
+        {"абажур", Match::Exact},           // an equal key
+        {"ящик", Match::Exact},             // an equal key, and no break
+        {"компьютеру", Match::ByEnding},    // the key and one letter more
+        {"столами", Match::ByEnding},       // the key and two letters more
+        {"компьютерная", Match::ByEnding},  // the key with other last two letters
+        {"столик", Match::None},
+        {"АБАЖУР", Match::None},
+        {"в-третьих", Match::None},
+        {"", Match::None},
     };
     for (const auto& c : cases) {
         std::string word = Cp(c.word);
-        bool found = !c.found;
+        bool found = c.match == Match::None;
         Fixture().HyphenateWord(word, found);
-        EXPECT_EQ(found, c.found) << c.word;
+        EXPECT_EQ(found, c.match != Match::None) << c.word;
+        const std::string answer = word;
+        word = Cp(c.word);
+        Match match = c.match == Match::None ? Match::Exact : Match::None;
+        EXPECT_EQ(Fixture().HyphenateWord(word, match), answer) << c.word;
+        EXPECT_EQ(match, c.match) << c.word;
     }
 }
 

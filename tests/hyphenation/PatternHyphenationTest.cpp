@@ -115,6 +115,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"AtTheEnd", "книга", 5, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SeamCase {
+    const char* name;
+    const char* word;
+    std::size_t at;
+    std::size_t newFrom;  // the word's own letters, after the form's
+    bool allowed;
+};
+
+class RulesAtASeam : public ::testing::TestWithParam<SeamCase> {};
+
+// The breaks a word takes from a list form, judged at the seam where the form's letters end.
+TEST_P(RulesAtASeam, KeepTheFormsSyllablesWhole) {
+    const SeamCase& c = GetParam();
+    EXPECT_EQ(RulesAllowBreakInWord(Cp(c.word), c.at, c.newFrom), c.allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RussianHyphenation, RulesAtASeam,
+    ::testing::Values(
+        // Each from a word of real text and the form the lookup took its breaks from.
+        SeamCase{"ConsonantBeforeAVowelAtTheSeam", "Плиний", 4, 4, false},    // плин·фа
+        SeamCase{"AndOneLetterBeforeIt", "локали", 3, 4, false},              // лок·аут
+        SeamCase{"InCapitals", "ЛОКАЛИ", 3, 4, false},                        // лок·аут
+        SeamCase{"ADoubledConsonantWithANewSecond", "бешенно", 4, 5, false},  // бе·ше·ная
+        SeamCase{"AConsonantBeforeAVowelAwayFromIt", "локали", 3, 6, true},   // лок·аут
+        SeamCase{"AVowelBeforeAConsonant", "книгами", 3, 5, true},            // кни·га
+        SeamCase{"AConsonantBeforeAConsonant", "мастерами", 3, 7, true},      // мас·тер
+        SeamCase{"ADoubledConsonantOfTheFormsOwn", "ванная", 2, 5, true},     // ва·нна
+        SeamCase{"AShortIBeforeAVowelIsNoConsonant", "пайетки", 3, 3, true},
+        SeamCase{"TheOtherRulesStillHold", "растушевать", 9, 9, false},  // ·ва·на
+        SeamCase{"NoNewLettersAddNothing", "локаут", 3, 6, true},
+        SeamCase{"NorASeamPastTheEnd", "локаут", 3, 99, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RussianHyphenator, BreaksOnlyWhereBothSetsAgreeAndExceptionsComeFirst) {
     // hyphen-ru breaks кни-га and книг-а; TeX only кни-га.
     const LiangPatterns hyphenRu({Pattern::Parse(Cp("и1г")), Pattern::Parse(Cp("г1а"))});

@@ -26,23 +26,10 @@ using ::testing::ElementsAre;
 // patterns (which break закон as за·кон and научно as на·уч·но).
 const Dictionary& Words() {
     static const Dictionary dictionary(WordListText({
-        "А",
-        "аба·жур",
-        "Ж",
-        "жизнь",
-        "З",
-        "зак·он",
-        "Е",
-        "ело·чки",
-        "Н",
-        "нау·чно",
-        "Т",
-        "техни·ческих",
-        "Ч",
-        "чело·век-неви·димка",
-        "Ш",
-        "шко·ла",
-        "",
+        "А", "аба·жур", "Б", "бе·лье",       "Ж", "жизнь",
+        "З", "зак·он",  "Е", "ело·чки",      "Н", "нау·чно",
+        "С", "сок",     "Т", "техни·ческих", "Ч", "чело·век-неви·димка",
+        "Ш", "шко·ла",  "",
     }));
     return dictionary;
 }
@@ -52,6 +39,7 @@ struct StepCase {
     const char* lead;
     const char* core;
     const char* result;
+    const char* trail = "";
 };
 
 class SecondStep : public ::testing::TestWithParam<StepCase> {};
@@ -59,7 +47,7 @@ class SecondStep : public ::testing::TestWithParam<StepCase> {};
 TEST_P(SecondStep, BreaksACoreTheDictionaryDidNotFind) {
     UnknownWords step(Words(), BuiltInPatterns());
     std::string core = Cp(GetParam().core);
-    step.Hyphenate(Cp(GetParam().lead), core);
+    step.Hyphenate(Cp(GetParam().lead), core, Cp(GetParam().trail));
     EXPECT_EQ(Show(core), GetParam().result);
 }
 
@@ -90,7 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"AWholeCompoundInCapitalsLookedUpInSmallLetters", "", "ЧЕЛОВЕК-НЕВИДИМКА",
                  "ЧЕЛО·ВЕК-НЕВИ·ДИМКА"},
         StepCase{"ACompoundInCapitalsWithYoBeforeIt", "Ё", "ЛОЧКИ-ШКОЛА", "ЛО·ЧКИ-ШКО·ЛА"},
-        StepCase{"EmptyParts", "", "а--б", "а--б"}, StepCase{"OneLetter", "", "я", "я"}),
+        StepCase{"EmptyParts", "", "а--б", "а--б"}, StepCase{"OneLetter", "", "я", "я"},
+        // сокет passes an ending test by сок, which gives it no break: the list does not know
+        // it, and the patterns have it. абажуры takes абажур's breaks: the list's answer.
+        StepCase{"AnEndingTestWithoutABreakIsNoAnswer", "", "сокет", "со·кет"},
+        StepCase{"AnEndingTestsBreaksAreTheLists", "", "абажуры", "аба·журы"},
+        StepCase{"AWordOfTheListWithoutABreakKeepsNone", "", "жизнь", "жизнь"},
+        StepCase{"YoInTheTrail", "", "бель", "бе·ль", "ё"},
+        StepCase{"CapitalYoInTheTrail", "", "БЕЛЬ", "БЕ·ЛЬ", "Ё,"},
+        StepCase{"YoNeverBreaksRightBeforeIt", "", "ж", "ж", "ё"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Russian rules never break an abbreviation; one written in both cases is told by its letters,
@@ -105,7 +101,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"OnePartOfACompound", "", "ГОСТа-Шекспир", "ГОСТа-Шекс·пир"},
                       StepCase{"InitialsAreNoAbbreviation", "", "Л.Н.Шекспир", "Л.Н.Шекс·пир"},
                       StepCase{"ACapitalisedWordIsNone", "", "Шекспир", "Шекс·пир"},
-                      StepCase{"NorAWordInCapitals", "", "ЛИХТЕНБЕРГ", "ЛИХ·ТЕН·БЕРГ"}),
+                      StepCase{"NorAWordInCapitals", "", "ЛИХТЕНБЕРГ", "ЛИХ·ТЕН·БЕРГ"},
+                      // Three capitals with one vowel before an ending, as ВУЗами: the list's
+                      // школа does not make an abbreviation a word.
+                      StepCase{"ThoughTheListHoldsItInSmallLetters", "", "ШКОла", "ШКОла"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What looks like an abbreviation in both cases and is not: a list word in an odd case, and
+// words glued together at a capital, as man pages and menus write them.
+INSTANTIATE_TEST_SUITE_P(
+    NoAbbreviations, SecondStep,
+    ::testing::Values(StepCase{"CapitalsOfTwoSyllablesBeforeAnEnding", "", "аБАЖУР", "аБА·ЖУР"},
+                      StepCase{"TwoCapitalsSetOffBeforeAWord", "", "ШКола", "ШКо·ла"},
+                      StepCase{"AnOddCaseTheListLacks", "", "аШКОЛА", "аШКОЛА"},
+                      StepCase{"GluedWordsOfTheList", "", "ШколаЖизнь", "Шко·ла·Жизнь"},
+                      StepCase{"AGluedWordByThePatterns", "", "школаШекспир", "шко·ла·Шекс·пир"},
+                      StepCase{"ThreeGluedWords", "", "ЖизньШколаЖизнь", "Жизнь·Шко·ла·Жизнь"},
+                      StepCase{"APieceOfTwoLettersIsNoWord", "", "ЖизньЖи", "ЖизньЖи"},
+                      StepCase{"NorAPieceWithTwoCapitals", "", "ШколаЖИзнь", "ШколаЖИзнь"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {
@@ -135,6 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"Empty", "", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(UnknownWords, TellWhetherTheRulesAllowABreakAnywhere) {
+    for (const char* breakable : {"школа", "этот", "аист-школа", "ШКОЛА"})
+        EXPECT_TRUE(RulesAllowSomeBreak(Cp(breakable))) << breakable;
+    for (const char* whole : {"жизнь", "аист", "аист-жизнь", "во-вто", "", "я"})
+        EXPECT_FALSE(RulesAllowSomeBreak(Cp(whole))) << whole;
+}
+
+TEST(UnknownWords, TakeAnEndingTestsAnswerWithoutABreakForNone) {
+    using Match = Dictionary::Match;
+    const struct {
+        Match match;
+        const char* answer;
+        bool listsOwn;
+    } cases[] = {
+        {Match::Exact, "жизнь", true},     {Match::Exact, "этот", true},
+        {Match::ByEnding, "со·кет", true}, {Match::ByEnding, "аист", true},
+        {Match::ByEnding, "сокет", false}, {Match::None, "сокет", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsTheListsOwnAnswer(c.match, Cp(c.answer)), c.listsOwn) << c.answer;
+}
+
 std::vector<std::string> PassOutput(const char* text, const RussianPatternSets* unknownWords) {
     MemoryFormattedSource R1(PlainDocument({text}));
     MemoryPlainSource R2(PlainDocument({text}));
@@ -156,6 +191,19 @@ TEST(UnknownWordsInThePass, WithoutTheOptionTheyStayAsTheyAre) {
 
 TEST(UnknownWordsInThePass, AbbreviationsInBothCasesStayWhole) {
     EXPECT_THAT(PassOutput("ГОСТа и ЧаВо", &BuiltInPatterns()), ElementsAre("ГОСТа и ЧаВо "));
+}
+
+TEST(UnknownWordsInThePass, AWordWithAYoAtItsEndIsLookedUpWithIt) {
+    // бель, as the core of бельё, would be found by an ending test (бе·лье less one letter).
+    EXPECT_THAT(PassOutput("бельё, БЕЛЬЁ и всё", &BuiltInPatterns()),
+                ElementsAre("бе·льё, БЕ·ЛЬЁ и всё "));
+    EXPECT_THAT(PassOutput("бельё, БЕЛЬЁ и всё", nullptr), ElementsAre("бельё, БЕЛЬЁ и всё "));
+}
+
+TEST(UnknownWordsInThePass, AnEndingTestWithoutABreakGoesOnToThePatterns) {
+    EXPECT_THAT(PassOutput("сокет, Сокет и соки", &BuiltInPatterns()),
+                ElementsAre("со·кет, Со·кет и со·ки "));
+    EXPECT_THAT(PassOutput("сокет, Сокет и соки", nullptr), ElementsAre("сокет, Сокет и соки "));
 }
 
 }  // namespace
