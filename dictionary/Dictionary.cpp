@@ -66,6 +66,25 @@ void RestoreFirstByte(std::string& w, char first) {
         w[0] = first;
 }
 
+// The keys are the forms lowered, so a form written with capitals (ГОСТ, in a list of one's own)
+// answers a word written in small letters (гост): the word keeps its own letters and takes only
+// the form's soft hyphens, so that nothing but soft hyphens changes in a text. `word` is the word
+// as it was looked up (its first letter folded); an answer that does not spell it letter for
+// letter (the empty form of "\0") is left as it is.
+void KeepTheWordsLetters(std::string& answer, std::string_view word) {
+    const auto letters =
+        static_cast<std::size_t>(std::count_if(answer.begin(), answer.end(), [](char c) {
+            return static_cast<unsigned char>(c) != kSoftHyphen;
+        }));
+    if (letters != word.size())
+        return;
+    std::size_t at = 0;
+    for (char& c : answer) {
+        if (static_cast<unsigned char>(c) != kSoftHyphen)
+            c = word[at++];
+    }
+}
+
 // The ending pass's pieces of the working word w, of length n.
 struct Ending {
     explicit Ending(std::string_view w)
@@ -325,6 +344,7 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
     const char first = word[0];
     std::string w = word;
     FoldFirstLetter(w);
+    const std::string asLookedUp = w;
     const Range range = SearchRangeByScan(w);
 
     bool found = false;
@@ -344,21 +364,26 @@ std::string& Dictionary::HyphenateWordByScan(std::string& word) const {
             const std::string_view key = keyList.Line(j);
             if (e.less1 == key) {
                 AssignFromForm(w, hyphenList.Line(j), e.last1, first);
+                found = true;
                 break;
             }
             if (e.less2 == key) {
                 AssignFromForm(w, hyphenList.Line(j), e.last2, first);
+                found = true;
                 break;
             }
             if (n > 5 && e.less2 == FirstChars(key, static_cast<std::int64_t>(key.size()) - 2)) {
                 const std::string_view form = hyphenList.Line(j);
                 AssignFromForm(w, FirstChars(form, static_cast<std::int64_t>(form.size()) - 2),
                                e.last2, first);
+                found = true;
                 break;
             }
         }
     }
 
+    if (found)
+        KeepTheWordsLetters(w, asLookedUp);
     RestoreFirstByte(w, first);
     word = std::move(w);
     return word;
@@ -404,7 +429,8 @@ std::string& Dictionary::Answer(std::string& w, char first, Match& match,
     constexpr auto kWhole = KeyIndex::Part::WholeKey;
     constexpr auto kLessTwo = KeyIndex::Part::KeyLessTwo;
     const std::int64_t n = static_cast<std::int64_t>(w.size());
-    const Ending e(w);
+    const std::string asLookedUp = w;
+    const Ending e(asLookedUp);
 
     KeyIndex::Found exact;
     if (k != 0)
@@ -448,6 +474,8 @@ std::string& Dictionary::Answer(std::string& w, char first, Match& match,
         }
     }
 
+    if (match != Match::None)
+        KeepTheWordsLetters(w, asLookedUp);
     RestoreFirstByte(w, first);
     return w;
 }

@@ -332,6 +332,29 @@ TEST(Lookup, SaysWhetherAndHowItFoundTheWord) {
     }
 }
 
+// The keys are the forms lowered, so a list's form in capitals answers a word in small letters;
+// the word keeps its own letters and takes only the form's breaks, by both lookups.
+TEST(Lookup, AWordKeepsItsOwnLettersWhateverTheFormsCase) {
+    const Dictionary d(WordListText({"Г", "ГО·СТИ·НИ·ЦА", "М", "Мос·ква", ""}));
+    const struct {
+        const char* word;
+        const char* result;
+    } cases[] = {
+        {"гостиница", "го·сти·ни·ца"},  // an equal key
+        {"Гостиница", "Го·сти·ни·ца"},  // its first letter as written
+        {"гостиницы", "го·сти·ни·цы"},  // the key and other last letters
+        {"москва", "мос·ква"},
+        {"ГОСТИНИЦА", "ГОСТИНИЦА"},  // capitals inside: no key is written so
+    };
+    for (const auto& c : cases) {
+        for (const bool scan : {false, true}) {
+            std::string word = Cp(c.word);
+            EXPECT_EQ(Show(scan ? d.HyphenateWordByScan(word) : d.HyphenateWord(word)), c.result)
+                << c.word << (scan ? " by scan" : "");
+        }
+    }
+}
+
 TEST(Lookup, TheWordNulGivesItselfBack) {
     // Its folded form " " equals the key of the empty line, whose stored form is empty.
     const Dictionary d(WordListText({"", "ab"}));
