@@ -198,9 +198,9 @@ TEST(WordCache, KeepsEachFormOfAnswerAsTheDictionaryGaveIt) {
 }
 
 // The answer as places: the dictionary's answer is the word with a soft hyphen after each letter
-// whose bit is set, from the dictionary on a first asking and from the line on the next; an
-// answer that is more than that (a letter the list writes otherwise), or a word too long for an
-// entry, gives none.
+// whose bit is set, from the dictionary on a first asking and from the line on the next (a word
+// keeps its letters where the list writes them otherwise); a word too long for an entry gives
+// none.
 TEST(WordCache, GivesTheAnswerAsPlacesWhereItIsSoftHyphensAlone) {
     // The word with a soft hyphen after each byte whose bit `after` sets.
     const auto withHyphens = [](const std::string& word, std::uint64_t after) {
@@ -224,7 +224,7 @@ TEST(WordCache, GivesTheAnswerAsPlacesWhereItIsSoftHyphensAlone) {
         {"56 letters, kept", std::string(55, '\xE0') + '\xF5', true},
         {"63 letters, not kept", std::string(62, '\xE0') + '\xF5', true},
         {"64 letters", std::string(63, '\xE0') + '\xF5', false},
-        {"a letter the list writes otherwise", Cp("вручишь"), false},
+        {"a letter the list writes otherwise", Cp("вручишь"), true},
         {"empty", "", false},
     };
     for (const Case& c : cases) {
