@@ -1,7 +1,5 @@
 #include "inplace/HtmlInPlace.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,10 +13,9 @@
 #include "base/Error.h"
 #include "base/Stop.h"
 #include "formats/TextFile.h"
-#include "inplace/HtmlWalk.h"
 #include "inplace/PageEncoding.h"
+#include "inplace/PagePieces.h"
 #include "inplace/SourceLineUp.h"
-#include "inplace/TreeMemory.h"
 #include "inplace/WordBreaks.h"
 #include "pass/StreamingPass.h"
 
@@ -27,21 +24,14 @@ namespace softhyph {
 namespace {
 
 using html::Flow;
-using html::HtmlWalk;
 using html::kNoPosition;
 using html::PageEncoding;
-using html::TreeMemory;
-
-// A parse tree with its memory; it is never destroyed node by node.
-struct ParseTree {
-    TreeMemory memory;
-    GumboOutput* output = nullptr;
-};
+using html::PagePieces;
 
 // Where the soft hyphens go, as offsets in the parser's text, in increasing order. The walk
 // gives the words a piece at a time, each piece ending a line, so that the pieces' words are
 // looked up apart, on `jobs` jobs at once, while the walk goes on (pass/StreamingPass.h).
-std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
+std::vector<std::uint32_t> Points(const Dictionary& dictionary, PagePieces& walk,
                                   std::size_t textSize, const HyphenationSettings& settings,
                                   int jobs) {
     // Large enough that a piece's lookups outweigh handing it to a job; the pieces in flight
@@ -85,30 +75,33 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
 
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page, SoftHyphenForm form,
                           const HyphenationSettings& settings, int jobs, TextReading* reading) {
+    return html::HyphenatePage(dictionary, page, html::kPagePiece, form, settings, jobs, reading);
+}
+
+namespace html {
+
+std::string HyphenatePage(const Dictionary& dictionary, std::string_view page,
+                          std::size_t pieceSize, SoftHyphenForm form,
+                          const HyphenationSettings& settings, int jobs, TextReading* reading) {
     if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
         throw Error("the page is too large to hyphenate in place (at most 1 GB)");
-    const PageEncoding encoding = html::EncodingOf(page);
+    const PageEncoding encoding = EncodingOf(page);
     if (reading != nullptr)
         *reading = {encoding.encoding, encoding.invalid};
     std::string converted;
     const std::string_view text =
-        html::ParserText(page.substr(encoding.bomLength), encoding.encoding, converted);
+        ParserText(page.substr(encoding.bomLength), encoding.encoding, converted);
     const bool xml = AsciiStartsWithNoCase(text, "<?xml");
 
-    auto tree = std::make_unique<ParseTree>();
-    GumboOptions options = kGumboDefaultOptions;
-    options.max_errors = 0;
-    options.allocator = &TreeMemory::Allocate;
-    options.deallocator = &TreeMemory::Deallocate;
-    options.userdata = &tree->memory;
-    tree->output = gumbo_parse_with_options(&options, text.data(), text.size());
-    if (tree->output == nullptr)
-        throw Error("the page could not be parsed");
-    ThrowIfStopped();
-    HtmlWalk walk(text, tree->output->document);
-    const std::vector<std::uint32_t> points = Points(dictionary, walk, text.size(), settings, jobs);
-    tree.reset();
-    return html::WithInsertions(page, encoding, points, html::SoftHyphenBytes(encoding, form, xml));
+    std::vector<std::uint32_t> points;
+    {
+        PagePieces pieces(text, pieceSize);
+        points = Points(dictionary, pieces, text.size(), settings, jobs);
+    }
+    std::string().swap(converted);
+    return WithInsertions(page, encoding, points, SoftHyphenBytes(encoding, form, xml));
 }
+
+}  // namespace html
 
 }  // namespace softhyph

@@ -1,6 +1,9 @@
 #include "inplace/TreeMemory.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,10 +20,10 @@ namespace {
 
 TreeMemory::~TreeMemory() {
     for (void* chunk : chunks_)
-        std::free(chunk);
+        ::munmap(chunk, kChunk);
     for (Large* large = large_.next; large != &large_;) {
         Large* next = large->next;
-        std::free(large);
+        ::munmap(large, large->length);
         large = next;
     }
 }
@@ -33,28 +36,40 @@ void TreeMemory::Deallocate(void* self, void* block) {
     static_cast<TreeMemory*>(self)->Deallocate(block);
 }
 
+void* TreeMemory::Map(std::size_t length) {
+    void* memory =
+        ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        OutOfMemory();
+    return memory;
+}
+
 void* TreeMemory::Allocate(std::size_t size) {
-    const std::size_t sizeClass = std::max<std::size_t>(1, (size + kGrain - 1) / kGrain);
-    if (sizeClass > kClasses) {
-        auto* large = static_cast<Large*>(std::malloc(sizeof(Large) + size));
-        if (large == nullptr)
-            OutOfMemory();
-        large->sizeClass = kLargeClass;
-        large->previous = &large_;
-        large->next = large_.next;
-        large_.next->previous = large;
-        large_.next = large;
-        return large + 1;
+    std::size_t sizeClass = std::max<std::size_t>(1, (size + kGrain - 1) / kGrain);
+    std::size_t blockSize = sizeClass * kGrain;
+    if (sizeClass > kSmallClasses) {
+        const std::size_t power = std::max<std::size_t>(kFirstPower, std::bit_width(size - 1));
+        if (power > kLastPower) {
+            const std::size_t length = sizeof(Large) + size;
+            auto* large = static_cast<Large*>(Map(length));
+            large->length = length;
+            large->sizeClass = kLargeClass;
+            large->previous = &large_;
+            large->next = large_.next;
+            large_.next->previous = large;
+            large_.next = large;
+            return large + 1;
+        }
+        sizeClass = kSmallClasses + 1 + power - kFirstPower;
+        blockSize = std::size_t{1} << power;
     }
     if (void* block = free_[sizeClass - 1]) {
         free_[sizeClass - 1] = *static_cast<void**>(block);
         return block;
     }
-    const std::size_t length = sizeof(std::size_t) + sizeClass * kGrain;
+    const std::size_t length = sizeof(std::size_t) + blockSize;
     if (left_ < length) {
-        void* chunk = std::malloc(kChunk);
-        if (chunk == nullptr)
-            OutOfMemory();
+        void* chunk = Map(kChunk);
         chunks_.push_back(chunk);
         next_ = static_cast<char*>(chunk);
         left_ = kChunk;
@@ -74,7 +89,7 @@ void TreeMemory::Deallocate(void* block) {
         Large* large = static_cast<Large*>(block) - 1;
         large->previous->next = large->next;
         large->next->previous = large->previous;
-        std::free(large);
+        ::munmap(large, large->length);
         return;
     }
     *static_cast<void**>(block) = free_[sizeClass - 1];
