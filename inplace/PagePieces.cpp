@@ -272,7 +272,7 @@ struct PagePieces::Tree {
     TreeMemory memory;
     GumboOutput* output = nullptr;
 
-    explicit Tree(std::string_view source) {
+    Tree(std::string_view source, ChunkPool& pool) : memory(&pool) {
         GumboOptions options = kGumboDefaultOptions;
         options.max_errors = 0;
         options.allocator = &TreeMemory::Allocate;
@@ -325,7 +325,7 @@ void PagePieces::ParseNext() {
             source = buffer_;
             shift = static_cast<std::int64_t>(start_) - static_cast<std::int64_t>(doctype_.size());
         }
-        tree_ = std::make_unique<Tree>(source);
+        tree_ = std::make_unique<Tree>(source, chunks_);
         const GumboNode* document = tree_->output->document;
         if (first) {
             // Quirks mode is the one difference a document type makes to the parse.

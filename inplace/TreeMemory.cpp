@@ -18,9 +18,17 @@ namespace {
 
 }  // namespace
 
-TreeMemory::~TreeMemory() {
+ChunkPool::~ChunkPool() {
     for (void* chunk : chunks_)
-        ::munmap(chunk, kChunk);
+        ::munmap(chunk, TreeMemory::kChunk);
+}
+
+TreeMemory::~TreeMemory() {
+    if (pool_ != nullptr)
+        pool_->chunks_.insert(pool_->chunks_.end(), chunks_.begin(), chunks_.end());
+    else
+        for (void* chunk : chunks_)
+            ::munmap(chunk, kChunk);
     for (Large* large = large_.next; large != &large_;) {
         Large* next = large->next;
         ::munmap(large, large->length);
@@ -69,7 +77,13 @@ void* TreeMemory::Allocate(std::size_t size) {
     }
     const std::size_t length = sizeof(std::size_t) + blockSize;
     if (left_ < length) {
-        void* chunk = Map(kChunk);
+        void* chunk = nullptr;
+        if (pool_ != nullptr && !pool_->chunks_.empty()) {
+            chunk = pool_->chunks_.back();
+            pool_->chunks_.pop_back();
+        } else {
+            chunk = Map(kChunk);
+        }
         chunks_.push_back(chunk);
         next_ = static_cast<char*>(chunk);
         left_ = kChunk;

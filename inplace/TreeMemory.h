@@ -18,7 +18,8 @@
 //   TreeMemory::Deallocate(&memory, node);             // kept for the next of 33..48 bytes
 //   void* again = TreeMemory::Allocate(&memory, 33);   // the same block
 //   TreeMemory::Allocate(&memory, 3000);               // 4 KiB of a chunk
-//   // ~TreeMemory unmaps the chunks and every large block not yet given back
+//   // ~TreeMemory unmaps the chunks (or gives them to its ChunkPool) and every large block
+//   // not yet given back
 //
 // Allocate(…, 0) gives a block of the smallest class; Deallocate(…, nullptr) does nothing. A
 // block is given back to the TreeMemory it came from, at most once. Out of memory, the process
@@ -30,9 +31,24 @@
 
 namespace softhyph::html {
 
+// Chunks that one tree let go of, kept for the next: a page parsed in pieces (PagePieces.h)
+// maps its trees' memory, and has the system clear it, once rather than for each piece.
+class ChunkPool {
+  public:
+    ChunkPool() = default;
+    ChunkPool(const ChunkPool&) = delete;
+    ChunkPool& operator=(const ChunkPool&) = delete;
+    ~ChunkPool();
+
+  private:
+    friend class TreeMemory;
+    std::vector<void*> chunks_;
+};
+
 class TreeMemory {
   public:
-    TreeMemory() = default;
+    // With a pool, the chunks are taken from it first, and given back to it at the end.
+    explicit TreeMemory(ChunkPool* pool = nullptr) : pool_(pool) {}
     TreeMemory(const TreeMemory&) = delete;
     TreeMemory& operator=(const TreeMemory&) = delete;
     ~TreeMemory();
@@ -42,6 +58,7 @@ class TreeMemory {
     static void Deallocate(void* self, void* block);
 
   private:
+    friend class ChunkPool;
     // Each block is preceded by its size class, kLargeClass for one mapped alone.
     static constexpr std::size_t kGrain = 16, kSmallClasses = 32, kLargeClass = 0;
     // Then the powers of two from 1 KiB to 64 KiB.
@@ -61,6 +78,7 @@ class TreeMemory {
     void Deallocate(void* block);
     static void* Map(std::size_t length);
 
+    ChunkPool* pool_;
     std::vector<void*> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;

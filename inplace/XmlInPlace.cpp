@@ -230,7 +230,14 @@ class XmlPartStream::Hyphenator {
         if (!fromUtf16_)
             return Parse(piece, final);
         utf8_.clear();
-        fromUtf16_->Append(piece, utf8_);
+        try {
+            fromUtf16_->Append(piece, utf8_);
+        } catch (const Error&) {
+            // What comes before the broken character is read first, so that a fault of the XML
+            // there is told as the part would tell it however it is cut.
+            Parse(utf8_, false);
+            throw;
+        }
         Parse(utf8_, final);
     }
 

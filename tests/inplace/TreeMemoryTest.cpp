@@ -96,5 +96,19 @@ TEST(TreeMemory, LargeBlocksGoInAnyOrderAndTheRestWithTheMemory) {
     EXPECT_TRUE(Intact(small));
 }
 
+// A tree's chunks go back to its pool, and the next tree takes them first: its first block is
+// the first tree's.
+TEST(TreeMemory, APoolHandsTheChunksOfOneTreeToTheNext) {
+    ChunkPool pool;
+    void* first = nullptr;
+    {
+        TreeMemory memory(&pool);
+        first = Take(memory, 40, 0x5A).bytes;
+        Take(memory, 100000, 0x11);  // mapped alone, and unmapped with the tree
+    }
+    TreeMemory next(&pool);
+    EXPECT_EQ(TreeMemory::Allocate(&next, 33), first);
+}
+
 }  // namespace
 }  // namespace softhyph::html

@@ -238,6 +238,10 @@ TEST(XmlInPlace, RefusesAUtf16PartThatIsNotWellFormed) {
          "it is not well-formed UTF-16 (an unpaired surrogate at byte 8)"},
         {"a high surrogate at the end", Utf16("<a/>", false) + "\x00\xD8"s,
          "it is not well-formed UTF-16 (an unpaired surrogate at byte 10)"},
+        // Told as the part's first fault, however the part is cut.
+        {"a fault of the XML before a broken character",
+         Utf16("<a><<b/>", false) + "\x00\xD8"s + Utf16("</a>", false, false),
+         "it is not well-formed XML (not well-formed (invalid token) at byte 10)"},
         {"an odd number of bytes", Utf16("<a/>", true) + "x",
          "it is not well-formed UTF-16 (an odd number of bytes)"},
         {"a mismatched tag", Utf16("<a>к</b>", false),
