@@ -269,12 +269,22 @@ class XmlPartStream::Hyphenator {
     [[noreturn]] void Failed() const {
         if (failure_)
             std::rethrow_exception(failure_);
+        XML_Error code = XML_GetErrorCode(parser_);
         auto at = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_));
+        if (rootEnded_ && depth_ == 0 &&
+            (code == XML_ERROR_JUNK_AFTER_DOC_ELEMENT || code == XML_ERROR_INVALID_TOKEN ||
+             code == XML_ERROR_PARTIAL_CHAR)) {
+            // After the root element, expat tells text by where the pieces it was given end:
+            // junk, an invalid token or a partial character further on. It is the junk, where
+            // the text starts, however the part is cut.
+            code = XML_ERROR_JUNK_AFTER_DOC_ELEMENT;
+            const std::string_view after = Bytes(eventEnd_);
+            at = eventEnd_ + std::min(after.size(), after.find_first_not_of(" \t\r\n"));
+        }
         if (fromUtf16_ && at >= windowStart_)
             at = utf16AtWindow_ + xml::Utf16Length(Bytes(windowStart_, at - windowStart_));
-        throw Error(std::string("it is not well-formed XML (") +
-                    XML_ErrorString(XML_GetErrorCode(parser_)) + " at byte " + std::to_string(at) +
-                    ")");
+        throw Error(std::string("it is not well-formed XML (") + XML_ErrorString(code) +
+                    " at byte " + std::to_string(at) + ")");
     }
 
     // The handlers: a failure inside one stops the parser and is thrown from Parse.
@@ -327,7 +337,10 @@ class XmlPartStream::Hyphenator {
     std::uint64_t Here() const {
         return static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_));
     }
-    void Seen() { seen_ = Here(); }
+    void Seen() {
+        seen_ = Here();
+        eventEnd_ = seen_ + static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser_));
+    }
     void Markup() {
         Seen();
         inText_ = false;
@@ -365,6 +378,7 @@ class XmlPartStream::Hyphenator {
 
     void Enter(const XML_Char* qualified, const XML_Char** attributes) {
         Markup();
+        ++depth_;
         if (skipped_ > 0) {
             ++skipped_;
             return;
@@ -406,6 +420,7 @@ class XmlPartStream::Hyphenator {
 
     void Leave() {
         Markup();
+        rootEnded_ = --depth_ == 0;
         if (skipped_ > 0) {
             --skipped_;
             return;
@@ -631,6 +646,9 @@ class XmlPartStream::Hyphenator {
     bool rootSeen_ = false;
     std::vector<Kind> stack_;
     int skipped_ = 0;  // the depth inside an element whose content is not read
+    int depth_ = 0;    // of elements open
+    bool rootEnded_ = false;
+    std::uint64_t eventEnd_ = 0;  // where the last thing expat told ends
     bool inText_ = false;
     bool inCdata_ = false;
     std::uint64_t seen_ = 0;  // where the last thing expat told starts

@@ -281,6 +281,10 @@ TEST(XmlInPlace, AStreamRefusesWhatThePartIsRefusedFor) {
         "\xFE\xFF\0<\0a\0/\0>\xD8\x00"s,
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><b></a>",
+        // Text after the root element, and past it an invalid or a cut character: expat tells
+        // one or the other by where its pieces end; the junk is told first either way.
+        "<a>слово</a>\n\nслово\xD0",
+        "<p><p>а</p>б</p>в<\x7F>г",
         Word("<w:p><w:r><w:t>слово</w:r></w:p>"),
     };
     for (const std::string& part : refused) {
