@@ -197,7 +197,8 @@ class CutSearch {
             return false;
         const GumboStringPiece& tag = node->v.element.original_tag;
         return openNotes_ == 0 && !stuck_ && tag.length > 0 && tag.data[0] == '<' &&
-               tag.data > closedUpTo_ && PlaceOf(node) > after_;
+               static_cast<std::size_t>(tag.data - source_) >= closedUpTo_ &&
+               PlaceOf(node) > after_;
     }
 
     // Notes what the node and everything in it leave open, in the tree's order. An element the
@@ -216,7 +217,10 @@ class CutSearch {
                   !HyphenationAttribute(element))) {
                 const bool closed = ClosedByItsOwnEndTag(node);
                 if (closed)
-                    closedUpTo_ = std::max(closedUpTo_, element.original_end_tag.data);
+                    closedUpTo_ =
+                        std::max(closedUpTo_,
+                                 static_cast<std::size_t>(element.original_end_tag.data - source_ +
+                                                          element.original_end_tag.length));
                 if (element.original_tag.length == 0) {
                     stuck_ = stuck_ || !closed;
                 } else {
@@ -242,8 +246,8 @@ class CutSearch {
     // each by the source of its start tag: whether it is still noted.
     std::unordered_map<const char*, bool> open_;
     std::ptrdiff_t openNotes_ = 0;
-    bool stuck_ = false;  // one the parser made itself, never closed
-    const char* closedUpTo_ = nullptr;
+    bool stuck_ = false;          // one the parser made itself, never closed
+    std::size_t closedUpTo_ = 0;  // in the source: the last of the end tags noted
     const GumboNode* cut_ = nullptr;
 };
 
