@@ -28,12 +28,12 @@ using html::kNoPosition;
 using html::PageEncoding;
 using html::PagePieces;
 
-// Where the soft hyphens go, as offsets in the parser's text, in increasing order. The walk
-// gives the words a piece at a time, each piece ending a line, so that the pieces' words are
-// looked up apart, on `jobs` jobs at once, while the walk goes on (pass/StreamingPass.h).
-std::vector<std::uint32_t> Points(const Dictionary& dictionary, PagePieces& walk,
-                                  std::size_t textSize, const HyphenationSettings& settings,
-                                  int jobs) {
+// Where the soft hyphens go, as offsets in the parser's text, in increasing order. Each piece
+// of the page is parsed (on the calling thread, with no pool waiting), then its tree is walked a
+// piece of words at a time, each piece ending a line, so that the pieces' words are looked up
+// apart, on `jobs` jobs at once, while the walk goes on (pass/StreamingPass.h).
+std::vector<std::uint32_t> Points(const Dictionary& dictionary, PagePieces& pages,
+                                  const HyphenationSettings& settings, int jobs) {
     // Large enough that a piece's lookups outweigh handing it to a job; the pieces in flight
     // (two a job) hold some 1.3 MB each.
     constexpr std::size_t kPiece = 1 << 18;
@@ -43,27 +43,29 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, PagePieces& walk
         std::vector<std::uint32_t> found, points;
     };
     std::vector<std::uint32_t> points;
-    RunInOrder<Piece>(
-        textSize <= kPiece ? 1 : jobs,
-        [&](Piece& piece) {
-            ThrowIfStopped();
-            return walk.NextPiece(piece.flow, kPiece);
-        },
-        [&](Piece& piece) {
-            if (!piece.finder)
-                piece.finder.emplace(dictionary, settings);
-            piece.found.clear();
-            piece.finder->FindBreaks(piece.flow.bytes, piece.found, piece.flow.foreign);
-            piece.points.clear();
-            for (const std::uint32_t at : piece.found) {
-                // The soft hyphen goes right after the character before the break.
-                if (const std::uint32_t point = piece.flow.ends[at - 1]; point != kNoPosition)
-                    piece.points.push_back(point);
-            }
-        },
-        [&](Piece& piece) {
-            points.insert(points.end(), piece.points.begin(), piece.points.end());
-        });
+    while (pages.NextTree()) {
+        RunInOrder<Piece>(
+            pages.TreeBytes() <= kPiece ? 1 : jobs,
+            [&](Piece& piece) {
+                ThrowIfStopped();
+                return pages.NextPiece(piece.flow, kPiece);
+            },
+            [&](Piece& piece) {
+                if (!piece.finder)
+                    piece.finder.emplace(dictionary, settings);
+                piece.found.clear();
+                piece.finder->FindBreaks(piece.flow.bytes, piece.found, piece.flow.foreign);
+                piece.points.clear();
+                for (const std::uint32_t at : piece.found) {
+                    // The soft hyphen goes right after the character before the break.
+                    if (const std::uint32_t point = piece.flow.ends[at - 1]; point != kNoPosition)
+                        piece.points.push_back(point);
+                }
+            },
+            [&](Piece& piece) {
+                points.insert(points.end(), piece.points.begin(), piece.points.end());
+            });
+    }
     // The parser may have moved nodes (a table's stray text before the table), so the points
     // need not come in the page's order.
     std::sort(points.begin(), points.end());
@@ -96,7 +98,7 @@ std::string HyphenatePage(const Dictionary& dictionary, std::string_view page,
     std::vector<std::uint32_t> points;
     {
         PagePieces pieces(text, pieceSize);
-        points = Points(dictionary, pieces, text.size(), settings, jobs);
+        points = Points(dictionary, pieces, settings, jobs);
     }
     std::string().swap(converted);
     return WithInsertions(page, encoding, points, SoftHyphenBytes(encoding, form, xml));

@@ -293,25 +293,23 @@ PagePieces::PagePieces(std::string_view text, std::size_t pieceSize)
 
 PagePieces::~PagePieces() = default;
 
+bool PagePieces::NextTree() {
+    // The tree goes before the next is made.
+    walk_.reset();
+    tree_.reset();
+    if (ended_)
+        return false;
+    if (parsed_)
+        start_ = next_;
+    parsed_ = true;
+    ParseNext();
+    return true;
+}
+
 bool PagePieces::NextPiece(Flow& flow, std::size_t atLeast) {
     flow.CutTo(0);
-    for (;;) {
-        if (!walk_) {
-            if (ended_)
-                break;
-            ParseNext();
-        }
-        if (!walk_->Fill(flow, atLeast))
-            break;
-        // The tree is walked: it goes before the next is made.
+    if (walk_ && walk_->Fill(flow, atLeast))
         walk_.reset();
-        tree_.reset();
-        if (ended_)
-            break;
-        start_ = next_;
-        if (flow.bytes.size() >= atLeast)
-            break;
-    }
     return !flow.bytes.empty();
 }
 

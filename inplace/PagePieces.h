@@ -48,9 +48,14 @@ class PagePieces {
     PagePieces& operator=(const PagePieces&) = delete;
     ~PagePieces();
 
-    // As HtmlWalk::NextPiece over the whole page: fills `flow` (cleared first) with the next
-    // words, at least `atLeast` characters ending a line, or the page's last ones; false once the
-    // page has ended.
+    // Parses the next piece of the page, the last tree let go of first; false once the page
+    // has ended. The pieces' words, one tree after another, are those of the whole page.
+    bool NextTree();
+    // The bytes of the page that the tree parsed last stands for.
+    std::size_t TreeBytes() const { return next_ - start_; }
+    // As HtmlWalk::NextPiece over the tree parsed last: fills `flow` (cleared first) with its next
+    // words, at least `atLeast` characters ending a line, or its last ones; false once it is
+    // walked.
     bool NextPiece(Flow& flow, std::size_t atLeast);
 
     // How many times the page was cut so far (for the tests).
@@ -59,14 +64,15 @@ class PagePieces {
   private:
     struct Tree;
 
-    // Parses the piece that starts at `start_`, and walks it.
+    // Parses the piece that starts at `start_`, to be walked.
     void ParseNext();
 
     std::string_view text_;
     std::size_t pieceSize_;
     std::size_t firstCut_;  // no piece starts at or before it
     std::size_t start_ = 0;
-    bool ended_ = false;  // the last tree is being walked
+    bool parsed_ = false;  // a tree has been parsed
+    bool ended_ = false;   // the last tree has been parsed
     std::string doctype_;
     bool hyphenate_ = true;
     std::string buffer_;  // a later piece: the doctype and the piece's bytes

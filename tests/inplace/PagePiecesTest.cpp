@@ -38,10 +38,13 @@ InPieces PiecesWalk(std::string_view page, std::size_t pieceSize) {
     PagePieces pieces(page, pieceSize);
     InPieces all{};
     Flow piece;
-    while (pieces.NextPiece(piece, 7)) {
-        all.flow.bytes += piece.bytes;
-        all.flow.ends.insert(all.flow.ends.end(), piece.ends.begin(), piece.ends.end());
-        all.flow.foreign.insert(all.flow.foreign.end(), piece.foreign.begin(), piece.foreign.end());
+    while (pieces.NextTree()) {
+        while (pieces.NextPiece(piece, 7)) {
+            all.flow.bytes += piece.bytes;
+            all.flow.ends.insert(all.flow.ends.end(), piece.ends.begin(), piece.ends.end());
+            all.flow.foreign.insert(all.flow.foreign.end(), piece.foreign.begin(),
+                                    piece.foreign.end());
+        }
     }
     all.cuts = pieces.Cuts();
     return all;

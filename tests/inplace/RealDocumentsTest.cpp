@@ -161,8 +161,7 @@ TEST(RealDocuments, AHtmlPageIsTheSameParsedInPieces) {
     for (const std::size_t size : {1 << 14, 1 << 16, 1 << 18, 1 << 20})
         EXPECT_TRUE(html::HyphenatePage(BuiltIn(), bodies, size) == whole) << "pieces of " << size;
     html::PagePieces pieces(bodies, 1 << 16);
-    html::Flow flow;
-    while (pieces.NextPiece(flow, 1 << 16)) {
+    while (pieces.NextTree()) {
     }
     EXPECT_GT(pieces.Cuts(), bodies.size() >> 17);
 }
