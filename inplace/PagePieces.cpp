@@ -205,7 +205,8 @@ class CutSearch {
     // parser opens again is a copy that keeps the source of its start tag, and takes its place in
     // the parser's note: the last copy decides.
     void Look(const GumboNode* top) {
-        std::vector<const GumboNode*> pending{top};
+        std::vector<const GumboNode*>& pending = pending_;
+        pending.assign(1, top);
         while (!pending.empty()) {
             const GumboNode* node = pending.back();
             pending.pop_back();
@@ -246,8 +247,9 @@ class CutSearch {
     // each by the source of its start tag: whether it is still noted.
     std::unordered_map<const char*, bool> open_;
     std::ptrdiff_t openNotes_ = 0;
-    bool stuck_ = false;          // one the parser made itself, never closed
-    std::size_t closedUpTo_ = 0;  // in the source: the last of the end tags noted
+    bool stuck_ = false;                     // one the parser made itself, never closed
+    std::vector<const GumboNode*> pending_;  // Look's nodes still to see
+    std::size_t closedUpTo_ = 0;             // in the source: the last of the end tags noted
     const GumboNode* cut_ = nullptr;
 };
 
@@ -327,7 +329,7 @@ void PagePieces::ParseNext() {
             source = buffer_;
             shift = static_cast<std::int64_t>(start_) - static_cast<std::int64_t>(doctype_.size());
         }
-        tree_ = std::make_unique<Tree>(source, chunks_);
+        tree_ = std::make_unique<Tree>(source, ChunkPool::Shared());
         const GumboNode* document = tree_->output->document;
         if (first) {
             // Quirks mode is the one difference a document type makes to the parse.

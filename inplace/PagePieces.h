@@ -76,7 +76,6 @@ class PagePieces {
     std::string doctype_;
     bool hyphenate_ = true;
     std::string buffer_;  // a later piece: the doctype and the piece's bytes
-    ChunkPool chunks_;    // the trees' memory, kept from one to the next
     std::unique_ptr<Tree> tree_;
     std::optional<HtmlWalk> walk_;
     std::size_t next_ = 0;  // where the next piece starts

@@ -23,9 +23,33 @@ ChunkPool::~ChunkPool() {
         ::munmap(chunk, TreeMemory::kChunk);
 }
 
+ChunkPool& ChunkPool::Shared() {
+    static ChunkPool pool((std::size_t{40} << 20) / TreeMemory::kChunk);
+    return pool;
+}
+
+void* ChunkPool::Take() {
+    const std::lock_guard lock(mutex_);
+    if (chunks_.empty())
+        return nullptr;
+    void* chunk = chunks_.back();
+    chunks_.pop_back();
+    return chunk;
+}
+
+void ChunkPool::Give(const std::vector<void*>& chunks) {
+    const std::lock_guard lock(mutex_);
+    for (void* chunk : chunks) {
+        if (chunks_.size() < keep_)
+            chunks_.push_back(chunk);
+        else
+            ::munmap(chunk, TreeMemory::kChunk);
+    }
+}
+
 TreeMemory::~TreeMemory() {
     if (pool_ != nullptr)
-        pool_->chunks_.insert(pool_->chunks_.end(), chunks_.begin(), chunks_.end());
+        pool_->Give(chunks_);
     else
         for (void* chunk : chunks_)
             ::munmap(chunk, kChunk);
@@ -77,13 +101,9 @@ void* TreeMemory::Allocate(std::size_t size) {
     }
     const std::size_t length = sizeof(std::size_t) + blockSize;
     if (left_ < length) {
-        void* chunk = nullptr;
-        if (pool_ != nullptr && !pool_->chunks_.empty()) {
-            chunk = pool_->chunks_.back();
-            pool_->chunks_.pop_back();
-        } else {
+        void* chunk = pool_ != nullptr ? pool_->Take() : nullptr;
+        if (chunk == nullptr)
             chunk = Map(kChunk);
-        }
         chunks_.push_back(chunk);
         next_ = static_cast<char*>(chunk);
         left_ = kChunk;

@@ -27,21 +27,33 @@
 // Not thread-safe: one tree, one parse.
 
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace softhyph::html {
 
 // Chunks that one tree let go of, kept for the next: a page parsed in pieces (PagePieces.h)
-// maps its trees' memory, and has the system clear it, once rather than for each piece.
+// maps its trees' memory, and has the system clear it, once rather than for each piece, and the
+// process's pool (Shared) keeps up to one piece's tree (40 MB) from one page to the next.
+// Thread-safe: pages are hyphenated side by side (softhyph-cli --in-place with --jobs).
 class ChunkPool {
   public:
-    ChunkPool() = default;
+    // Keeps at most `keep` chunks; the others given back are unmapped.
+    explicit ChunkPool(std::size_t keep = SIZE_MAX) : keep_(keep) {}
     ChunkPool(const ChunkPool&) = delete;
     ChunkPool& operator=(const ChunkPool&) = delete;
     ~ChunkPool();
 
+    static ChunkPool& Shared();
+
   private:
     friend class TreeMemory;
+    void* Take();  // nullptr when there is none
+    void Give(const std::vector<void*>& chunks);
+
+    std::mutex mutex_;
+    std::size_t keep_;
     std::vector<void*> chunks_;
 };
 
