@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,10 +38,27 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, PagePieces& page
     // Large enough that a piece's lookups outweigh handing it to a job; the pieces in flight
     // (two a job) hold some 1.3 MB each.
     constexpr std::size_t kPiece = 1 << 18;
-    struct Piece {
+    // What a piece of words holds, kept from one tree's pipeline to the next, buffers warm.
+    struct Buffers {
         Flow flow;
-        std::optional<BreakFinder> finder;  // kept with the piece, its buffers warm
+        std::optional<BreakFinder> finder;
         std::vector<std::uint32_t> found, points;
+    };
+    std::vector<std::unique_ptr<Buffers>> spare;
+    std::mutex spareLock;
+    struct Piece {
+        Buffers* buffers = nullptr;
+        std::vector<std::unique_ptr<Buffers>>* spare = nullptr;
+        std::mutex* spareLock = nullptr;
+        Piece() = default;
+        Piece(const Piece&) = delete;
+        Piece& operator=(const Piece&) = delete;
+        ~Piece() {
+            if (buffers != nullptr) {
+                const std::lock_guard lock(*spareLock);
+                spare->emplace_back(buffers);
+            }
+        }
     };
     std::vector<std::uint32_t> points;
     while (pages.NextTree()) {
@@ -48,22 +66,35 @@ std::vector<std::uint32_t> Points(const Dictionary& dictionary, PagePieces& page
             pages.TreeBytes() <= kPiece ? 1 : jobs,
             [&](Piece& piece) {
                 ThrowIfStopped();
-                return pages.NextPiece(piece.flow, kPiece);
+                if (piece.buffers == nullptr) {
+                    const std::lock_guard lock(spareLock);
+                    piece.spare = &spare;
+                    piece.spareLock = &spareLock;
+                    if (spare.empty()) {
+                        piece.buffers = new Buffers;
+                    } else {
+                        piece.buffers = spare.back().release();
+                        spare.pop_back();
+                    }
+                }
+                return pages.NextPiece(piece.buffers->flow, kPiece);
             },
             [&](Piece& piece) {
-                if (!piece.finder)
-                    piece.finder.emplace(dictionary, settings);
-                piece.found.clear();
-                piece.finder->FindBreaks(piece.flow.bytes, piece.found, piece.flow.foreign);
-                piece.points.clear();
-                for (const std::uint32_t at : piece.found) {
+                Buffers& b = *piece.buffers;
+                if (!b.finder)
+                    b.finder.emplace(dictionary, settings);
+                b.found.clear();
+                b.finder->FindBreaks(b.flow.bytes, b.found, b.flow.foreign);
+                b.points.clear();
+                for (const std::uint32_t at : b.found) {
                     // The soft hyphen goes right after the character before the break.
-                    if (const std::uint32_t point = piece.flow.ends[at - 1]; point != kNoPosition)
-                        piece.points.push_back(point);
+                    if (const std::uint32_t point = b.flow.ends[at - 1]; point != kNoPosition)
+                        b.points.push_back(point);
                 }
             },
             [&](Piece& piece) {
-                points.insert(points.end(), piece.points.begin(), piece.points.end());
+                const Buffers& b = *piece.buffers;
+                points.insert(points.end(), b.points.begin(), b.points.end());
             });
     }
     // The parser may have moved nodes (a table's stray text before the table), so the points
