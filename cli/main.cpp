@@ -2,6 +2,7 @@
 // goes out hyphenated as text, RTF or HTML, as the window would show it after a paste.
 
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,6 +150,11 @@ struct Input {
 // The bytes of an input that can be read from its start (OpenForStreaming).
 std::string ReadFromStart(int fd, const std::string& name) {
     std::string bytes;
+    // Read into one buffer of the file's size: one grown by doubling leaves the smaller ones in
+    // the heap, which keeps what is freed (main's mallopt), as much again as the file.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
     ::lseek(fd, 0, SEEK_SET);
     if (const int error = softhyph::ReadToEnd(fd, bytes))
         throw Error("cannot read \"" + name + "\": " + softhyph::ErrnoReason(error));

@@ -103,6 +103,13 @@ void RtfPieceWriter::End(std::string& out) {
 }
 
 void RtfPieceWriter::Add(const StyledDocument& lines, std::string& text) {
+    // Room for four bytes a character (\'xx, as a Cyrillic letter is written), so that a long
+    // line's output is not copied at each doubling, its old and new buffers held at once; what
+    // goes unused is never touched.
+    std::size_t room = text.size();
+    for (const StyledLine& line : lines)
+        room += 4 * line.text.size() + 16;
+    text.reserve(room);
     RtfOutput out(text, delimit_);
     TFontStyles& current = current_;
     for (const StyledLine& line : lines) {

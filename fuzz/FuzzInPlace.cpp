@@ -4,7 +4,8 @@
 // again, byte for byte, and so must the book's page (whose CDATA sections take none) and the
 // OpenDocument part; a refusal (an encoding that cannot be kept, XML that is not
 // well-formed) is an Error, never anything else. A part fed as a stream, in pieces of a size the
-// input picks, comes out as the whole part does, or is refused with the same message.
+// input picks, comes out as the whole part does, or is refused with the same message; and so
+// does a page parsed in pieces of a size the input picks.
 //
 // As a FictionBook, the same bytes gain only soft hyphens, which taking them out removes again.
 //
@@ -32,6 +33,7 @@
 #include "inplace/HtmlElements.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/PageEncoding.h"
+#include "inplace/PagePieces.h"
 #include "inplace/WordBreaks.h"
 #include "inplace/XmlInPlace.h"
 
@@ -180,6 +182,16 @@ std::string Streamed(std::string_view part, softhyph::XmlDialect dialect, std::s
     }
 }
 
+// The page parsed in pieces of `piece` bytes: its output, or its Error's message after
+// "error: ".
+std::string Page(std::string_view page, std::size_t piece) {
+    try {
+        return softhyph::html::HyphenatePage(Words(), page, piece);
+    } catch (const softhyph::Error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
 std::string Whole(std::string_view part, softhyph::XmlDialect dialect) {
     try {
         return softhyph::HyphenateXmlPart(Words(), part, dialect);
@@ -273,6 +285,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::size_t piece = size == 0 ? 1 : data[0] % 61 + 1;
+    const std::size_t pagePiece = size < 2 ? 1 : data[size - 1] * std::size_t{131} % size + 1;
+    if (Page(input, pagePiece) != Page(input, std::size_t{1} << 40))
+        Fail("a page parsed in pieces came out otherwise than whole");
     for (const auto dialect :
          {softhyph::XmlDialect::OpenDocument, softhyph::XmlDialect::Wordprocessing}) {
         if (Streamed(input, dialect, piece) != Whole(input, dialect))

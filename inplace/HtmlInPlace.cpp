@@ -1,12 +1,11 @@
 #include "inplace/HtmlInPlace.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +14,9 @@
 #include "base/Error.h"
 #include "base/Stop.h"
 #include "formats/TextFile.h"
-#include "inplace/HtmlWalk.h"
 #include "inplace/PageEncoding.h"
+#include "inplace/PagePieces.h"
 #include "inplace/SourceLineUp.h"
-#include "inplace/TreeMemory.h"
 #include "inplace/WordBreaks.h"
 #include "pass/StreamingPass.h"
 
@@ -27,53 +25,78 @@ namespace softhyph {
 namespace {
 
 using html::Flow;
-using html::HtmlWalk;
 using html::kNoPosition;
 using html::PageEncoding;
-using html::TreeMemory;
+using html::PagePieces;
 
-// A parse tree with its memory; it is never destroyed node by node.
-struct ParseTree {
-    TreeMemory memory;
-    GumboOutput* output = nullptr;
-};
-
-// Where the soft hyphens go, as offsets in the parser's text, in increasing order. The walk
-// gives the words a piece at a time, each piece ending a line, so that the pieces' words are
-// looked up apart, on `jobs` jobs at once, while the walk goes on (pass/StreamingPass.h).
-std::vector<std::uint32_t> Points(const Dictionary& dictionary, HtmlWalk& walk,
-                                  std::size_t textSize, const HyphenationSettings& settings,
-                                  int jobs) {
+// Where the soft hyphens go, as offsets in the parser's text, in increasing order. Each piece
+// of the page is parsed (on the calling thread, with no pool waiting), then its tree is walked a
+// piece of words at a time, each piece ending a line, so that the pieces' words are looked up
+// apart, on `jobs` jobs at once, while the walk goes on (pass/StreamingPass.h).
+std::vector<std::uint32_t> Points(const Dictionary& dictionary, PagePieces& pages,
+                                  const HyphenationSettings& settings, int jobs) {
     // Large enough that a piece's lookups outweigh handing it to a job; the pieces in flight
     // (two a job) hold some 1.3 MB each.
     constexpr std::size_t kPiece = 1 << 18;
-    struct Piece {
+    // What a piece of words holds, kept from one tree's pipeline to the next, buffers warm.
+    struct Buffers {
         Flow flow;
-        std::optional<BreakFinder> finder;  // kept with the piece, its buffers warm
+        std::optional<BreakFinder> finder;
         std::vector<std::uint32_t> found, points;
     };
-    std::vector<std::uint32_t> points;
-    RunInOrder<Piece>(
-        textSize <= kPiece ? 1 : jobs,
-        [&](Piece& piece) {
-            ThrowIfStopped();
-            return walk.NextPiece(piece.flow, kPiece);
-        },
-        [&](Piece& piece) {
-            if (!piece.finder)
-                piece.finder.emplace(dictionary, settings);
-            piece.found.clear();
-            piece.finder->FindBreaks(piece.flow.bytes, piece.found, piece.flow.foreign);
-            piece.points.clear();
-            for (const std::uint32_t at : piece.found) {
-                // The soft hyphen goes right after the character before the break.
-                if (const std::uint32_t point = piece.flow.ends[at - 1]; point != kNoPosition)
-                    piece.points.push_back(point);
+    std::vector<std::unique_ptr<Buffers>> spare;
+    std::mutex spareLock;
+    struct Piece {
+        Buffers* buffers = nullptr;
+        std::vector<std::unique_ptr<Buffers>>* spare = nullptr;
+        std::mutex* spareLock = nullptr;
+        Piece() = default;
+        Piece(const Piece&) = delete;
+        Piece& operator=(const Piece&) = delete;
+        ~Piece() {
+            if (buffers != nullptr) {
+                const std::lock_guard lock(*spareLock);
+                spare->emplace_back(buffers);
             }
-        },
-        [&](Piece& piece) {
-            points.insert(points.end(), piece.points.begin(), piece.points.end());
-        });
+        }
+    };
+    std::vector<std::uint32_t> points;
+    while (pages.NextTree()) {
+        RunInOrder<Piece>(
+            pages.TreeBytes() <= kPiece ? 1 : jobs,
+            [&](Piece& piece) {
+                ThrowIfStopped();
+                if (piece.buffers == nullptr) {
+                    const std::lock_guard lock(spareLock);
+                    piece.spare = &spare;
+                    piece.spareLock = &spareLock;
+                    if (spare.empty()) {
+                        piece.buffers = new Buffers;
+                    } else {
+                        piece.buffers = spare.back().release();
+                        spare.pop_back();
+                    }
+                }
+                return pages.NextPiece(piece.buffers->flow, kPiece);
+            },
+            [&](Piece& piece) {
+                Buffers& b = *piece.buffers;
+                if (!b.finder)
+                    b.finder.emplace(dictionary, settings);
+                b.found.clear();
+                b.finder->FindBreaks(b.flow.bytes, b.found, b.flow.foreign);
+                b.points.clear();
+                for (const std::uint32_t at : b.found) {
+                    // The soft hyphen goes right after the character before the break.
+                    if (const std::uint32_t point = b.flow.ends[at - 1]; point != kNoPosition)
+                        b.points.push_back(point);
+                }
+            },
+            [&](Piece& piece) {
+                const Buffers& b = *piece.buffers;
+                points.insert(points.end(), b.points.begin(), b.points.end());
+            });
+    }
     // The parser may have moved nodes (a table's stray text before the table), so the points
     // need not come in the page's order.
     std::sort(points.begin(), points.end());
@@ -152,50 +175,50 @@ std::string_view AsXml(std::string_view text, std::string& masked) {
     return copied ? std::string_view(masked) : text;
 }
 
-// The page hyphenated in place. `asXml`: a page of a book, read as XML whatever its start;
-// `unmarked`: whether its text that no lang speaks for is hyphenated.
-std::string Hyphenate(const Dictionary& dictionary, std::string_view page, SoftHyphenForm form,
-                      const HyphenationSettings& settings, int jobs, TextReading* reading,
-                      bool asXml, bool unmarked) {
-    if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
-        throw Error("the page is too large to hyphenate in place (at most 1 GB)");
-    const PageEncoding encoding = html::EncodingOf(page);
-    if (reading != nullptr)
-        *reading = {encoding.encoding, encoding.invalid};
-    std::string converted, masked;
-    std::string_view text =
-        html::ParserText(page.substr(encoding.bomLength), encoding.encoding, converted);
-    const bool xml = asXml || AsciiStartsWithNoCase(text, "<?xml");
-    if (asXml)
-        text = AsXml(text, masked);
-
-    auto tree = std::make_unique<ParseTree>();
-    GumboOptions options = kGumboDefaultOptions;
-    options.max_errors = 0;
-    options.allocator = &TreeMemory::Allocate;
-    options.deallocator = &TreeMemory::Deallocate;
-    options.userdata = &tree->memory;
-    tree->output = gumbo_parse_with_options(&options, text.data(), text.size());
-    if (tree->output == nullptr)
-        throw Error("the page could not be parsed");
-    ThrowIfStopped();
-    HtmlWalk walk(text, tree->output->document, unmarked);
-    const std::vector<std::uint32_t> points = Points(dictionary, walk, text.size(), settings, jobs);
-    tree.reset();
-    return html::WithInsertions(page, encoding, points, html::SoftHyphenBytes(encoding, form, xml));
-}
-
 }  // namespace
 
 std::string HyphenateHtml(const Dictionary& dictionary, std::string_view page, SoftHyphenForm form,
                           const HyphenationSettings& settings, int jobs, TextReading* reading) {
-    return Hyphenate(dictionary, page, form, settings, jobs, reading, false, true);
+    return html::HyphenatePage(dictionary, page, html::kPagePiece, form, settings, jobs, reading);
 }
 
 std::string HyphenateXhtmlPage(const Dictionary& dictionary, std::string_view page,
                                bool unmarkedIsRussian, SoftHyphenForm form,
                                const HyphenationSettings& settings, int jobs) {
-    return Hyphenate(dictionary, page, form, settings, jobs, nullptr, true, unmarkedIsRussian);
+    return html::HyphenatePage(dictionary, page, html::kPagePiece, form, settings, jobs, nullptr,
+                               true, unmarkedIsRussian);
 }
+
+namespace html {
+
+// `asXml`: a page of a book, read as XML whatever its start; `unmarked`: whether its text that
+// no lang speaks for is hyphenated.
+std::string HyphenatePage(const Dictionary& dictionary, std::string_view page,
+                          std::size_t pieceSize, SoftHyphenForm form,
+                          const HyphenationSettings& settings, int jobs, TextReading* reading,
+                          bool asXml, bool unmarked) {
+    if (page.size() >= std::numeric_limits<std::uint32_t>::max() / 4)
+        throw Error("the page is too large to hyphenate in place (at most 1 GB)");
+    const PageEncoding encoding = EncodingOf(page);
+    if (reading != nullptr)
+        *reading = {encoding.encoding, encoding.invalid};
+    std::string converted, masked;
+    std::string_view text =
+        ParserText(page.substr(encoding.bomLength), encoding.encoding, converted);
+    const bool xml = asXml || AsciiStartsWithNoCase(text, "<?xml");
+    if (asXml)
+        text = AsXml(text, masked);
+
+    std::vector<std::uint32_t> points;
+    {
+        PagePieces pieces(text, pieceSize, unmarked);
+        points = Points(dictionary, pieces, settings, jobs);
+    }
+    std::string().swap(converted);
+    std::string().swap(masked);
+    return WithInsertions(page, encoding, points, SoftHyphenBytes(encoding, form, xml));
+}
+
+}  // namespace html
 
 }  // namespace softhyph

@@ -40,7 +40,9 @@
 //
 // The pieces: the page's encoding (PageEncoding.h), the source lined up with the parsed text
 // (SourceLineUp.h), what each element does to the words (HtmlElements.h), the walk of the tree
-// (HtmlWalk.h) and the tree's memory (TreeMemory.h).
+// (HtmlWalk.h), the page parsed a piece of some 4 MB at a time where its markup allows it, so
+// that one piece's tree is held and not the whole page's, with the same output (PagePieces.h),
+// and the tree's memory (TreeMemory.h).
 
 #include <string>
 #include <string_view>

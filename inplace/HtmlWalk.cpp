@@ -4,18 +4,25 @@
 
 namespace softhyph::html {
 
-HtmlWalk::HtmlWalk(std::string_view text, const GumboNode* root, bool unmarked) : text_(text) {
-    stack_.push_back({root, 0, unmarked});
+HtmlWalk::HtmlWalk(std::string_view text, const GumboNode* root, std::int64_t shift,
+                   const GumboNode* end, bool hyphenate)
+    : text_(text), shift_(shift), end_(end) {
+    stack_.push_back({root, 0, hyphenate});
 }
 
 bool HtmlWalk::NextPiece(Flow& flow, std::size_t atLeast) {
     flow.CutTo(0);
+    Fill(flow, atLeast);
+    return !flow.bytes.empty();
+}
+
+bool HtmlWalk::Fill(Flow& flow, std::size_t atLeast) {
     flow_ = &flow;
     while (!stack_.empty() && (flow.bytes.size() < atLeast || flow.bytes.back() != '\n'))
         Step();
     if (stack_.empty())
         EndFlow();
-    return !flow.bytes.empty();
+    return stack_.empty();
 }
 
 void HtmlWalk::Step() {
@@ -30,6 +37,11 @@ void HtmlWalk::Step() {
         return;
     }
     const auto* child = static_cast<const GumboNode*>(children->data[frame.nextChild++]);
+    if (child == end_) {
+        // The rest of the page is the next piece's.
+        stack_.clear();
+        return;
+    }
     const bool hyphenate = frame.hyphenate;
     switch (child->type) {
         case GUMBO_NODE_ELEMENT:
@@ -64,7 +76,8 @@ void HtmlWalk::Step() {
 void HtmlWalk::AddText(const GumboText& text) {
     const std::string_view raw(text.original_text.data, text.original_text.length);
     if (raw.data() < text_.data() || raw.data() + raw.size() > text_.data() + text_.size() ||
-        !LineUp(raw, static_cast<std::size_t>(raw.data() - text_.data()), text.text, *flow_)) {
+        !LineUp(raw, static_cast<std::size_t>(raw.data() - text_.data() + shift_), text.text,
+                *flow_)) {
         // A node that cannot be placed in the source keeps its words, with no soft hyphen in
         // them, so that the words around it are those a browser shows.
         AddUnplaced(text.text, *flow_);

@@ -12,11 +12,18 @@
 //   <p lang=ru>Ком<b>пью</b>тер</p><p>и</p>   -> pieces "Компьютер\nи\n" (when `atLeast` allows)
 //   an empty page, or one without text         -> no piece: NextPiece is false at once
 //
-// `text` (the parser's text) and the tree must outlive the walk.
+// A tree may be one piece of the page, parsed on its own (PagePieces.h): its text is then a
+// buffer whose place `shift` bytes on is the place in the page's parser text that the soft hyphens
+// are given by, the walk ends before the node `end` (a child of the body, where the next piece
+// starts), and `hyphenate` says whether the text at the root is hyphenated, as the page's own
+// root elements say it.
+//
+// `text` (the parser's text, or the piece's buffer) and the tree must outlive the walk.
 
 #include <gumbo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,13 +33,16 @@ namespace softhyph::html {
 
 class HtmlWalk {
   public:
-    // `unmarked`: whether text that no element's lang (or translate) speaks for is hyphenated.
-    HtmlWalk(std::string_view text, const GumboNode* root, bool unmarked = true);
+    // `hyphenate`: whether text that no element's lang (or translate) speaks for is hyphenated.
+    explicit HtmlWalk(std::string_view text, const GumboNode* root, std::int64_t shift = 0,
+                      const GumboNode* end = nullptr, bool hyphenate = true);
 
     // Fills `flow` (cleared first) with the next piece of the words: the walk goes on until the
     // piece holds at least `atLeast` characters and ends a line, or the page ends. False, with
     // `flow` empty, once the page has ended.
     bool NextPiece(Flow& flow, std::size_t atLeast);
+    // As NextPiece, but adds to what `flow` holds; true once the walk has ended.
+    bool Fill(Flow& flow, std::size_t atLeast);
 
   private:
     struct Frame {
@@ -48,6 +58,8 @@ class HtmlWalk {
     void EndFlow();
 
     std::string_view text_;
+    std::int64_t shift_;
+    const GumboNode* end_;
     std::vector<Frame> stack_;
     Flow* flow_ = nullptr;  // the piece being filled
 };

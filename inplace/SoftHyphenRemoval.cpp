@@ -1,6 +1,9 @@
 #include "inplace/SoftHyphenRemoval.h"
 
 #include <cstdint>
+#include <optional>
+
+#include "inplace/XmlUtf16.h"
 
 namespace softhyph {
 
@@ -78,9 +81,7 @@ std::string_view NameOf(std::string_view tag, std::size_t from) {
     return tag.substr(from, k - from);
 }
 
-}  // namespace
-
-std::string RemoveSoftHyphensFromXmlPart(std::string_view xml, XmlDialect dialect) {
+std::string RemoveSoftHyphensFromUtf8Part(std::string_view xml, XmlDialect dialect) {
     std::string out;
     out.reserve(xml.size());
     std::size_t copied = 0;
@@ -161,6 +162,15 @@ std::string RemoveSoftHyphensFromXmlPart(std::string_view xml, XmlDialect dialec
     }
     copyTo(xml.size());
     return out;
+}
+
+}  // namespace
+
+std::string RemoveSoftHyphensFromXmlPart(std::string_view xml, XmlDialect dialect) {
+    if (const std::optional<xml::Utf16Order> order = xml::Utf16OrderOf(xml))
+        return xml::ToUtf16(RemoveSoftHyphensFromUtf8Part(xml::ToUtf8(xml, *order), dialect),
+                            *order);
+    return RemoveSoftHyphensFromUtf8Part(xml, dialect);
 }
 
 OfficeKind RemoveSoftHyphensFromOfficeDocument(const std::string& input, const std::string& output,

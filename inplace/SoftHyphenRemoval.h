@@ -16,6 +16,7 @@
 //   -> <w:t xml:space="preserve">компью</w:t>
 //   <w:t>сло</w:t><w:softHyphen/></w:r>  -> <w:t>сло</w:t></w:r>
 //
+// A part in UTF-16 is read as UTF-8 and written back in UTF-16, in its own byte order (XmlUtf16.h).
 // A part with none comes out as itself; the refusals are HyphenateOfficeDocument's.
 
 #include <string>

@@ -8,13 +8,16 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "base/Ascii.h"
 #include "base/Error.h"
 #include "base/TextCodec.h"
 #include "inplace/WordBreaks.h"
+#include "inplace/XmlUtf16.h"
 
 namespace softhyph {
 
@@ -166,30 +169,44 @@ class XmlPartStream::Hyphenator {
                 return;
             Start();
         }
-        Parse(piece, false);
-        Emit(out, false);
+        Take(piece, false);
+        Give(out, false);
     }
 
     void Finish(std::string& out) {
         if (parser_ == nullptr)
             Start();
-        Parse({}, true);
-        if (!encoding_.empty() && encoding_ != "UTF-8" && encoding_ != "utf-8")
-            throw Error("its XML is in the encoding " + encoding_ + ", not UTF-8");
+        if (fromUtf16_)
+            fromUtf16_->Finish();
+        Take({}, true);
+        if (!DeclarationFits())
+            throw Error("its XML is in the encoding " + encoding_ + ", not " +
+                        (fromUtf16_ ? "UTF-16" : "UTF-8"));
         EndFlow();
-        Emit(out, true);
+        Give(out, true);
     }
 
     std::uint64_t SoftHyphens() const { return softHyphens_; }
 
   private:
+    // The encoding the declaration names, if any, is the one the part was read in.
+    bool DeclarationFits() const {
+        if (encoding_.empty())
+            return true;
+        if (!fromUtf16_)
+            return encoding_ == "UTF-8" || encoding_ == "utf-8";
+        const std::string name = AsciiLowered(encoding_);
+        return name == "utf-16" || name == "utf-16le" || name == "utf-16be";
+    }
+
     void Start() {
-        // Told by its byte-order mark, or by the NUL beside the "<" that opens it.
-        const std::string_view xml = lead_;
-        if (xml.starts_with("\xFF\xFE") || xml.starts_with("\xFE\xFF") ||
-            xml.starts_with(std::string_view("<\0", 2)) ||
-            xml.starts_with(std::string_view("\0<", 2)))
-            throw Error("it is UTF-16 XML, which is not supported");
+        // UTF-16, told by its byte-order mark or by the NUL beside the "<" that opens it, is read
+        // as UTF-8 and its output written back in UTF-16 (XmlUtf16.h): the offsets and the
+        // window below are then the UTF-8 reading's.
+        if (const std::optional<xml::Utf16Order> order = xml::Utf16OrderOf(lead_)) {
+            fromUtf16_.emplace(*order);
+            toUtf16_.emplace(*order);
+        }
         // Read as UTF-8 whatever the declaration says; a declaration of another encoding is
         // refused once the part is known to be well-formed.
         parser_ = XML_ParserCreate("UTF-8");
@@ -205,7 +222,32 @@ class XmlPartStream::Hyphenator {
         // With a default handler, a reference to an entity of the document's own is not expanded
         // (its text is read from the source, as any text is, and not as the entity's).
         XML_SetDefaultHandler(parser_, &Hyphenator::OnOther);
-        Parse(lead_, false);
+        Take(lead_, false);
+    }
+
+    // The part's next bytes, read as UTF-8.
+    void Take(std::string_view piece, bool final) {
+        if (!fromUtf16_)
+            return Parse(piece, final);
+        utf8_.clear();
+        try {
+            fromUtf16_->Append(piece, utf8_);
+        } catch (const Error&) {
+            // What comes before the broken character is read first, so that a fault of the XML
+            // there is told as the part would tell it however it is cut.
+            Parse(utf8_, false);
+            throw;
+        }
+        Parse(utf8_, final);
+    }
+
+    // The output settled so far, in the part's encoding.
+    void Give(std::string& out, bool final) {
+        if (!toUtf16_)
+            return Emit(out, final);
+        utf8Out_.clear();
+        Emit(utf8Out_, final);
+        toUtf16_->Append(utf8Out_, out);
     }
 
     void Parse(std::string_view piece, bool final) {
@@ -227,9 +269,22 @@ class XmlPartStream::Hyphenator {
     [[noreturn]] void Failed() const {
         if (failure_)
             std::rethrow_exception(failure_);
-        throw Error(std::string("it is not well-formed XML (") +
-                    XML_ErrorString(XML_GetErrorCode(parser_)) + " at byte " +
-                    std::to_string(XML_GetCurrentByteIndex(parser_)) + ")");
+        XML_Error code = XML_GetErrorCode(parser_);
+        auto at = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_));
+        if (rootEnded_ && depth_ == 0 &&
+            (code == XML_ERROR_JUNK_AFTER_DOC_ELEMENT || code == XML_ERROR_INVALID_TOKEN ||
+             code == XML_ERROR_PARTIAL_CHAR)) {
+            // After the root element, expat tells text by where the pieces it was given end:
+            // junk, an invalid token or a partial character further on. It is the junk, where
+            // the text starts, however the part is cut.
+            code = XML_ERROR_JUNK_AFTER_DOC_ELEMENT;
+            const std::string_view after = Bytes(eventEnd_);
+            at = eventEnd_ + std::min(after.size(), after.find_first_not_of(" \t\r\n"));
+        }
+        if (fromUtf16_ && at >= windowStart_)
+            at = utf16AtWindow_ + xml::Utf16Length(Bytes(windowStart_, at - windowStart_));
+        throw Error(std::string("it is not well-formed XML (") + XML_ErrorString(code) +
+                    " at byte " + std::to_string(at) + ")");
     }
 
     // The handlers: a failure inside one stops the parser and is thrown from Parse.
@@ -282,7 +337,10 @@ class XmlPartStream::Hyphenator {
     std::uint64_t Here() const {
         return static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_));
     }
-    void Seen() { seen_ = Here(); }
+    void Seen() {
+        seen_ = Here();
+        eventEnd_ = seen_ + static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser_));
+    }
     void Markup() {
         Seen();
         inText_ = false;
@@ -320,6 +378,7 @@ class XmlPartStream::Hyphenator {
 
     void Enter(const XML_Char* qualified, const XML_Char** attributes) {
         Markup();
+        ++depth_;
         if (skipped_ > 0) {
             ++skipped_;
             return;
@@ -361,6 +420,7 @@ class XmlPartStream::Hyphenator {
 
     void Leave() {
         Markup();
+        rootEnded_ = --depth_ == 0;
         if (skipped_ > 0) {
             --skipped_;
             return;
@@ -561,6 +621,8 @@ class XmlPartStream::Hyphenator {
             elements_.pop_front();
             ++elementsBefore_;
         }
+        if (fromUtf16_)
+            utf16AtWindow_ += xml::Utf16Length(Bytes(windowStart_, copied_ - windowStart_));
         windowSkip_ += static_cast<std::size_t>(copied_ - windowStart_);
         windowStart_ = copied_;
         if (windowSkip_ > window_.size() / 2) {
@@ -573,13 +635,20 @@ class XmlPartStream::Hyphenator {
     XmlDialect dialect_;
     XML_Parser parser_ = nullptr;
     std::exception_ptr failure_;
-    std::string lead_;      // the first two bytes, to tell UTF-16
-    std::string encoding_;  // the declaration's
+    std::string lead_;  // the first two bytes, to tell UTF-16
+    std::optional<xml::Utf16ToUtf8> fromUtf16_;
+    std::optional<xml::Utf8ToUtf16> toUtf16_;
+    std::string utf8_, utf8Out_;       // a UTF-16 part's piece, and its output, as UTF-8
+    std::uint64_t utf16AtWindow_ = 0;  // where windowStart_ lies in a UTF-16 part
+    std::string encoding_;             // the declaration's
     std::string prefix_;
     bool prefixFound_ = false;
     bool rootSeen_ = false;
     std::vector<Kind> stack_;
     int skipped_ = 0;  // the depth inside an element whose content is not read
+    int depth_ = 0;    // of elements open
+    bool rootEnded_ = false;
+    std::uint64_t eventEnd_ = 0;  // where the last thing expat told ends
     bool inText_ = false;
     bool inCdata_ = false;
     std::uint64_t seen_ = 0;  // where the last thing expat told starts

@@ -23,9 +23,11 @@
 // hyphen is the character U+00AD.
 //
 // Words are looked up as the hyphenation pass does it (WordBreaks.h). The part must be
-// well-formed UTF-8 XML; otherwise an Error says why (the caller names the part): "it is UTF-16
-// XML, which is not supported" for a part in UTF-16 (a byte-order mark, or a NUL beside its
-// opening "<"), rather than a parser's complaint about its bytes. Prefixes are
+// well-formed XML in UTF-8 or UTF-16; otherwise an Error says why (the caller names the part). A
+// part in UTF-16 (told by a byte-order mark, or by a NUL beside its opening "<"; declaring
+// UTF-16 or nothing) is read as UTF-8 and written back in UTF-16 in its own byte order, mark and
+// all (XmlUtf16.h), every byte of it kept but for the soft hyphens; a place in a message is a
+// byte of the part itself. Prefixes are
 // read from the namespace declarations of the root element, so a part that binds the
 // WordprocessingML or OpenDocument text namespace to another prefix is read correctly.
 //

@@ -1247,10 +1247,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "", 1,
                     kPrefix + "LibreOffice failed to convert \"{}/report.docx\" (exit status 3).\n",
                     "", {}, "exit 3"},
-        HostileCase{"AUtf16PartInADocx",
+        // A UTF-16 part is hyphenated in UTF-16; one with a broken character is refused.
+        HostileCase{"ABrokenUtf16PartInADocx",
                     [](const HostileFiles& f) {
                         std::string part = "\xFF\xFE";
-                        for (const char c : std::string_view("<w:document/>"))
+                        for (const char c : std::string_view("<w:document>"))
+                            part += c, part += '\0';
+                        part += std::string("\x00\xD8", 2);  // a high surrogate, no low one
+                        for (const char c : std::string_view("</w:document>"))
                             part += c, part += '\0';
                         return std::vector<std::string>{
                             f.Put("utf16.docx",
@@ -1261,7 +1265,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", 1,
                     kPrefix + "{}/utf16.docx: the part word/document.xml cannot be hyphenated: it "
-                              "is UTF-16 XML, which is not supported\n",
+                              "is not well-formed UTF-16 (an unpaired surrogate at byte 26)\n",
                     ""},
         HostileCase{"ADocUnderAnotherName",
                     [](const HostileFiles& f) {

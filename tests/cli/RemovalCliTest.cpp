@@ -63,6 +63,35 @@ void WriteDocx(const fs::path& path) {
                 "<cp:coreProperties><dc:title>программа</dc:title></cp:coreProperties>"}});
 }
 
+// `utf8` in UTF-16 (all of it below U+10000), after its byte-order mark.
+std::string Utf16(std::string_view utf8, bool bigEndian) {
+    std::string out;
+    const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    unit(0xFEFF);
+    for (std::size_t i = 0; i < utf8.size();)
+        unit(softhyph::DecodeUtf8At(utf8, i));
+    return out;
+}
+
+// The same document, its main part in UTF-16 of either byte order.
+std::function<void(const fs::path&)> WriteUtf16Docx(bool bigEndian) {
+    return [bigEndian](const fs::path& path) {
+        std::string main = kWordMain;
+        main.replace(main.find("UTF-8"), 5, "UTF-16");
+        support::WriteZip(
+            path,
+            {{"[Content_Types].xml",
+              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+             {"word/document.xml", Utf16(main, bigEndian)}});
+    };
+}
+
 void WriteOdt(const fs::path& path) {
     support::WriteZip(
         path, {{"mimetype", "application/vnd.oasis.opendocument.text", true},
@@ -144,6 +173,8 @@ const std::vector<Document>& Documents() {
         {"FictionBook, Windows-1251", "book-1251.fb2", Bytes(FictionBookIn1251()), {}},
         {"FictionBook archive", "book.fb2.zip", WriteFictionBookArchive, {}},
         {".docx", "report.docx", WriteDocx, {}},
+        {".docx, UTF-16LE", "report.docx", WriteUtf16Docx(false), {}},
+        {".docx, UTF-16BE", "report.docx", WriteUtf16Docx(true), {}},
         {".odt", "report.odt", WriteOdt, {}},
         {"EPUB", "book.epub", WriteEpub, {}},
         {"EPUB, the character", "novel.epub", WriteEpub, {"--shy", "char"}},

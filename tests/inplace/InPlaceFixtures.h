@@ -1,11 +1,12 @@
 #pragma once
 
-// What the tests of documents hyphenated in place share: a small word list, and the taking out
-// of what an engine put in.
+// What the tests of documents hyphenated in place share: a small word list, the taking out of
+// what an engine put in, and a part written in UTF-16.
 
 #include <string>
 #include <string_view>
 
+#include "base/TextCodec.h"
 #include "dictionary/Dictionary.h"
 #include "tests/support/VisibleText.h"
 
@@ -45,6 +46,28 @@ inline std::string Marked(std::string_view visible, std::string_view mark) {
             ++i;
         } else {
             out += visible[i];
+        }
+    }
+    return out;
+}
+
+// `utf8` in UTF-16, big-endian or little-endian, after a byte-order mark when asked.
+inline std::string Utf16(std::string_view utf8, bool bigEndian, bool mark = true) {
+    std::string out;
+    const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    if (mark)
+        unit(0xFEFF);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = DecodeUtf8At(utf8, i);
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
         }
     }
     return out;

@@ -18,6 +18,8 @@
 #include "base/Error.h"
 #include "dictionary/Dictionary.h"
 #include "inplace/OfficeInPlace.h"
+#include "inplace/SoftHyphenRemoval.h"
+#include "tests/inplace/InPlaceFixtures.h"
 #include "tests/inplace/ZipFixtures.h"
 #include "tests/support/OfficeDocuments.h"
 #include "tests/support/TempFolder.h"
@@ -139,6 +141,51 @@ TEST(OfficeInPlace, AStreamedPartIsThePartHyphenatedWhole) {
         EXPECT_EQ(ReadZipEntry(streamed, entry.name), ReadZipEntry(whole, entry.name))
             << entry.name;
     EXPECT_THAT(ReadZipEntry(streamed, "word/document.xml"), HasSubstr(Shy()));
+}
+
+// A .docx whose parts are UTF-16, of either byte order, each with its mark (as Word may write
+// them): hyphenated in UTF-16, whole and streamed, and given back as it was once its soft
+// hyphens are taken out again.
+TEST(OfficeInPlace, AUtf16PartIsHyphenatedInUtf16) {
+    const auto declaringUtf16 = [](std::string xml) {
+        xml.replace(xml.find("encoding=\"UTF-8\""), 16, "encoding=\"UTF-16\"");
+        return xml;
+    };
+    const std::string body = "<w:body><w:p><w:r><w:t>компьютер слово</w:t></w:r></w:p></w:body>";
+    const std::string hyphenated = "<w:body><w:p><w:r><w:t>ком</w:t>" + Shy() + "<w:t>пью</w:t>" +
+                                   Shy() + "<w:t>тер сло</w:t>" + Shy() +
+                                   "<w:t>во</w:t></w:r></w:p></w:body>";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        TempFolder folder;
+        const auto input = folder.Path() / "report.docx";
+        std::vector<ZipEntry> entries = WordDocument();
+        entries[2].bytes =
+            support::Utf16(declaringUtf16(WordPart("document", body.c_str())), bigEndian);
+        entries[3].bytes = support::Utf16(
+            declaringUtf16(WordPart("hdr", "<w:p><w:r><w:t>слово</w:t></w:r></w:p>")), bigEndian);
+        WriteZip(input, entries);
+        OfficeLimits streaming;
+        streaming.wholePart = 0;
+        for (const OfficeLimits& limits : {OfficeLimits{}, streaming}) {
+            SCOPED_TRACE(limits.wholePart);
+            const auto output = folder.Path() / "hyphenated.docx";
+            const auto back = folder.Path() / "back.docx";
+            HyphenateOfficeDocument(Words(), input, output, limits);
+            EXPECT_EQ(ReadZipEntry(output, "word/document.xml"),
+                      support::Utf16(declaringUtf16(WordPart("document", hyphenated.c_str())),
+                                     bigEndian));
+            EXPECT_EQ(
+                ReadZipEntry(output, "word/header1.xml"),
+                support::Utf16(declaringUtf16(WordPart("hdr", ("<w:p><w:r><w:t>сло</w:t>" + Shy() +
+                                                               "<w:t>во</w:t></w:r></w:p>")
+                                                                  .c_str())),
+                               bigEndian));
+            RemoveSoftHyphensFromOfficeDocument(output, back, limits);
+            for (const ZipEntry& entry : entries)
+                EXPECT_EQ(ReadZipEntry(back, entry.name), entry.bytes) << entry.name;
+        }
+    }
 }
 
 TEST(OfficeInPlace, AnOpenDocumentTextChangesOnlyInTheWordsOfItsTextParts) {

@@ -26,6 +26,7 @@
 #include "formats/TextFile.h"
 #include "inplace/HtmlInPlace.h"
 #include "inplace/OfficeInPlace.h"
+#include "inplace/PagePieces.h"
 #include "intake/office/Process.h"
 #include "pass/HyphenationPass.h"
 #include "tests/inplace/InPlaceFixtures.h"
@@ -133,6 +134,36 @@ TEST(RealDocuments, AHtmlPageIsTheSameAtEveryNumberOfJobs) {
     for (const int jobs : {2, 3, 4, 8, 0})
         EXPECT_TRUE(HyphenateHtml(BuiltIn(), page, SoftHyphenForm::Entity, nullptr, jobs) == one)
             << jobs << " jobs";
+}
+
+// Parsed in pieces of any size, each page comes out as parsed whole; so does a page of the
+// bodies of all of them one after another (as bench/inplace-memory makes its page), which is cut
+// between them, XHTML's empty anchors (<a id="…"/>, open to the end of their heading) and all.
+TEST(RealDocuments, AHtmlPageIsTheSameParsedInPieces) {
+    if (Pages().empty())
+        GTEST_SKIP() << "debian-faq-ru and maint-guide-ru are not installed";
+    constexpr std::size_t kWhole = std::size_t{1} << 40;
+    std::string bodies = "<!DOCTYPE html>\n<html lang=\"ru\"><meta charset=\"utf-8\"><body>\n";
+    for (const fs::path& path : Pages()) {
+        const std::string input = support::ReadFile(path);
+        const std::string whole = html::HyphenatePage(BuiltIn(), input, kWhole);
+        for (const std::size_t size : {700, 3000, 10000, 40000})
+            EXPECT_TRUE(html::HyphenatePage(BuiltIn(), input, size) == whole)
+                << path << " in pieces of " << size;
+        const std::size_t body = input.find("<body");
+        const std::size_t start = input.find('>', body);
+        const std::size_t end = input.rfind("</body>");
+        if (body != std::string::npos && end != std::string::npos && end > start)
+            bodies.append(input, start + 1, end - start - 1);
+    }
+    bodies += "</body></html>\n";
+    const std::string whole = html::HyphenatePage(BuiltIn(), bodies, kWhole);
+    for (const std::size_t size : {1 << 14, 1 << 16, 1 << 18, 1 << 20})
+        EXPECT_TRUE(html::HyphenatePage(BuiltIn(), bodies, size) == whole) << "pieces of " << size;
+    html::PagePieces pieces(bodies, 1 << 16);
+    while (pieces.NextTree()) {
+    }
+    EXPECT_GT(pieces.Cuts(), bodies.size() >> 17);
 }
 
 // A paragraph per line of real prose, hyphenated in place and by the pass over the same lines

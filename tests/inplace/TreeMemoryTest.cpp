@@ -33,7 +33,8 @@ bool Intact(const Block& block) {
 TEST(TreeMemory, GivesAlignedBlocksThatDoNotOverlap) {
     TreeMemory memory;
     std::vector<Block> blocks;
-    const std::size_t sizes[] = {0, 1, 7, 8, 15, 16, 17, 40, 511, 512, 513, 4096, 100000};
+    const std::size_t sizes[] = {0,   1,   7,   8,    15,   16,    17,    40,
+                                 511, 512, 513, 1024, 4096, 65536, 65537, 100000};
     for (int round = 0; round < 300; ++round)  // past the first 1 MB chunk
         for (const std::size_t size : sizes)
             blocks.push_back(
@@ -58,7 +59,11 @@ TEST(TreeMemory, AFreedBlockServesTheNextOfItsSizeClass) {
         {"none asked for the smallest class", 1, 0, true},
         {"the next class", 40, 49, false},
         {"the class below", 40, 32, false},
-        {"a large block is malloc's", 4096, 4096, false},
+        {"a block of 4 KiB serves one of its power of two", 4096, 2049, true},
+        {"not one of the next power", 4096, 4097, false},
+        {"nor one of the power below", 4096, 2048, false},
+        {"the largest power of a chunk", 65536, 40000, true},
+        {"a large block is mapped alone", 100000, 100000, false},
     };
     for (const Case& c : cases) {
         TreeMemory memory;
@@ -67,8 +72,8 @@ TEST(TreeMemory, AFreedBlockServesTheNextOfItsSizeClass) {
         TreeMemory::Deallocate(&memory, freed);
         void* again = TreeMemory::Allocate(&memory, c.asked);
         EXPECT_NE(again, kept) << c.name;
-        // malloc may well hand a large block's memory out again; a chunk never does that.
-        if (c.reused || c.freed <= 512) {
+        // The system may well map a large block's memory out again; a chunk never does that.
+        if (c.reused || c.freed <= 65536) {
             EXPECT_EQ(again == freed, c.reused) << c.name;
         }
     }
@@ -89,6 +94,20 @@ TEST(TreeMemory, LargeBlocksGoInAnyOrderAndTheRestWithTheMemory) {
     EXPECT_TRUE(Intact(large[1]));
     EXPECT_TRUE(Intact(large[3]));
     EXPECT_TRUE(Intact(small));
+}
+
+// A tree's chunks go back to its pool, and the next tree takes them first: its first block is
+// the first tree's.
+TEST(TreeMemory, APoolHandsTheChunksOfOneTreeToTheNext) {
+    ChunkPool pool;
+    void* first = nullptr;
+    {
+        TreeMemory memory(&pool);
+        first = Take(memory, 40, 0x5A).bytes;
+        Take(memory, 100000, 0x11);  // mapped alone, and unmapped with the tree
+    }
+    TreeMemory next(&pool);
+    EXPECT_EQ(TreeMemory::Allocate(&next, 33), first);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 namespace softhyph {
 namespace {
 
+using support::Utf16;
+
 const Dictionary& Words() {
     return support::InPlaceWords();
 }
@@ -188,15 +190,75 @@ TEST(XmlInPlace, AStreamCountsItsSoftHyphens) {
     EXPECT_EQ(out, Odf("<text:p>сло·во ком·пью·тер</text:p>"));
 }
 
-TEST(XmlInPlace, SaysThatAUtf16PartIsNotSupported) {
+// Every part of the tables above, in UTF-16 of either order, with its mark or without, comes
+// out as its UTF-8 output does, in the same UTF-16: every byte kept but for the soft hyphens,
+// however the part is cut.
+TEST(XmlInPlace, ReadsAUtf16PartAndWritesItBackInItsOwnByteOrder) {
+    std::vector<std::pair<std::string, XmlDialect>> parts;
+    for (const PartCase& c : kWordCases)
+        parts.emplace_back(Word(c.body), XmlDialect::Wordprocessing);
+    for (const PartCase& c : kOdfCases)
+        parts.emplace_back(Odf(c.body), XmlDialect::OpenDocument);
+    parts.emplace_back(Odf("<text:p>\U0001F600компьютер&#x1F600;</text:p>"),
+                       XmlDialect::OpenDocument);
+    const auto declaringUtf16 = [](std::string xml) {
+        if (const std::size_t at = xml.find("encoding=\"UTF-8\""); at != std::string::npos)
+            xml.replace(at, 16, "encoding=\"UTF-16\"");
+        return xml;
+    };
+    for (const auto& [part, dialect] : parts) {
+        const std::string output = HyphenateXmlPart(Words(), part, dialect);
+        for (const bool bigEndian : {false, true}) {
+            for (const bool mark : {true, false}) {
+                const std::string input = Utf16(declaringUtf16(part), bigEndian, mark);
+                const std::string expected = Utf16(declaringUtf16(output), bigEndian, mark);
+                EXPECT_EQ(HyphenateXmlPart(Words(), input, dialect), expected) << part;
+                for (const std::size_t piece : {1, 2, 3, 5, 13})
+                    EXPECT_EQ(Streamed(input, dialect, piece), expected)
+                        << piece << "-byte pieces of " << part;
+            }
+        }
+    }
+}
+
+// What is no UTF-16, and UTF-16 that is no well-formed XML, is refused with the place in the
+// part's own bytes (for a mismatched tag, expat's place is the end tag's name: the "b" of
+// "</b>", after the mark, "<a>" and "к").
+TEST(XmlInPlace, RefusesAUtf16PartThatIsNotWellFormed) {
     using namespace std::string_literals;
-    for (const std::string& part :
-         {"\xFF\xFE<\0a\0/\0>\0"s, "\xFE\xFF\0<\0a\0/\0>"s, "<\0a\0/\0>\0"s, "\0<\0a\0/\0>"s}) {
-        try {
-            HyphenateXmlPart(Words(), part, XmlDialect::Wordprocessing);
-            ADD_FAILURE() << "no Error";
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), "it is UTF-16 XML, which is not supported");
+    const struct {
+        const char* name;
+        std::string part;
+        const char* message;
+    } rows[] = {
+        {"an unpaired high surrogate",
+         Utf16("<a>", false) + "\x00\xD8"s + Utf16("</a>", false, false),
+         "it is not well-formed UTF-16 (an unpaired surrogate at byte 8)"},
+        {"an unpaired low surrogate", Utf16("<a>", true) + "\xDC\x00"s + Utf16("</a>", true, false),
+         "it is not well-formed UTF-16 (an unpaired surrogate at byte 8)"},
+        {"a high surrogate at the end", Utf16("<a/>", false) + "\x00\xD8"s,
+         "it is not well-formed UTF-16 (an unpaired surrogate at byte 10)"},
+        // Told as the part's first fault, however the part is cut.
+        {"a fault of the XML before a broken character",
+         Utf16("<a><<b/>", false) + "\x00\xD8"s + Utf16("</a>", false, false),
+         "it is not well-formed XML (not well-formed (invalid token) at byte 10)"},
+        {"an odd number of bytes", Utf16("<a/>", true) + "x",
+         "it is not well-formed UTF-16 (an odd number of bytes)"},
+        {"a mismatched tag", Utf16("<a>к</b>", false),
+         "it is not well-formed XML (mismatched tag at byte 14)"},
+        {"a mismatched tag without a mark", Utf16("<a>к</b>", true, false),
+         "it is not well-formed XML (mismatched tag at byte 12)"},
+        {"a declaration of UTF-8", Utf16("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", true),
+         "its XML is in the encoding UTF-8, not UTF-16"},
+    };
+    for (const auto& row : rows) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, row.part.size()}) {
+            try {
+                Streamed(row.part, XmlDialect::Wordprocessing, piece);
+                ADD_FAILURE() << row.name << ": no Error";
+            } catch (const Error& e) {
+                EXPECT_STREQ(e.what(), row.message) << row.name << ", in pieces of " << piece;
+            }
         }
     }
 }
@@ -215,9 +277,14 @@ TEST(XmlInPlace, AStreamRefusesWhatThePartIsRefusedFor) {
         "<w:document><w:p>",
         "",
         "<",
-        "\xFF\xFE<\0a\0/\0>\0"s,
+        "\xFF\xFE<\0a\0>\0"s,
+        "\xFE\xFF\0<\0a\0/\0>\xD8\x00"s,
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><b></a>",
+        // Text after the root element, and past it an invalid or a cut character: expat tells
+        // one or the other by where its pieces end; the junk is told first either way.
+        "<a>слово</a>\n\nслово\xD0",
+        "<p><p>а</p>б</p>в<\x7F>г",
         Word("<w:p><w:r><w:t>слово</w:r></w:p>"),
     };
     for (const std::string& part : refused) {
