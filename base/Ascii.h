@@ -22,6 +22,18 @@ constexpr bool IsAsciiAlnum(char c) {
     return IsAsciiLetter(c) || (c >= '0' && c <= '9');
 }
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte: AsciiHexValue('b')
+// == 11.
+constexpr int AsciiHexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 constexpr char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -66,16 +66,6 @@ bool IsRussian(std::string_view language) {
            (language.size() == 2 || language[2] == '-' || language[2] == '_');
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The entry a URL relative to `base` (a folder of the archive, "" or ending in "/") names: its
 // fragment and query cut off, its %XX escapes decoded, "." and ".." resolved. Nothing for a
 // URL of another scheme ("http://…") and for one that leads out of the archive.
@@ -86,9 +76,10 @@ std::optional<std::string> EntryOf(std::string_view base, std::string_view url) 
         return std::nullopt;
     std::string path;
     for (std::size_t i = 0; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 &&
-            HexValue(url[i + 2]) >= 0) {
-            path.push_back(static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2])));
+        if (url[i] == '%' && i + 2 < url.size() && AsciiHexValue(url[i + 1]) >= 0 &&
+            AsciiHexValue(url[i + 2]) >= 0) {
+            path.push_back(
+                static_cast<char>(AsciiHexValue(url[i + 1]) * 16 + AsciiHexValue(url[i + 2])));
             i += 2;
         } else {
             path.push_back(url[i]);

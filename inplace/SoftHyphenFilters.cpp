@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/Ascii.h"
 #include "base/Error.h"
 #include "inplace/PageEncoding.h"
 
@@ -312,16 +313,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The destinations that hold no text of the document.
 bool HoldsNoText(std::string_view word) {
     static constexpr std::array<std::string_view, 15> kNoText = {
@@ -472,7 +463,7 @@ std::string RemoveSoftHyphensFromRtf(std::string_view rtf) {
             continue;
         }
         if (next == '\'' && i + 3 < rtf.size() && group.text && ansiSoftHyphen &&
-            HexValue(rtf[i + 2]) == 0xA && HexValue(rtf[i + 3]) == 0xD) {
+            AsciiHexValue(rtf[i + 2]) == 0xA && AsciiHexValue(rtf[i + 3]) == 0xD) {
             drop(i, i + 4);
             i += 4;
             continue;
