@@ -171,6 +171,41 @@ constexpr const char* kCoreTemplates[] = {
                       "%1 is encrypted; remove its password in the word processor first"),
     QT_TRANSLATE_NOOP("Messages", "%1 is not a .docx or .odt document (not a valid ZIP archive)"),
     QT_TRANSLATE_NOOP("Messages", "\"%1\" is not a .doc, .docx or .odt document"),
+    // E-books: EPUB books and FictionBooks hyphenated in place.
+    QT_TRANSLATE_NOOP("Messages", "%1 is not an EPUB book: its first entry is not the mimetype %2"),
+    QT_TRANSLATE_NOOP("Messages", "%1 is not a valid EPUB book: %2"),
+    QT_TRANSLATE_NOOP("Messages", "it has no META-INF/container.xml"),
+    QT_TRANSLATE_NOOP("Messages", "its META-INF/container.xml names no package document"),
+    QT_TRANSLATE_NOOP("Messages", "its package document %1 is missing"),
+    QT_TRANSLATE_NOOP("Messages", "its package document %1 is not well-formed XML"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "its package document names the page %1, which the book does not hold"),
+    QT_TRANSLATE_NOOP("Messages", "%1 is protected by DRM: its META-INF/encryption.xml is damaged"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "%1 is protected by DRM: META-INF/encryption.xml says that %2 is encrypted"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the book is in UTF-16, which is not supported; save it as UTF-8"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the book declares no encoding, which means UTF-8, but is not UTF-8 (byte "
+                      "%1); correct its XML declaration"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the book declares the encoding UTF-8 but is not UTF-8 (byte %1); correct "
+                      "its XML declaration"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the book declares the encoding %1 but begins with UTF-8's byte-order mark"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the book declares the encoding %1 but is in UTF-8; correct its XML "
+                      "declaration"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the book is in the encoding \"%1\"; books in UTF-8 and Windows-1251 are "
+                      "hyphenated"),
+    QT_TRANSLATE_NOOP("Messages", "the book is not well-formed XML (%1 at line %2, byte %3)"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the book is XML, but not a FictionBook: its root element is <%1>"),
+    QT_TRANSLATE_NOOP("Messages", "the book is too large to hyphenate in place (at most 1 GB)"),
+    QT_TRANSLATE_NOOP("Messages", "%1 is a ZIP archive with no FictionBook (.fb2) in it"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "%1 holds %2 FictionBooks (%3, %4…); an archive of one book is hyphenated"),
     // Last, as they match any message with a colon: a file named before what went wrong with it
     // (a word list's path before its refusal, a file of several before its failure).
     QT_TRANSLATE_NOOP("Messages", "\"%1\": %2"),

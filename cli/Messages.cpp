@@ -70,6 +70,20 @@ constexpr const char* kCliTemplates[] = {
                       "the soft hyphens of an office document are taken out into a file: name it "
                       "with --output, or use --in-place"),
     QT_TRANSLATE_NOOP("Messages", "--remove keeps the document's format: \"%1\" names another"),
+    // E-books.
+    QT_TRANSLATE_NOOP("Messages",
+                      "a FictionBook archive is written into a file: name it with --output, or "
+                      "use --in-place"),
+    QT_TRANSLATE_NOOP("Messages", "--to does not apply to an EPUB book: it comes out as one"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "an EPUB book is hyphenated into a file: name it with --output, or use "
+                      "--in-place"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "the soft hyphens of an EPUB book are taken out into a file: name it with "
+                      "--output, or use --in-place"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "%1: the book's language is \"%2\", not Russian; it is left as it was"),
+    QT_TRANSLATE_NOOP("Messages", "cannot read the copy of %1: %2"),
     QT_TRANSLATE_NOOP("Messages", "standard input"),
 };
 

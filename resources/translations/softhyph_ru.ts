@@ -664,6 +664,110 @@
         <source>&quot;%1&quot; is not a .doc, .docx or .odt document</source>
         <translation>«%1» — не документ .doc, .docx или .odt</translation>
     </message>
+    <message>
+        <source>%1 is not an EPUB book: its first entry is not the mimetype %2</source>
+        <translation>%1 — не книга EPUB: её первая запись — не mimetype %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid EPUB book: %2</source>
+        <translation>%1 — неправильная книга EPUB: %2</translation>
+    </message>
+    <message>
+        <source>it has no META-INF/container.xml</source>
+        <translation>в ней нет META-INF/container.xml</translation>
+    </message>
+    <message>
+        <source>its META-INF/container.xml names no package document</source>
+        <translation>её META-INF/container.xml не называет документа пакета</translation>
+    </message>
+    <message>
+        <source>its package document %1 is missing</source>
+        <translation>её документа пакета %1 нет</translation>
+    </message>
+    <message>
+        <source>its package document %1 is not well-formed XML</source>
+        <translation>её документ пакета %1 — неправильный XML</translation>
+    </message>
+    <message>
+        <source>its package document names the page %1, which the book does not hold</source>
+        <translation>её документ пакета называет страницу %1, которой в книге нет</translation>
+    </message>
+    <message>
+        <source>%1 is protected by DRM: its META-INF/encryption.xml is damaged</source>
+        <translation>%1 защищена DRM: её META-INF/encryption.xml повреждён</translation>
+    </message>
+    <message>
+        <source>%1 is protected by DRM: META-INF/encryption.xml says that %2 is encrypted</source>
+        <translation>%1 защищена DRM: в META-INF/encryption.xml сказано, что %2 зашифрован</translation>
+    </message>
+    <message>
+        <source>the book is in UTF-16, which is not supported; save it as UTF-8</source>
+        <translation>книга в UTF-16, а эта кодировка не поддерживается; сохраните её в UTF-8</translation>
+    </message>
+    <message>
+        <source>the book declares no encoding, which means UTF-8, but is not UTF-8 (byte %1); correct its XML declaration</source>
+        <translation>в книге не объявлена кодировка, а это значит UTF-8, но она не в UTF-8 (байт %1); исправьте её объявление XML</translation>
+    </message>
+    <message>
+        <source>the book declares the encoding UTF-8 but is not UTF-8 (byte %1); correct its XML declaration</source>
+        <translation>в книге объявлена кодировка UTF-8, но она не в UTF-8 (байт %1); исправьте её объявление XML</translation>
+    </message>
+    <message>
+        <source>the book declares the encoding %1 but begins with UTF-8&apos;s byte-order mark</source>
+        <translation>в книге объявлена кодировка %1, но она начинается меткой порядка байтов UTF-8</translation>
+    </message>
+    <message>
+        <source>the book declares the encoding %1 but is in UTF-8; correct its XML declaration</source>
+        <translation>в книге объявлена кодировка %1, но она в UTF-8; исправьте её объявление XML</translation>
+    </message>
+    <message>
+        <source>the book is in the encoding &quot;%1&quot;; books in UTF-8 and Windows-1251 are hyphenated</source>
+        <translation>книга в кодировке «%1»; переносы расставляются в книгах в UTF-8 и Windows-1251</translation>
+    </message>
+    <message>
+        <source>the book is not well-formed XML (%1 at line %2, byte %3)</source>
+        <translation>книга — неправильный XML (%1 в строке %2, байт %3)</translation>
+    </message>
+    <message>
+        <source>the book is XML, but not a FictionBook: its root element is &lt;%1&gt;</source>
+        <translation>книга — XML, но не FictionBook: её корневой элемент — &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>the book is too large to hyphenate in place (at most 1 GB)</source>
+        <translation>книга слишком велика, чтобы расставить переносы на месте (не больше 1 ГБ)</translation>
+    </message>
+    <message>
+        <source>%1 is a ZIP archive with no FictionBook (.fb2) in it</source>
+        <translation>%1 — ZIP-архив, в котором нет FictionBook (.fb2)</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 FictionBooks (%3, %4…); an archive of one book is hyphenated</source>
+        <translation>в %1 книг FictionBook: %2 (%3, %4…); переносы расставляются в архиве одной книги</translation>
+    </message>
+    <message>
+        <source>a FictionBook archive is written into a file: name it with --output, or use --in-place</source>
+        <translation>архив FictionBook записывается в файл: укажите его в --output или используйте --in-place</translation>
+    </message>
+    <message>
+        <source>--to does not apply to an EPUB book: it comes out as one</source>
+        <translation>--to не относится к книге EPUB: она выходит той же книгой</translation>
+    </message>
+    <message>
+        <source>an EPUB book is hyphenated into a file: name it with --output, or use --in-place</source>
+        <translation>книга EPUB с переносами записывается в файл: укажите его в --output или используйте --in-place</translation>
+    </message>
+    <message>
+        <source>the soft hyphens of an EPUB book are taken out into a file: name it with --output, or use --in-place</source>
+        <translation>мягкие переносы книги EPUB убираются в файл: укажите его в --output или используйте --in-place</translation>
+    </message>
+    <message>
+        <source>%1: the book&apos;s language is &quot;%2&quot;, not Russian; it is left as it was</source>
+        <translation>%1: язык книги — «%2», а не русский; она оставлена как была</translation>
+    </message>
+    <message>
+        <source>cannot read the copy of %1: %2</source>
+        <translation>не удаётся прочитать копию %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

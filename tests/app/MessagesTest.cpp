@@ -51,7 +51,8 @@ std::vector<std::string> EnglishLeftIn(QString message, const std::vector<std::s
         "sudo apt install libreoffice-writer-nogui|LibreOffice|OpenDocument|Writer|"
         "Word|soffice|Debian|Ubuntu|RTF|HTML|ZIP|XML|UTF-8|UTF-16|U\\+FFFD|"
         "Windows-1251|\\.docx|\\.odt|\\.doc|softhyph-ru\\.dict|SOFTHYPH_DATA|softhyph|"
-        "hyphen-ru|TeX"));
+        "hyphen-ru|TeX|META-INF/container\\.xml|META-INF/encryption\\.xml|FictionBook|"
+        "mimetype|EPUB|DRM|\\.fb2"));
     message.remove(kept);
     std::vector<std::string> left;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));

@@ -1616,6 +1616,13 @@ TEST(Cli, SaysItsMessagesInTheLanguageOfTheLocale) {
 bool HasEnglishBesidesNames(std::string text) {
     // The longer of two names that begin alike first.
     static const char* const kNames[] = {"sudo apt install libreoffice-writer-nogui",
+                                         "META-INF/container.xml",
+                                         "META-INF/encryption.xml",
+                                         "FictionBook",
+                                         "mimetype",
+                                         "EPUB",
+                                         "DRM",
+                                         ".fb2",
                                          "softhyph-ru.dict",
                                          "SOFTHYPH_DATA",
                                          "std::bad_alloc",
