@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -175,11 +176,26 @@ class CutSearch {
                     continue;
                 }
                 const GumboVector& body = ChildrenOf(root);
+                std::vector<unsigned> candidates;
                 for (unsigned k = 0; k < body.length; ++k) {
                     const GumboNode* child = ChildAt(body, k);
                     if (MayStartAPiece(child))
-                        cut_ = child;
+                        candidates.push_back(k);
                     Look(child);
+                }
+                // The parser moves some content before where its source stands (a table's
+                // stray text and blocks go before the table): a cut must come, in the source,
+                // before everything that follows it in the tree, or the piece before it would
+                // leave out what the tree puts after it.
+                std::vector<std::size_t> firstAfter(body.length + 1, SIZE_MAX);
+                for (unsigned k = body.length; k > 0; --k)
+                    firstAfter[k - 1] = std::min(firstAfter[k], SourceStart(ChildAt(body, k - 1)));
+                for (auto k = candidates.rbegin(); k != candidates.rend(); ++k) {
+                    const GumboNode* child = ChildAt(body, *k);
+                    if (firstAfter[*k + 1] >= PlaceOf(child) - static_cast<std::size_t>(shift_)) {
+                        cut_ = child;
+                        break;
+                    }
                 }
             }
         }
@@ -191,6 +207,32 @@ class CutSearch {
     }
 
   private:
+    // Where a node's source begins in the parsed text, the earliest of its own and its
+    // descendants' (an element the parser made itself has none of its own); SIZE_MAX for none.
+    std::size_t SourceStart(const GumboNode* node) const {
+        std::size_t start = SIZE_MAX;
+        std::vector<const GumboNode*> pending(1, node);
+        while (!pending.empty()) {
+            const GumboNode* next = pending.back();
+            pending.pop_back();
+            if (IsElement(next)) {
+                const GumboStringPiece& tag = next->v.element.original_tag;
+                if (tag.length > 0) {
+                    start = std::min(start, static_cast<std::size_t>(tag.data - source_));
+                    continue;  // its descendants' sources come after its start tag
+                }
+                for (unsigned i = 0; i < next->v.element.children.length; ++i)
+                    pending.push_back(ChildAt(next->v.element.children, i));
+            } else if (next->type == GUMBO_NODE_TEXT || next->type == GUMBO_NODE_WHITESPACE ||
+                       next->type == GUMBO_NODE_CDATA || next->type == GUMBO_NODE_COMMENT) {
+                const GumboStringPiece& text = next->v.text.original_text;
+                if (text.length > 0)
+                    start = std::min(start, static_cast<std::size_t>(text.data - source_));
+            }
+        }
+        return start;
+    }
+
     bool MayStartAPiece(const GumboNode* node) const {
         if (!IsElement(node) || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML ||
             !StartsAPiece(node->v.element.tag) || (node->parse_flags & kMadeByTheParser) != 0)
