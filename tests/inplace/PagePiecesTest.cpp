@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"TextMovedOutOfATable",
                   "<table>один<tr><td>два</td></tr></table><p>три</p><table><tr>четыре<td>пять",
                   true},
+        PieceCase{"ABlockMovedOutOfAnOpenTable", "<table>><td>программа</tr>><p>слово", false},
         PieceCase{"MarkupInScriptAndStyle",
                   "<p>один</p><script>'<p>два</p>'</script><style>p{}</style><p>три</p>"
                   "<textarea><p>четыре</textarea><p>пять</p>",
