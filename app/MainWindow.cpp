@@ -665,10 +665,12 @@ void TForm1::FilenameEdit1Change() {
 
 void TForm1::TakeInName(ErrorShown shown) {
     Guarded([this] { FilenameEdit1Change(); }, shown);
-    if (intakeRunning_)
-        return;
-    // What the user did to the box while the name came in: typing waits for its pause again, and a
-    // name given comes in at once, once this handler is done.
+    if (!intakeRunning_)
+        TakeInPendingName();
+}
+
+void TForm1::TakeInPendingName() {
+    // A name given comes in once this handler is done.
     switch (std::exchange(pendingName_, PendingName::None)) {
         case PendingName::None:
             break;
@@ -814,7 +816,19 @@ void TForm1::N3Click() {
 // puts them in again.
 void TForm1::RemoveSoftHyphensClick() {
     const BusyCursor busy;
-    rx2Editor_->RemoveSoftHyphens();
+    // On a large text the removal takes a while: the window goes on painting, the input waits for
+    // its end, and a name given meanwhile waits as it does for an intake.
+    const softhyph::WaitHook hook(
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    intakeRunning_ = true;
+    {
+        struct Done {
+            bool& running;
+            ~Done() { running = false; }
+        } done{intakeRunning_};
+        rx2Editor_->RemoveSoftHyphens();
+    }
+    TakeInPendingName();
 }
 
 void TForm1::ShowSoftHyphensClick() {

@@ -44,8 +44,10 @@
 // Every text is an English source with its translation, so that the window speaks one language.
 //
 // After a separator in the menu, the checkable "Показывать переносы" (Ctrl+H as well)
-// shows each soft hyphen as a muted "·" and puts a wavy underline under the words the dictionary
-// did not know; only the look changes, and copying gives the soft hyphens as ever. Beside it, the
+// paints a muted dot at each soft hyphen and a wavy underline under the words the dictionary did
+// not know, over the lines in sight (a repaint, on a text of any length); only the look changes,
+// and copying gives the soft hyphens as ever. "Убрать мягкие переносы" keeps the window painting
+// while it works; the input waits for its end. Beside it, the
 // checkable "Переносить незнакомые слова" has the pass break the words the list does not hold as
 // well (pass/UnknownWords.h; they stay underlined as unknown), and a change runs the pass again on
 // the document shown. "Параметры переносов…" opens a dialog of the settings a typesetter expects
@@ -289,6 +291,9 @@ class TForm1 : public QWidget {
     void Guarded(const std::function<void()>& handler, ErrorShown shown = ErrorShown::InBox);
     // FilenameEdit1Change, guarded, then what was done to the box meanwhile.
     void TakeInName(ErrorShown shown);
+    // What was done to the box while a file came in or the soft hyphens went: typing waits for
+    // its pause again, a name given comes in.
+    void TakeInPendingName();
     // The box changed while a file came in: by typing (`typed`), or by a name given.
     void NoteNameChange(bool typed);
     void PlaceStatus();

@@ -2,8 +2,8 @@
 
 // The output view Rx2: a QPlainTextEdit whose every copy of the selection (the X selection that a
 // middle click pastes, Ctrl+X, a drag out of the view) is made by whoever shows the text, as its
-// own copy command makes it, and never from the view's document, which may show each soft
-// hyphen as a "·" (QtOutputEditor::ShowMarks).
+// own copy command makes it (with its soft hyphens and line breaks as the text has them), and
+// never from the view's document.
 //
 //   view->SetSelectionData([&] { return MimeDataOf(CopyOf(editor.SliceOf({start, length}))); });
 //

@@ -4,11 +4,13 @@
 // document as a file named in the chooser, and as a Word document dropped on the window and
 // converted by LibreOffice (where it is installed); the window from start until it is ready, with
 // the process's resident memory after it; and large texts of real prose, chosen as a file and
-// pasted, with the peak and the idle resident memory they cost.
+// pasted, with the peak and the idle resident memory they cost; and on such a text, the marks
+// ("Показывать переносы") turned on and off and the soft hyphens removed, each until idle.
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -329,6 +331,50 @@ void BM_LargeTextResponsive(benchmark::State& state) {
     QApplication::clipboard()->clear();
 }
 BENCHMARK(BM_LargeTextResponsive)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The marks on a large text of real prose: "Показывать переносы" turned on and off, then
+// "Убрать мягкие переносы", each from the menu's action until the window stands idle, with the
+// longest time the window did not repaint meanwhile.
+void BM_LargeTextMarks(benchmark::State& state) {
+    std::string text = Prose(state.range(0));
+    if (text.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    TForm1& window = Window();
+    const ScratchFolder folder;
+    const QString name = QString::fromStdString(WriteFile(folder.Path() + "/marks.txt", text));
+    text = {};
+    window.ShowSoftHyphens->setChecked(false);
+    // Each step from the menu's action until idle: its time and its longest stretch unpainted.
+    const auto measure = [&](const char* counter, QAction* action) {
+        const EventLoopGaps gaps;
+        QElapsedTimer timer;
+        timer.start();
+        action->trigger();
+        QApplication::processEvents();
+        window.Rx2->viewport()->repaint();
+        const qint64 settled = timer.elapsed() + MillisecondsUntilIdle(window);
+        const std::string name(counter);
+        state.counters[name + "_until_idle_ms"] = static_cast<double>(settled);
+        state.counters[name + "_longest_no_repaint_ms"] =
+            static_cast<double>(gaps.LongestMilliseconds());
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.FilenameEdit1->SetText(name);
+        QApplication::processEvents();
+        MillisecondsUntilIdle(window);
+        state.ResumeTiming();
+        measure("marks_on", window.ShowSoftHyphens);
+        measure("marks_off", window.ShowSoftHyphens);
+        measure("remove", window.RemoveSoftHyphens);
+        // The same name again would not take the file in afresh.
+        window.FilenameEdit1->SetText(QString());
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LargeTextMarks)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Paste-and-run of the 6.7 MB RTF document until the window stands idle (the view has laid out
 // what it lays out), with the resident memory then; run it alone for a memory figure of its own.

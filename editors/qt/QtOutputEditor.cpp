@@ -1,15 +1,20 @@
 #include "editors/qt/QtOutputEditor.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPlainTextDocumentLayout>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <algorithm>
+#include <chrono>
 
 #include "base/TextCodec.h"
+#include "base/Wait.h"
 #include "editors/Slice.h"
 #include "formats/qt/HtmlImport.h"
 
@@ -46,6 +51,29 @@ class OwnEdit {
 
   private:
     QtOutputEditor& editor_;
+};
+
+// Paints the marks over the lines in sight, once the view has painted its text: a paint event of
+// the viewport is handed on to the view first, then the marks go on top.
+class MarksPainter final : public QObject {
+  public:
+    explicit MarksPainter(QtOutputEditor& editor) : editor_(editor) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || painting_ || !editor_.softHyphensShown_ ||
+            !editor_.Shown())
+            return false;
+        painting_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        painting_ = false;
+        editor_.PaintMarks(static_cast<const QPaintEvent*>(event)->rect());
+        return true;
+    }
+
+  private:
+    QtOutputEditor& editor_;
+    bool painting_ = false;
 };
 
 QtOutputEditor::QtOutputEditor() : QtOutputEditor(new QPlainTextEdit) {
@@ -90,6 +118,8 @@ QtOutputEditor::QtOutputEditor(QPlainTextEdit* view)
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setBrush(QPalette::Inactive, role, palette.brush(QPalette::Active, role));
     view_->setPalette(palette);
+    marksPainter_ = std::make_unique<MarksPainter>(*this);
+    view_->viewport()->installEventFilter(marksPainter_.get());
     Attach();
     SetReadOnly(true);
 }
@@ -154,8 +184,8 @@ void QtOutputEditor::FollowEdit(int position, int removed, int added) {
     wideCursor_.insert(wideCursor_.begin() + gone, newWideCursor.begin(), newWideCursor.end());
 
     // The stand-ins in the removed stretch are gone; what the user typed stands as itself. A
-    // stretch that keeps its length may only have changed its look (the marks of the unknown
-    // words are laid over the text so): a stand-in whose place still holds U+FFFD stays.
+    // stretch that keeps its length may only have changed its look: a stand-in whose place still
+    // holds U+FFFD stays.
     const bool sameLength = textAdded == textRemoved;
     std::erase_if(standIns_, [&](const auto& standIn) {
         if (standIn.first < textStart || standIn.first >= textStart + textRemoved)
@@ -249,7 +279,6 @@ void QtOutputEditor::Clear() {
     wideCursor_.clear();
     standIns_.clear();
     unknownWords_.clear();
-    marks_.reset();  // while the edit is the editor's own
     length_ = 0;
     lastLine_ = {-1, -1};
     blockLines_ = 0;
@@ -288,9 +317,7 @@ void QtOutputEditor::AppendLine(std::string_view line, const ForeignCharacters& 
         ++position;
     }
     lastLine_ = {end_.position(), end_.position() + static_cast<int>(text.size())};
-    if (softHyphensShown_)
-        InsertShowingSoftHyphens(text);
-    else if (!text.isEmpty())
+    if (!text.isEmpty())
         end_.insertText(text, QTextCharFormat());
     // The line's break: a line separator inside the block, or the block's end once it is full.
     blockUnits_ += static_cast<int>(std::min<qsizetype>(text.size(), kUnitsPerBlock)) + 1;
@@ -313,116 +340,128 @@ void QtOutputEditor::AppendLine(std::string_view line, const ForeignCharacters& 
 namespace {
 
 constexpr QChar kSoftHyphen(0x00AD);
-constexpr QChar kShownSoftHyphen(0x00B7);  // MIDDLE DOT
-// The character format property that marks a middle dot as a soft hyphen shown.
-constexpr int kShownSoftHyphenProperty = QTextFormat::UserProperty + 1;
 
 }  // namespace
 
-// Shows the unknown words of the text with a wavy underline, over the characters' own formats:
-// as additional formats of the blocks' layouts, which the document's text and formats never see.
-class UnknownWordMarks final : public QSyntaxHighlighter {
-  public:
-    explicit UnknownWordMarks(QtOutputEditor& editor)
-        : QSyntaxHighlighter(static_cast<QObject*>(nullptr)), editor_(editor) {
-        mark_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        mark_.setUnderlineColor(QColor(Qt::red));
+template <typename Visit>
+void QtOutputEditor::ForEachBlockInSight(const QRect& area, const Visit& visit) const {
+    if (!Shown())
+        return;
+    QTextCursor probe(document_);
+    for (QTextBlock block = view_->cursorForPosition(QPoint(0, 0)).block(); block.isValid();
+         block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!block.isVisible() || layout == nullptr || layout->lineCount() == 0)
+            break;  // not laid out: below the lines the view has shown
+        // The block's origin in the viewport, from where the view puts a cursor at its start.
+        probe.setPosition(block.position());
+        const QRect start = view_->cursorRect(probe);
+        const QTextLine first = layout->lineAt(0);
+        const QPointF origin(start.left() - first.cursorToX(0), start.top() - first.y());
+        if (origin.y() > area.bottom())
+            break;
+        if (origin.y() + layout->boundingRect().bottom() >= area.top())
+            visit(block, origin);
     }
+}
 
-  protected:
-    void highlightBlock(const QString& text) override {
-        const QTextBlock block = currentBlock();
-        const int blockStart = block.position();
-        const int blockEnd = blockStart + static_cast<int>(text.size());
-        const std::int64_t from = editor_.TextPosition(blockStart);
-        const std::int64_t to = editor_.TextPosition(blockEnd);
-        const auto& words = editor_.unknownWords_;
+QtOutputEditor::MarksInSight QtOutputEditor::Marks(const QRect& area) const {
+    MarksInSight marks;
+    if (!softHyphensShown_)
+        return marks;
+    ForEachBlockInSight(area, [&](const QTextBlock& block, const QPointF&) {
+        const QString text = block.text();
+        for (qsizetype i = text.indexOf(kSoftHyphen); i >= 0; i = text.indexOf(kSoftHyphen, i + 1))
+            marks.softHyphens.push_back(TextPosition(block.position() + static_cast<int>(i)));
+        const std::int64_t from = TextPosition(block.position());
+        const std::int64_t to = TextPosition(block.position() + static_cast<int>(text.size()));
         auto word = std::lower_bound(
-            words.begin(), words.end(), from,
-            [](const auto& w, std::int64_t at) { return w.start + w.length <= at; });
-        for (; word != words.end() && word->start < to; ++word) {
-            const int start = std::max(editor_.CursorPosition(word->start), blockStart);
-            const int end = std::min(editor_.CursorPosition(word->start + word->length), blockEnd);
+            unknownWords_.begin(), unknownWords_.end(), from,
+            [](const Range& w, std::int64_t at) { return w.start + w.length <= at; });
+        for (; word != unknownWords_.end() && word->start < to; ++word) {
+            const std::int64_t start = std::max(word->start, from);
+            const std::int64_t end = std::min(word->start + word->length, to);
             if (start < end)
-                setFormat(start - blockStart, end - start, mark_);
+                marks.unknownWords.push_back({start, end - start});
         }
-    }
+    });
+    return marks;
+}
 
-  private:
-    QtOutputEditor& editor_;
-    QTextCharFormat mark_;
-};
+QtOutputEditor::MarksInSight QtOutputEditor::Marks() const {
+    return Marks(view_->viewport()->rect());
+}
 
-void QtOutputEditor::InsertShowingSoftHyphens(const QString& text) {
-    QTextCharFormat shown;
-    shown.setProperty(kShownSoftHyphenProperty, true);
-    shown.setForeground(view_->palette().brush(QPalette::PlaceholderText));
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != kSoftHyphen)
-            continue;
-        if (i > start)
-            end_.insertText(text.mid(start, i - start), QTextCharFormat());
-        if (i < text.size())
-            end_.insertText(QString(kShownSoftHyphen), shown);
-        start = i + 1;
-    }
+void QtOutputEditor::PaintMarks(const QRect& area) const {
+    const MarksInSight marks = Marks(area);
+    if (marks.softHyphens.empty() && marks.unknownWords.empty())
+        return;
+    QPainter painter(view_->viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(area);
+    const QFontMetricsF metrics(document_->defaultFont());
+    const qreal dot = std::max(1.0, metrics.height() / 14);
+    const qreal wave = std::max(1.0, metrics.height() / 12);
+    QPen wavePen{QColor(Qt::red)};
+    wavePen.setWidthF(std::max(1.0, metrics.lineWidth()));
+    auto softHyphen = marks.softHyphens.begin();
+    auto word = marks.unknownWords.begin();
+    ForEachBlockInSight(area, [&](const QTextBlock& block, const QPointF& origin) {
+        const QTextLayout* layout = block.layout();
+        const int blockEnd = block.position() + block.length() - 1;
+        // The place in the block of a text position that lies in it.
+        const auto within = [&](std::int64_t position) {
+            return CursorPosition(position) - block.position();
+        };
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(view_->palette().brush(QPalette::PlaceholderText));
+        for (; softHyphen != marks.softHyphens.end() && CursorPosition(*softHyphen) < blockEnd;
+             ++softHyphen) {
+            const int at = within(*softHyphen);
+            const QTextLine line = layout->lineForTextPosition(at);
+            const QPointF centre(origin.x() + line.cursorToX(at),
+                                 origin.y() + line.y() + line.ascent() - metrics.xHeight() / 2);
+            painter.drawEllipse(centre, dot, dot);
+        }
+        painter.setPen(wavePen);
+        painter.setBrush(Qt::NoBrush);
+        for (; word != marks.unknownWords.end() && CursorPosition(word->start) < blockEnd; ++word) {
+            const int start = within(word->start);
+            const int end = within(word->start + word->length);
+            // Line by line, where a long word wraps.
+            for (int from = start; from < end;) {
+                const QTextLine line = layout->lineForTextPosition(from);
+                const int to = std::min(end, line.textStart() + line.textLength());
+                const qreal left = origin.x() + line.cursorToX(from);
+                const qreal right = origin.x() + line.cursorToX(to);
+                const qreal y = origin.y() + line.y() + line.ascent() + wave * 1.5;
+                QPainterPath path(QPointF(left, y));
+                for (qreal x = left + wave * 2, up = -1; x < right + wave * 2;
+                     x += wave * 2, up = -up)
+                    path.lineTo(std::min(x, right), y + up * wave);
+                painter.drawPath(path);
+                if (to <= from)
+                    break;
+                from = to;
+            }
+        }
+    });
 }
 
 void QtOutputEditor::ShowMarks(bool shown) {
     if (shown == softHyphensShown_)
         return;
-    const OwnEdit own(*this);
     softHyphensShown_ = shown;
-    // Each soft hyphen, and each dot that shows one, keeps its place and its styles: only the
-    // character and the mark change, one for one.
-    std::vector<std::pair<int, int>> stretches;  // cursor positions, lengths
-    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
-        if (shown) {
-            const QString text = block.text();
-            for (qsizetype i = text.indexOf(kSoftHyphen); i >= 0;
-                 i = text.indexOf(kSoftHyphen, i + 1))
-                stretches.emplace_back(block.position() + static_cast<int>(i), 1);
-        } else {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (fragment.charFormat().hasProperty(kShownSoftHyphenProperty))
-                    stretches.emplace_back(fragment.position(), fragment.length());
-            }
-        }
-    }
-    QTextCursor cursor(document_);
-    cursor.beginEditBlock();
-    for (const auto& [position, length] : stretches) {
-        cursor.setPosition(position);
-        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-        QTextCharFormat format = cursor.charFormat();
-        if (shown) {
-            format.setProperty(kShownSoftHyphenProperty, true);
-            format.setForeground(view_->palette().brush(QPalette::PlaceholderText));
-        } else {
-            format.clearProperty(kShownSoftHyphenProperty);
-            format.clearForeground();
-        }
-        cursor.insertText(QString(length, shown ? kShownSoftHyphen : kSoftHyphen), format);
-    }
-    cursor.endEditBlock();
-    RefreshUnknownWordMarks();
+    view_->viewport()->update();
 }
 
 std::int64_t QtOutputEditor::RemoveSoftHyphens() {
     const OwnEdit own(*this);
     std::vector<int> cursors;  // in order
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QChar mark = fragment.charFormat().hasProperty(kShownSoftHyphenProperty)
-                                   ? kShownSoftHyphen
-                                   : kSoftHyphen;
-            const QString text = fragment.text();
-            for (qsizetype i = text.indexOf(mark); i >= 0; i = text.indexOf(mark, i + 1))
-                cursors.push_back(fragment.position() + static_cast<int>(i));
-        }
+        const QString text = block.text();
+        for (qsizetype i = text.indexOf(kSoftHyphen); i >= 0; i = text.indexOf(kSoftHyphen, i + 1))
+            cursors.push_back(block.position() + static_cast<int>(i));
     }
     if (cursors.empty())
         return 0;
@@ -430,43 +469,52 @@ std::int64_t QtOutputEditor::RemoveSoftHyphens() {
     positions.reserve(cursors.size());
     for (const int cursor : cursors)
         positions.push_back(TextPosition(cursor));
+    // The unknown words move with the text, once the soft hyphens from `first` on have gone.
+    const auto moveWords = [&](std::vector<std::int64_t>::const_iterator first) {
+        for (Range& word : unknownWords_) {
+            const auto before = std::lower_bound(first, positions.cend(), word.start);
+            const auto inside =
+                std::lower_bound(before, positions.cend(), word.start + word.length) - before;
+            word.start -= before - first;
+            word.length -= inside;
+        }
+        view_->viewport()->update();
+    };
     QTextCursor cursor(document_);
     cursor.beginEditBlock();
-    // From the end, so that the places still to go stay where they were.
-    for (auto at = cursors.rbegin(); at != cursors.rend(); ++at) {
-        cursor.setPosition(*at);
-        cursor.setPosition(*at + 1, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        FollowEdit(*at, 1, 0);
+    // From the end, so that the places still to go stay where they were. A long removal lets
+    // whoever waits for it look in every kWaitTick, with the edits so far shown (the window
+    // repaints in between).
+    auto lookedIn = std::chrono::steady_clock::now();
+    std::size_t left = cursors.size();
+    try {
+        for (; left > 0; --left) {
+            const int at = cursors[left - 1];
+            cursor.setPosition(at);
+            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            FollowEdit(at, 1, 0);
+            if (HasWaitHook() && std::chrono::steady_clock::now() - lookedIn >= kWaitTick) {
+                cursor.endEditBlock();
+                WhileWaiting();
+                cursor.beginEditBlock();
+                lookedIn = std::chrono::steady_clock::now();
+            }
+        }
+    } catch (...) {
+        cursor.endEditBlock();
+        moveWords(positions.cbegin() + static_cast<std::ptrdiff_t>(left - 1));
+        throw;
     }
     cursor.endEditBlock();
-    for (Range& word : unknownWords_) {
-        const auto before = std::lower_bound(positions.begin(), positions.end(), word.start);
-        const auto inside =
-            std::lower_bound(before, positions.end(), word.start + word.length) - before;
-        word.start -= before - positions.begin();
-        word.length -= inside;
-    }
-    RefreshUnknownWordMarks();
+    moveWords(positions.cbegin());
     return static_cast<std::int64_t>(cursors.size());
 }
 
 void QtOutputEditor::SetUnknownWords(std::vector<Range> words) {
     unknownWords_ = std::move(words);
-    RefreshUnknownWordMarks();
-}
-
-void QtOutputEditor::RefreshUnknownWordMarks() {
-    const OwnEdit own(*this);
-    if (!softHyphensShown_ || unknownWords_.empty()) {
-        marks_.reset();
-        return;
-    }
-    if (!marks_) {
-        marks_ = std::make_unique<UnknownWordMarks>(*this);
-        marks_->setDocument(document_);
-    }
-    marks_->rehighlight();
+    if (softHyphensShown_)
+        view_->viewport()->update();
 }
 
 void QtOutputEditor::SetSelStart(std::int64_t position) {
@@ -642,15 +690,11 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
         const QString text = block.text();
         const bool last = !block.next().isValid();
         std::vector<TFontStyles> unitStyles(static_cast<std::size_t>(text.size()));
-        std::vector<bool> shownSoftHyphen(static_cast<std::size_t>(text.size()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const auto first = static_cast<std::size_t>(fragment.position() - block.position());
             std::fill_n(unitStyles.begin() + static_cast<std::ptrdiff_t>(first), fragment.length(),
                         StylesOf(fragment.charFormat()));
-            if (fragment.charFormat().hasProperty(kShownSoftHyphenProperty))
-                std::fill_n(shownSoftHyphen.begin() + static_cast<std::ptrdiff_t>(first),
-                            fragment.length(), true);
         }
         // Each line is written in place, a byte and a style for each UTF-16 unit at most, and cut
         // to what it took at its break.
@@ -689,9 +733,6 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
                 }
                 if (standIn != standIns_.end() && standIn->first == position)
                     c = (standIn++)->second;
-                else if (c == kShownSoftHyphen.unicode() &&
-                         shownSoftHyphen[static_cast<std::size_t>(i)])
-                    c = kSoftHyphen.unicode();
             } else if (standIn != standIns_.end() && standIn->first == position) {
                 c = (standIn++)->second;
             }

@@ -41,7 +41,8 @@
 #include "editors/Editors.h"
 #include "formats/StyledText.h"
 
-class QSyntaxHighlighter;
+class QRect;
+class QPointF;
 class QTextDocument;
 
 namespace softhyph {
@@ -106,18 +107,31 @@ class QtOutputEditor final : public OutputEditor {
     void SliceInRuns(Range range, const std::function<void(StyledDocument&&)>& take,
                      int blocksPerRun = 128) const;
 
-    // Whether the view shows its work: each soft hyphen as a muted "·" and a wavy underline
-    // under the unknown words. Only the look changes: the text, its styles, the positions, the
-    // selection and Snapshot() stay as they are, and lines appended meanwhile show the same.
+    // Whether the view shows its work: a muted dot at each soft hyphen and a wavy underline
+    // under the unknown words. The marks are painted over the lines in sight and are no part of
+    // the document, so turning them on or off is a repaint, on a text of any length: the text,
+    // its styles, the positions, the selection, Snapshot() and every copy stay as they are.
     void ShowMarks(bool shown);
-    // Takes every soft hyphen out of the document, shown as a "·" or not, every other character
-    // and its styles kept; the unknown words' underlines move with their words. Gives how many
-    // went (none from a document that has none, which stays as it is).
+    // Takes every soft hyphen out of the document, every other character and its styles kept;
+    // the unknown words' underlines move with their words. Gives how many went (none from a
+    // document that has none, which stays as it is). On a large text it calls WhileWaiting()
+    // (base/Wait.h) about every kWaitTick, the edits so far in the document; the hook must not
+    // touch the editor. What the hook throws passes through, the soft hyphens after the place
+    // reached gone and the rest still in.
     std::int64_t RemoveSoftHyphens();
     bool MarksShown() const { return softHyphensShown_; }
     // The words the dictionary did not know, in text positions, rising and apart; Clear()
     // forgets them.
     void SetUnknownWords(std::vector<Range> words);
+    // What the view paints over the lines in sight (of the blocks it has laid out), in text
+    // positions, rising: each soft hyphen's dot, and each unknown word's underline cut to the
+    // blocks in sight. Nothing while the marks are off or the view does not hold the document.
+    //   "аба\u00ADжур Шекспир" with Шекспир unknown: softHyphens {3}, unknownWords {{8, 7}}.
+    struct MarksInSight {
+        std::vector<std::int64_t> softHyphens;
+        std::vector<Range> unknownWords;
+    };
+    MarksInSight Marks() const;
 
   private:
     int CursorPosition(std::int64_t position) const;
@@ -137,8 +151,11 @@ class QtOutputEditor final : public OutputEditor {
     void Recount();
     // The lines of the blocks from `first` up to `stop` (null: the document's end).
     StyledDocument Lines(QTextBlock first, QTextBlock stop) const;
-    void InsertShowingSoftHyphens(const QString& text);
-    void RefreshUnknownWordMarks();
+    // Calls visit(block, its origin in the viewport) for each laid-out block that meets `area`.
+    template <typename Visit>
+    void ForEachBlockInSight(const QRect& area, const Visit& visit) const;
+    MarksInSight Marks(const QRect& area) const;
+    void PaintMarks(const QRect& area) const;
 
     std::unique_ptr<QPlainTextEdit> ownView_;  // the view, when the editor made it
     QPlainTextEdit* view_;
@@ -174,9 +191,9 @@ class QtOutputEditor final : public OutputEditor {
     int ownEdits_ = 0;
     bool softHyphensShown_ = false;
     std::vector<Range> unknownWords_;
-    std::unique_ptr<QSyntaxHighlighter> marks_;
+    std::unique_ptr<QObject> marksPainter_;  // filters the viewport's paint events
     friend class OwnEdit;
-    friend class UnknownWordMarks;
+    friend class MarksPainter;
 };
 
 }  // namespace softhyph

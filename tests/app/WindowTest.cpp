@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,16 +176,26 @@ std::vector<std::vector<std::pair<std::string, std::string>>> Runs(
     return lines;
 }
 
-// The stretches of the view's document that a wavy underline marks, as text.
-std::vector<std::string> WavyUnderlined(const QTextDocument& document) {
+// The stretches of the view's text that the marks underline, as text, once the window is shown
+// and painted: the marks are painted over the lines in sight, never put in the document.
+std::vector<std::string> WavyUnderlined(TForm1& window) {
+    window.show();
+    window.Rx2->viewport()->repaint();
     std::vector<std::string> marked;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
-                marked.push_back(block.text().mid(range.start, range.length).toStdString());
-        }
+    for (const auto& [start, length] : window.Rx2Editor().Marks().unknownWords) {
+        QTextCursor word(window.Rx2->document());
+        word.setPosition(static_cast<int>(start));
+        word.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+        marked.push_back(word.selectedText().toStdString());
     }
     return marked;
+}
+
+// Where the dots of the soft hyphens are painted, once the window is shown and painted.
+std::vector<std::int64_t> Dots(TForm1& window) {
+    window.show();
+    window.Rx2->viewport()->repaint();
+    return window.Rx2Editor().Marks().softHyphens;
 }
 
 // With the built-in list, whose pages the window lets go of after each pass, the next pass reads
@@ -208,6 +219,7 @@ TEST_F(WindowSettings, TheBuiltInListAnswersAlikeAtEachPass) {
 TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
     const std::string rtf =
         R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0\'e6\'f3\'f0} \'e8 \'ca\'ed\'e8\'e3\'e0\'ec\'e8\par \'d8\'e5\'ea\'f1\'ef\'e8\'f0\par})";
+    const std::string text = "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n";
     {
         const auto window = MakeWindow();
         EXPECT_FALSE(window->ShowSoftHyphens->isChecked());
@@ -218,23 +230,22 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
         const auto plainCopy = Copied();
         const auto plainSnapshot = Runs(window->Rx2Editor().Snapshot());
         const auto length = window->Rx2Editor().TextLength();
-        EXPECT_EQ(window->Rx2->toPlainText().toStdString(),
-                  "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
-        EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ::testing::IsEmpty());
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), text);
+        EXPECT_THAT(WavyUnderlined(*window), ::testing::IsEmpty());
+        EXPECT_THAT(Dots(*window), ::testing::IsEmpty());
+        const QImage plainLook = window->Rx2->viewport()->grab().toImage();
 
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window->Rx2, Qt::Key_H, Qt::ControlModifier);
         ASSERT_TRUE(window->ShowSoftHyphens->isChecked());
-        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба·жур и Кни·га·ми \nШекспир \n");
+        // The marks are painted over the text; the document stays as it was.
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), text);
+        EXPECT_THAT(Dots(*window), ElementsAre(3, 13, 16));
         // и is no unknown word: one letter has nothing to break.
-        EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("Шекспир"));
-        QTextCursor dot(window->Rx2->document());
-        dot.setPosition(4);  // after Аба·
-        EXPECT_EQ(dot.charFormat().foreground().color(),
-                  window->Rx2->palette().color(QPalette::PlaceholderText));
-        EXPECT_TRUE(dot.charFormat().font().bold()) << "the dot keeps the word's style";
+        EXPECT_THAT(WavyUnderlined(*window), ElementsAre("Шекспир"));
+        EXPECT_NE(window->Rx2->viewport()->grab().toImage(), plainLook) << "the marks are painted";
         // The copy, the positions and the text read back are as before.
         EXPECT_EQ(window->Rx2Editor().TextLength(), length);
         EXPECT_EQ(Runs(window->Rx2Editor().Snapshot()), plainSnapshot);
@@ -243,18 +254,19 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
         EXPECT_EQ(Copied(), plainCopy);
         // A new pass shows its marks at once.
         window->N1Click();
-        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), "Аба·жур и Кни·га·ми \nШекспир \n");
+        EXPECT_EQ(window->Rx2->toPlainText().toStdString(), text);
+        EXPECT_THAT(Dots(*window), ElementsAre(3, 13, 16));
         EXPECT_EQ(Runs(window->Rx2Editor().Snapshot()), plainSnapshot);
     }
     const auto window = MakeWindow();
     EXPECT_TRUE(window->ShowSoftHyphens->isChecked()) << "kept in the settings";
     PutOnClipboard({{"text/rtf", rtf}});
     window->N1Click();
-    EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("Шекспир"));
+    EXPECT_THAT(WavyUnderlined(*window), ElementsAre("Шекспир"));
     window->ShowSoftHyphens->trigger();
-    EXPECT_EQ(window->Rx2->toPlainText().toStdString(),
-              "Аба\u00ADжур и Кни\u00ADга\u00ADми \nШекспир \n");
-    EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ::testing::IsEmpty());
+    EXPECT_EQ(window->Rx2->toPlainText().toStdString(), text);
+    EXPECT_THAT(WavyUnderlined(*window), ::testing::IsEmpty());
+    EXPECT_THAT(Dots(*window), ::testing::IsEmpty());
     QTextCursor hyphen(window->Rx2->document());
     hyphen.setPosition(4);
     EXPECT_FALSE(hyphen.charFormat().hasProperty(QTextFormat::ForegroundBrush));
@@ -281,7 +293,7 @@ TEST_F(WindowSettings, RemovingTheSoftHyphensShowsTheSourceWithoutThem) {
         bold.setPosition(10);
         EXPECT_FALSE(bold.charFormat().font().bold());
         if (shown) {
-            EXPECT_THAT(WavyUnderlined(*window->Rx2->document()), ElementsAre("Шекспир"));
+            EXPECT_THAT(WavyUnderlined(*window), ElementsAre("Шекспир"));
         }
         window->N3Click();
         window->N2Click();
