@@ -8,7 +8,7 @@
 //   - the flag that the entry's name is UTF-8 (bit 11 of the general purpose flags), which
 //     libzip clears for a name all in ASCII, where it means nothing either way (pandoc sets it
 //     on every entry);
-//   - the version of the ZIP specification the writer follows (the low byte of "version made
+//   - the version of the ZIP format the writer follows (the low byte of "version made
 //     by"), which libzip sets to its own for an entry it writes anew; the high byte, the system
 //     the external attributes belong to, is kept by libzip and left alone here.
 //
