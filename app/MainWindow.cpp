@@ -459,17 +459,19 @@ void TForm1::N1Click() {
     if (PasteFile())
         return;
     const BusyCursor busy;
-    TakeInWhole(QString(), [this] {
-        rx2Touched_ = true;
-        rx2Editor_->SetReadOnly(false);
-        rx2Editor_->Clear();
-        R1.Clear();
-        R2.Clear();
-        R1.Load(clipboard_->PasteFormatted());
-        // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
-        R2.LoadSharing(clipboard_->PastePlain(), R1);
-        Button5Click();
-        rx2Editor_->SetReadOnly(true);
+    PaintingThrough([this] {
+        TakeInWhole(QString(), [this] {
+            rx2Touched_ = true;
+            rx2Editor_->SetReadOnly(false);
+            rx2Editor_->Clear();
+            R1.Clear();
+            R2.Clear();
+            R1.Load(clipboard_->PasteFormatted());
+            // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
+            R2.LoadSharing(clipboard_->PastePlain(), R1);
+            Button5Click();
+            rx2Editor_->SetReadOnly(true);
+        });
     });
 }
 
@@ -816,8 +818,10 @@ void TForm1::N3Click() {
 // puts them in again.
 void TForm1::RemoveSoftHyphensClick() {
     const BusyCursor busy;
-    // On a large text the removal takes a while: the window goes on painting, the input waits for
-    // its end, and a name given meanwhile waits as it does for an intake.
+    PaintingThrough([this] { rx2Editor_->RemoveSoftHyphens(); });
+}
+
+void TForm1::PaintingThrough(const std::function<void()>& work) {
     const softhyph::WaitHook hook(
         [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     intakeRunning_ = true;
@@ -826,7 +830,7 @@ void TForm1::RemoveSoftHyphensClick() {
             bool& running;
             ~Done() { running = false; }
         } done{intakeRunning_};
-        rx2Editor_->RemoveSoftHyphens();
+        work();
     }
     TakeInPendingName();
 }

@@ -294,6 +294,11 @@ class TForm1 : public QWidget {
     // What was done to the box while a file came in or the soft hyphens went: typing waits for
     // its pause again, a name given comes in.
     void TakeInPendingName();
+    // Runs `work`, a long pass or edit of the view (a paste, the removal of the soft hyphens),
+    // with the window painting on (the pass and the removal call WhileWaiting, base/Wait.h): the
+    // input waits for its end, and a name given meanwhile waits as it does for an intake, then
+    // comes in.
+    void PaintingThrough(const std::function<void()>& work);
     // The box changed while a file came in: by typing (`typed`), or by a name given.
     void NoteNameChange(bool typed);
     void PlaceStatus();
