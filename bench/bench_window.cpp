@@ -234,22 +234,6 @@ void BM_TextFileInTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFileInTheWindow)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The prose pasted as plain text.
-void BM_PasteLargeText(benchmark::State& state) {
-    std::string text = Prose(state.range(0));
-    if (text.empty()) {
-        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
-        return;
-    }
-    state.counters["text_MB"] = static_cast<double>(text.size()) / 1048576.0;
-    auto* data = new QMimeData;
-    data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    text = {};
-    QApplication::clipboard()->setMimeData(data);
-    MeasureLargeText(state, [] { Window().N1Click(); });
-}
-BENCHMARK(BM_PasteLargeText)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 // The longest stretch the event loop went without turning, while the window works: a timer
 // asks every 10 ms, so a gap between two of its calls is a time the window could not repaint.
 class EventLoopGaps {
@@ -268,6 +252,28 @@ class EventLoopGaps {
     QElapsedTimer clock_;
     qint64 longest_ = 0;
 };
+
+// The prose pasted as plain text.
+void BM_PasteLargeText(benchmark::State& state) {
+    std::string text = Prose(state.range(0));
+    if (text.empty()) {
+        state.SkipWithError("no prose corpus (bench/whole-process makes it)");
+        return;
+    }
+    state.counters["text_MB"] = static_cast<double>(text.size()) / 1048576.0;
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    text = {};
+    QApplication::clipboard()->setMimeData(data);
+    qint64 longestGap = 0;
+    MeasureLargeText(state, [&] {
+        const EventLoopGaps gaps;
+        Window().N1Click();
+        longestGap = std::max(longestGap, gaps.LongestMilliseconds());
+    });
+    state.counters["longest_no_repaint_ms"] = static_cast<double>(longestGap);
+}
+BENCHMARK(BM_PasteLargeText)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Turns the event loop until the view has nothing more to lay out; gives how long that took.
 qint64 MillisecondsUntilIdle(TForm1& window) {
