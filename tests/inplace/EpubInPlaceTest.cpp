@@ -373,27 +373,6 @@ TEST_P(BookRefusals, SayWhyNameTheBookAndWriteNothing) {
     }
 }
 
-// The archive's bytes with the unpacked size that the headers of the entry `name` claim set to
-// `claimed`: the shape of a ZIP bomb that slips past the limits on declared sizes.
-std::string ClaimingUnpackedSize(std::string zip, std::string_view name, std::uint32_t claimed) {
-    std::string size;
-    for (int k = 0; k < 4; ++k)
-        size += static_cast<char>((claimed >> (8 * k)) & 0xFF);
-    const auto patch = [&](std::string_view signature, std::size_t sizeAt, std::size_t nameLengthAt,
-                           std::size_t nameAt) {
-        for (std::size_t at = zip.find(signature); at != std::string::npos;
-             at = zip.find(signature, at + 1)) {
-            const auto length = static_cast<unsigned char>(zip[at + nameLengthAt]) |
-                                static_cast<unsigned char>(zip[at + nameLengthAt + 1]) << 8;
-            if (zip.compare(at + nameAt, length, name) == 0)
-                zip.replace(at + sizeAt, 4, size);
-        }
-    };
-    patch("PK\x03\x04", 22, 26, 30);  // local headers
-    patch("PK\x01\x02", 24, 28, 46);  // the central directory
-    return zip;
-}
-
 const std::string kAes = "http://www.w3.org/2001/04/xmlenc#aes128-cbc";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -466,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"APageThatUnpacksToMoreThanItSays",
                     [](const fs::path& path) {
                         WriteZip(path, Book("ru", {{"ch1.xhtml", Page(std::string(1 << 20, ' '))}}));
-                        const std::string zip = ClaimingUnpackedSize(
+                        const std::string zip = support::ClaimingUnpackedSize(
                             support::ReadFile(path), "OEBPS/text/ch1.xhtml", 16);
                         std::ofstream(path, std::ios::binary | std::ios::trunc) << zip;
                     },

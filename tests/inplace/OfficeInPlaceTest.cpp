@@ -375,27 +375,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.docx: cannot read word/document.xml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The archive's bytes with the unpacked size that the local and central headers of the entry
-// `name` claim set to `claimed`.
-std::string ClaimingUnpackedSize(std::string zip, std::string_view name, std::uint32_t claimed) {
-    std::string size;
-    for (int k = 0; k < 4; ++k)
-        size += static_cast<char>((claimed >> (8 * k)) & 0xFF);
-    const auto patch = [&](std::string_view signature, std::size_t sizeAt, std::size_t nameLengthAt,
-                           std::size_t nameAt) {
-        for (std::size_t at = zip.find(signature); at != std::string::npos;
-             at = zip.find(signature, at + 1)) {
-            const auto length = static_cast<unsigned char>(zip[at + nameLengthAt]) |
-                                static_cast<unsigned char>(zip[at + nameLengthAt + 1]) << 8;
-            if (zip.compare(at + nameAt, length, name) == 0)
-                zip.replace(at + sizeAt, 4, size);
-        }
-    };
-    patch("PK\x03\x04", 22, 26, 30);  // local headers
-    patch("PK\x01\x02", 24, 28, 46);  // the central directory
-    return zip;
-}
-
 // The most this process has held in memory so far, in bytes.
 std::int64_t PeakResidentBytes() {
     rusage usage{};
@@ -410,7 +389,7 @@ TEST(OfficeInPlace, AClaimedSizeTakesNoMemoryOfItsOwn) {
     TempFolder folder;
     const auto compressed = folder.Path() / "compressed.docx";
     WriteZip(compressed, WordDocument());
-    const std::string claimingCompressed = ClaimingUnpackedSize(
+    const std::string claimingCompressed = support::ClaimingUnpackedSize(
         support::ReadFile(compressed), "word/document.xml", 1'000'000'000);  // 10^9
     const std::string claimingStored = WordDocumentOfEntries({"word/document.xml"}, 1'000'000'000);
     const std::int64_t before = PeakResidentBytes();

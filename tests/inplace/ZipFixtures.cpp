@@ -80,4 +80,23 @@ std::string ReadZipEntry(const std::filesystem::path& path, const std::string& n
     return bytes;
 }
 
+std::string ClaimingUnpackedSize(std::string zip, std::string_view name, std::uint32_t claimed) {
+    std::string size;
+    for (int k = 0; k < 4; ++k)
+        size += static_cast<char>((claimed >> (8 * k)) & 0xFF);
+    const auto patch = [&](std::string_view signature, std::size_t sizeAt, std::size_t nameLengthAt,
+                           std::size_t nameAt) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos;
+             at = zip.find(signature, at + 1)) {
+            const auto length = static_cast<unsigned char>(zip[at + nameLengthAt]) |
+                                static_cast<unsigned char>(zip[at + nameLengthAt + 1]) << 8;
+            if (zip.compare(at + nameAt, length, name) == 0)
+                zip.replace(at + sizeAt, 4, size);
+        }
+    };
+    patch("PK\x03\x04", 22, 26, 30);  // local headers
+    patch("PK\x01\x02", 24, 28, 46);  // the central directory
+    return zip;
+}
+
 }  // namespace softhyph::support

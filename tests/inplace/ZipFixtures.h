@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace softhyph::support {
@@ -35,5 +36,10 @@ std::vector<RawEntry> ReadRawEntries(const std::filesystem::path& path);
 
 // One entry's bytes, unpacked; throws when it is missing.
 std::string ReadZipEntry(const std::filesystem::path& path, const std::string& name);
+
+// The archive's bytes with the unpacked size that the local and central headers of the entry
+// `name` claim set to `claimed`: the shape of a ZIP bomb that slips past the limits on declared
+// sizes.
+std::string ClaimingUnpackedSize(std::string zip, std::string_view name, std::uint32_t claimed);
 
 }  // namespace softhyph::support
