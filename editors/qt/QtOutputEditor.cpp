@@ -400,7 +400,10 @@ void QtOutputEditor::PaintMarks(const QRect& area) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(area);
     const QFontMetricsF metrics(document_->defaultFont());
-    const qreal dot = std::max(1.0, metrics.height() / 14);
+    // A dot in the accent colour, just under the line between the two letters a break would
+    // part: there it stands clear of the letters, which at a text's size leave a pixel or two
+    // between them, so that it shows at any size without moving the text.
+    const qreal dot = std::max(1.5, metrics.height() / 9);
     const qreal wave = std::max(1.0, metrics.height() / 12);
     QPen wavePen{QColor(Qt::red)};
     wavePen.setWidthF(std::max(1.0, metrics.lineWidth()));
@@ -414,13 +417,13 @@ void QtOutputEditor::PaintMarks(const QRect& area) const {
             return CursorPosition(position) - block.position();
         };
         painter.setPen(Qt::NoPen);
-        painter.setBrush(view_->palette().brush(QPalette::PlaceholderText));
+        painter.setBrush(view_->palette().brush(QPalette::Highlight));
         for (; softHyphen != marks.softHyphens.end() && CursorPosition(*softHyphen) < blockEnd;
              ++softHyphen) {
             const int at = within(*softHyphen);
             const QTextLine line = layout->lineForTextPosition(at);
             const QPointF centre(origin.x() + line.cursorToX(at),
-                                 origin.y() + line.y() + line.ascent() - metrics.xHeight() / 2);
+                                 origin.y() + line.y() + line.ascent() + dot);
             painter.drawEllipse(centre, dot, dot);
         }
         painter.setPen(wavePen);

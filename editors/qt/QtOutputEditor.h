@@ -107,10 +107,10 @@ class QtOutputEditor final : public OutputEditor {
     void SliceInRuns(Range range, const std::function<void(StyledDocument&&)>& take,
                      int blocksPerRun = 128) const;
 
-    // Whether the view shows its work: a muted dot at each soft hyphen and a wavy underline
-    // under the unknown words. The marks are painted over the lines in sight and are no part of
-    // the document, so turning them on or off is a repaint, on a text of any length: the text,
-    // its styles, the positions, the selection, Snapshot() and every copy stay as they are.
+    // Whether the view shows its work: a dot in the accent colour under each soft hyphen and a wavy
+    // underline under the unknown words. The marks are painted over the lines in sight and are no
+    // part of the document, so turning them on or off is a repaint, on a text of any length: the
+    // text, its styles, the positions, the selection, Snapshot() and every copy stay as they are.
     void ShowMarks(bool shown);
     // Takes every soft hyphen out of the document, every other character and its styles kept;
     // the unknown words' underlines move with their words. Gives how many went (none from a

@@ -246,6 +246,28 @@ TEST_F(WindowSettings, ShowingTheSoftHyphensChangesOnlyTheLookAndIsKept) {
         // и is no unknown word: one letter has nothing to break.
         EXPECT_THAT(WavyUnderlined(*window), ElementsAre("Шекспир"));
         EXPECT_NE(window->Rx2->viewport()->grab().toImage(), plainLook) << "the marks are painted";
+        {
+            // Each dot shows: pixels in the accent colour where the text left the background,
+            // not a shade of grey lost among the letters. Seen with nothing selected, the marks
+            // on and off.
+            window->Rx2->moveCursor(QTextCursor::Start);
+            const QImage marked = window->Rx2->viewport()->grab().toImage();
+            window->ShowSoftHyphens->trigger();
+            const QImage unmarked = window->Rx2->viewport()->grab().toImage();
+            window->ShowSoftHyphens->trigger();
+            const QColor accent = window->Rx2->palette().color(QPalette::Highlight);
+            int accentPixels = 0;
+            for (int y = 0; y < marked.height(); ++y)
+                for (int x = 0; x < marked.width(); ++x) {
+                    const QColor now = marked.pixelColor(x, y);
+                    accentPixels += now != unmarked.pixelColor(x, y) &&
+                                    std::abs(now.red() - accent.red()) +
+                                            std::abs(now.green() - accent.green()) +
+                                            std::abs(now.blue() - accent.blue()) <
+                                        60;
+                }
+            EXPECT_GE(accentPixels, 3 * 2) << "three dots of a few pixels each";
+        }
         // The copy, the positions and the text read back are as before.
         EXPECT_EQ(window->Rx2Editor().TextLength(), length);
         EXPECT_EQ(Runs(window->Rx2Editor().Snapshot()), plainSnapshot);
