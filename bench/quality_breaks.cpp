@@ -17,7 +17,10 @@
 // A second table sets the thorough mode beside TeX word by word: the words TeX breaks and it
 // leaves whole, by why (every break of TeX's is one the rules forbid, вы·кл; the word has the
 // shape of an abbreviation in both cases, Ча·Во; other), and the words it breaks and TeX leaves
-// whole; the most frequent of each follow.
+// whole; the most frequent of each follow. A third counts every word the thorough mode leaves
+// whole, by why (WhyWhole): the rules allow no break in it at all, an abbreviation, glued to
+// Latin letters or digits, a break only between a consonant and its vowel, held whole by the
+// list, left whole by the patterns; the most frequent of each follow.
 //
 // Where a break came from is told again from the built-in list, since softhyph-cli does not say:
 // "list" when the word, in small letters (or with е for ё), is a key of the list, "ending" when
@@ -61,7 +64,12 @@ bool IsCombiningMark(char32_t c) {
 struct Word {
     std::string letters;              // Windows-1251, as written
     std::vector<std::size_t> breaks;  // before letters[i]; 0 and size() at the word's edges
+    bool glued = false;  // right beside a Latin letter, a digit or an underscore (имя_пакета)
 };
+
+bool Glues(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -80,11 +88,13 @@ std::vector<Word> Words(const std::string& path, std::size_t& stray) {
     Word word;
     bool breakPending = false;     // a soft hyphen after the open word's last letter
     bool breakBeforeNext = false;  // a soft hyphen with no word open
-    const auto close = [&] {
+    char32_t before = ' ';         // the last character that was no letter, mark or soft hyphen
+    const auto close = [&](char32_t after) {
         if (word.letters.empty())
             return;
         if (breakPending)
             word.breaks.push_back(word.letters.size());
+        word.glued = word.glued || Glues(after);
         words.push_back(std::move(word));
         word = Word{};
         breakPending = false;
@@ -92,6 +102,8 @@ std::vector<Word> Words(const std::string& path, std::size_t& stray) {
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = DecodeUtf8At(text, i);
         if (IsCyrillicLetter(c)) {
+            if (word.letters.empty())
+                word.glued = Glues(before);
             if (breakPending || (word.letters.empty() && breakBeforeNext))
                 word.breaks.push_back(word.letters.size());
             breakPending = breakBeforeNext = false;
@@ -107,13 +119,14 @@ std::vector<Word> Words(const std::string& path, std::size_t& stray) {
             }
         } else {
             const bool ended = !word.letters.empty();
-            close();
+            close(c);
             if (breakBeforeNext && !ended)
                 ++stray;
             breakBeforeNext = false;
+            before = c;
         }
     }
-    close();
+    close(' ');
     stray += breakBeforeNext;
     return words;
 }
@@ -236,17 +249,46 @@ enum Gap { kRulesForbidTex, kAbbreviation, kOtherGap, kGaps };
 constexpr std::array<const char*, kGaps> kGapNames = {
     "TeX's breaks forbidden", "in both cases, left as abbreviations", "other"};
 
-struct GapFigures {
-    std::array<std::map<std::string, std::size_t>, kGaps> words;  // by TeX's breaks, in UTF-8
-    std::size_t beyondTex = 0;  // words the thorough mode breaks and TeX leaves whole
-    std::map<std::string, std::size_t> beyondTexWords;
+// Why the thorough mode leaves a word whole, whether TeX breaks it or not, in this order: the
+// rules allow no break in it (текст, быть: one vowel); it has the shape of an abbreviation in
+// both cases (ЧаВо); every break the rules allow parts a consonant from the vowel after it,
+// which the syllables forbid (эт·ой, оч·ень); it stands beside a Latin letter, a digit or an
+// underscore (the thorough mode cuts a core there, so this tells only where such words stand);
+// the list holds it whole (него, узнать); or the list lacks it (or finds it only by an ending
+// test) and the patterns leave it whole.
+enum Whole {
+    kNoBreakAllowed,
+    kWholeAbbreviation,
+    kConsonantFromVowel,
+    kGlued,
+    kListHoldsIt,
+    kPatternsLeaveIt,
+    kWholes
+};
+constexpr std::array<const char*, kWholes> kWholeNames = {
+    "no break the rules allow",
+    "in both cases, left as abbreviations",
+    "only a consonant parted from its vowel",
+    "beside a Latin letter, a digit or _",
+    "the list's word, held whole",
+    "not the list's, the patterns break it nowhere"};
 
-    std::size_t Count(Gap gap) const {
-        std::size_t count = 0;
-        for (const auto& [word, times] : words[gap])
-            count += times;
-        return count;
-    }
+using WordCounts = std::map<std::string, std::size_t>;
+
+std::size_t Total(const WordCounts& words) {
+    std::size_t count = 0;
+    for (const auto& [word, times] : words)
+        count += times;
+    return count;
+}
+
+struct GapFigures {
+    std::array<WordCounts, kGaps> words;  // by TeX's breaks, in UTF-8
+    std::size_t beyondTex = 0;            // words the thorough mode breaks and TeX leaves whole
+    WordCounts beyondTexWords;
+    std::array<WordCounts, kWholes> whole;  // the words the thorough mode leaves whole, by why
+
+    std::size_t Count(Gap gap) const { return Total(words[gap]); }
 
     void Add(const GapFigures& other) {
         for (std::size_t g = 0; g < kGaps; ++g)
@@ -255,6 +297,9 @@ struct GapFigures {
         beyondTex += other.beyondTex;
         for (const auto& [word, times] : other.beyondTexWords)
             beyondTexWords[word] += times;
+        for (std::size_t w = 0; w < kWholes; ++w)
+            for (const auto& [word, times] : other.whole[w])
+                whole[w][word] += times;
     }
 };
 
@@ -327,12 +372,32 @@ bool RulesAllowOneOf(const Word& word) {
                        [&](std::size_t at) { return RulesAllowBreakInWord(word.letters, at); });
 }
 
+Whole WhyWhole(const Word& word, SourceOfAnswer& sources) {
+    const std::string_view letters = word.letters;
+    if (!RulesAllowSomeBreak(letters))
+        return kNoBreakAllowed;
+    if (IsMixedCaseAbbreviation(letters))
+        return kWholeAbbreviation;
+    bool syllable = false;
+    for (std::size_t i = 1; i < letters.size() && !syllable; ++i)
+        syllable = RulesAllowBreakInWord(letters, i, i);
+    if (!syllable)
+        return kConsonantFromVowel;
+    if (word.glued)
+        return kGlued;
+    return sources.Of(letters) == kList ? kListHoldsIt : kPatternsLeaveIt;
+}
+
 // The words TeX breaks and the thorough mode leaves whole, by why, and those it breaks and TeX
-// does not; `texWords` holds the corpus's words of four letters or more with TeX's breaks.
-GapFigures Gaps(const std::vector<Word>& texWords, const std::vector<Word>& thorough) {
+// does not; `texWords` holds the corpus's words of four letters or more with TeX's breaks. And
+// every word the thorough mode leaves whole, by why.
+GapFigures Gaps(const std::vector<Word>& texWords, const std::vector<Word>& thorough,
+                SourceOfAnswer& sources) {
     GapFigures gaps;
     for (std::size_t i = 0; i < texWords.size(); ++i) {
         const Word& tex = texWords[i];
+        if (!BrokenInside(thorough[i]))
+            ++gaps.whole[WhyWhole(tex, sources)][Utf8WithBreaks(Word{tex.letters, {}})];
         if (BrokenInside(thorough[i])) {
             if (tex.breaks.empty()) {
                 ++gaps.beyondTex;
@@ -377,7 +442,7 @@ CorpusFigures Measure(const std::string& stem, SourceOfAnswer& sources) {
     figures.byDefault = ScanSofthyph(stem + ".default", figures.words, false, sources);
     std::vector<Word> thorough;
     figures.thorough = ScanSofthyph(stem + ".thorough", figures.words, true, sources, &thorough);
-    figures.gaps = Gaps(texWords, thorough);
+    figures.gaps = Gaps(texWords, thorough, sources);
     return figures;
 }
 
@@ -419,8 +484,7 @@ void PrintRow(const std::string& name, const CorpusFigures& figures) {
 }
 
 // The most frequent of `words`, with how often each occurs.
-std::string MostFrequent(const std::map<std::string, std::size_t>& words) {
-    constexpr std::size_t kShown = 8;
+std::string MostFrequent(const WordCounts& words, std::size_t kShown = 8) {
     std::vector<std::pair<std::size_t, std::string>> byCount;
     for (const auto& [word, times] : words)
         byCount.emplace_back(times, word);
@@ -440,6 +504,13 @@ void PrintGapRow(const std::string& name, const CorpusFigures& figures) {
     std::printf("%-24s %8zu %9zu %9zu %9zu %9zu %9zu\n", name.c_str(), figures.thorough.broken,
                 figures.texBroken, gaps.Count(kRulesForbidTex), gaps.Count(kAbbreviation),
                 gaps.Count(kOtherGap), gaps.beyondTex);
+}
+
+void PrintWholeRow(const std::string& name, const CorpusFigures& figures) {
+    std::printf("%-24s %8zu", name.c_str(), figures.words - figures.thorough.broken);
+    for (const WordCounts& words : figures.gaps.whole)
+        std::printf(" %9zu", Total(words));
+    std::printf("\n");
 }
 
 }  // namespace
@@ -478,5 +549,20 @@ int main(int argc, char** argv) {
     }
     if (!total.gaps.beyondTexWords.empty())
         std::printf("  not TeX: %s\n", MostFrequent(total.gaps.beyondTexWords).c_str());
+
+    std::printf(
+        "\nThe words of 4 letters or more that the thorough mode leaves whole, by why: no break "
+        "the rules allow, an abbreviation in both cases, only a consonant parted from its vowel, "
+        "beside a Latin letter, a digit or _, the list's word held whole, the patterns':\n");
+    std::printf("%-24s %8s %9s %9s %9s %9s %9s %9s\n", "corpus", "whole", "no break", "abbrev.",
+                "cons.|vow", "glued", "list", "patterns");
+    for (const auto& [name, figures] : corpora)
+        PrintWholeRow(name, figures);
+    PrintWholeRow("total", total);
+    for (std::size_t w = 0; w < kWholes; ++w) {
+        if (!total.gaps.whole[w].empty())
+            std::printf("  %s (%zu words): %s\n", kWholeNames[w], total.gaps.whole[w].size(),
+                        MostFrequent(total.gaps.whole[w], 12).c_str());
+    }
     return 0;
 }

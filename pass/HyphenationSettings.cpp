@@ -84,6 +84,9 @@ void SettingsStep::HyphenateUnknown(std::string_view lead, std::string_view trai
     if (!listsOwn) {
         core.assign(original);
         unknownWords_->Hyphenate(lead, core, trail);
+    } else {
+        // The list holds the core without a break: its stem's other forms may give one (окне).
+        unknownWords_->HyphenateAListWord(lead, core, trail);
     }
     if (unknownAnswers_.size() == kMostAnswers)
         unknownAnswers_.clear();

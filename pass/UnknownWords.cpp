@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/TextCodec.h"
 #include "base/Windows1251.h"
 
 namespace softhyph {
@@ -68,6 +69,26 @@ bool IsVowelLetter(unsigned char byte) {
         default:
             return false;
     }
+}
+
+// The endings of Russian inflection, in small letters: a noun's, an adjective's, a verb's, and
+// the empty one of a noun's nominative (экран beside экра·на).
+const std::vector<std::string>& Endings() {
+    static const std::vector<std::string> endings = [] {
+        std::vector<std::string> inWindows1251;
+        for (const std::string_view ending :
+             {"",   "а",  "е",   "и",   "й",   "о",   "у",   "ы",   "ь",   "ю",  "я",  "ам",
+              "ах", "ая", "ев",  "ее",  "ей",  "ем",  "ею",  "ие",  "ий",  "им", "их", "ми",
+              "ов", "ое", "ой",  "ом",  "ою",  "ую",  "ые",  "ый",  "ым",  "ых", "юю", "ям",
+              "ях", "яя", "ами", "его", "ему", "ими", "ого", "ому", "ыми", "ями"})
+            inWindows1251.push_back(EncodeCp1251(ending).bytes);
+        return inWindows1251;
+    }();
+    return endings;
+}
+
+bool IsEnding(std::string_view letters) {
+    return std::find(Endings().begin(), Endings().end(), letters) != Endings().end();
 }
 
 std::string Lowered(std::string_view text) {
@@ -248,12 +269,103 @@ bool UnknownWords::AsGluedWords(std::string_view part, std::string& result) {
     return true;
 }
 
+bool UnknownWords::FromTheStemsForms(std::string_view part, std::string& result) {
+    constexpr std::size_t kFewestStemLetters = 3;
+    constexpr std::size_t kLongestOwnEnding = 2;
+    if (part.size() <= kFewestStemLetters || !RulesAllowSomeBreak(part) ||
+        (!lowerCapitals_ && InCapitals(part)))
+        return false;
+    const std::string lower = Lowered(part);
+    // The list holds a word that begins with ё with е, which no form of its stem is looked up by.
+    if (IsYo(At(lower, 0)))
+        return false;
+    std::string yoAsIe = lower;
+    std::replace(yoAsIe.begin(), yoAsIe.end(), static_cast<char>(kSmallYo),
+                 static_cast<char>(kSmallIe));
+    if (exceptions_.find(yoAsIe) != exceptions_.end())
+        return false;
+    const std::size_t n = lower.size();
+    taken_.assign(n + 1, 0);
+    refused_.assign(n + 1, 0);
+    for (std::size_t ownEnding = 1; ownEnding <= kLongestOwnEnding; ++ownEnding) {
+        if (n < kFewestStemLetters + ownEnding)
+            break;
+        const std::size_t stem = n - ownEnding;
+        if (!IsEnding(std::string_view(lower).substr(stem)))
+            continue;
+        bool anyAllowed = false;
+        for (std::size_t i = 1; i <= stem && !anyAllowed; ++i)
+            anyAllowed = RulesAllowBreakInWord(lower, i, stem);
+        if (!anyAllowed)
+            continue;
+        for (const std::string& ending : Endings()) {
+            const std::size_t formSize = stem + ending.size();
+            if (formSize == n && std::string_view(lower).substr(stem) == ending)
+                continue;  // the part itself
+            form_.assign(lower, 0, stem).append(ending);
+            const std::string letters = form_;
+            Dictionary::Match match;
+            dictionary_.HyphenateWord(form_, match);
+            if (match != Dictionary::Match::Exact || form_.size() == letters.size())
+                continue;
+            // Before which of the form's letters it breaks, up to the end of the stem.
+            std::size_t at = 0;
+            bool breakHere = false;
+            for (const char c : form_) {
+                if (c == kSoftHyphen) {
+                    breakHere = true;
+                    continue;
+                }
+                if (at > stem)
+                    break;
+                if (breakHere) {
+                    if (RulesAllowBreakInWord(lower, at, stem))
+                        taken_[at] = 1;
+                } else if (at < stem && RulesAllowBreakInWord(letters, at)) {
+                    refused_[at] = 1;
+                }
+                breakHere = false;
+                ++at;
+            }
+        }
+    }
+    std::string broken;
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (taken_[i] && !refused_[i]) {
+            broken.push_back(kSoftHyphen);
+            any = true;
+        }
+        broken.push_back(part[i]);
+    }
+    if (any)
+        result = std::move(broken);
+    return any;
+}
+
+void UnknownWords::HyphenateAListWord(std::string_view lead, std::string& core,
+                                      std::string_view trail) {
+    if ((!lead.empty() && IsYo(At(lead, lead.size() - 1))) ||
+        (!trail.empty() && IsYo(At(trail, 0))))
+        return;
+    if (!std::all_of(core.begin(), core.end(),
+                     [](char c) { return IsRussianLetter(static_cast<unsigned char>(c)); }))
+        return;
+    std::string result;
+    if (FromTheStemsForms(core, result))
+        core = std::move(result);
+}
+
 std::string UnknownWords::HyphenatePart(std::string_view part) {
     if (part.empty())
         return {};
     std::string result;
-    if (FromTheList(part, true, result))
+    if (FromTheList(part, true, result)) {
+        // A list word without a break.
+        if (result.size() == part.size())
+            FromTheStemsForms(part, result);
         return result;
+    }
     // An abbreviation is never broken, and one written in both cases is told by its letters
     // (КЗоТ, ГОСТа); the patterns would break it as a word. A list word in an odd case
     // (РАЗМЕРа) and list words glued together (НомерВерсии) look alike, and are told apart.
@@ -262,7 +374,10 @@ std::string UnknownWords::HyphenatePart(std::string_view part) {
             return result;
         return std::string(part);
     }
-    return hyphenator_.Hyphenate(part);
+    result = hyphenator_.Hyphenate(part);
+    if (result.size() == part.size())
+        FromTheStemsForms(part, result);
+    return result;
 }
 
 void UnknownWords::Hyphenate(std::string_view lead, std::string& core, std::string_view trail) {

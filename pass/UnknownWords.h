@@ -26,6 +26,11 @@
 //   an abbreviation in both cases    ГОСТа, ЧаВо, КЗоТ   ->  left as it is
 //   the patterns and the rules       Шекспир             ->  Шекс·пир (RussianHyphenation.h)
 //
+// A part that the list or the patterns leave without a break, though the rules allow one, then
+// takes the breaks the list gives the other forms of its stem (FromTheStemsForms): окне, which
+// the list holds whole, is ок·не by ок·на, ок·но, ок·нам. So does a core the list holds whole
+// (HyphenateAListWord).
+//
 // An abbreviation in both cases has a capital right after a small letter (вУЗе, ЧаВо) or two
 // capitals before a small letter (ГОСТа, КЗоТ); Russian rules never break an abbreviation, and
 // one in capitals alone (НАТО) cannot be told from a word. What has that shape and is a list
@@ -36,8 +41,10 @@
 // core, and a break never falls right beside it. The rules keep every break two letters from the
 // ends of its part, so none stands beside a byte between parts. Only soft hyphens are ever added.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/Dictionary.h"
 #include "hyphenation/RussianHyphenation.h"
@@ -52,6 +59,7 @@ class UnknownWords {
                  bool lowerCapitals = true)
         : dictionary_(dictionary),
           hyphenator_(patterns.Hyphenator()),
+          exceptions_(patterns.exceptions),
           lowerCapitals_(lowerCapitals) {}
 
     // `core` as SplitWord cut it, which the list did not find or answered only by guess
@@ -59,8 +67,29 @@ class UnknownWords {
     // with soft hyphens at its breaks.
     void Hyphenate(std::string_view lead, std::string& core, std::string_view trail = {});
 
+    // `core`, a run of letters that the list holds without a break (IsTheListsOwnAnswer), with
+    // the breaks of its stem's other forms (FromTheStemsForms); left as it is when they give
+    // none, when it holds a byte that is no letter, or when a ё stands before or after it.
+    //   окне -> ок·не, экране -> экра·не (by экра·на), него -> него (no form breaks не·го)
+    void HyphenateAListWord(std::string_view lead, std::string& core, std::string_view trail);
+
   private:
     std::string HyphenatePart(std::string_view part);
+    // The breaks of the other forms of `part`'s stem, put into it: the stem is the part without
+    // its last one or two letters, when those are an ending of Russian inflection and it keeps
+    // three letters or more; its forms are the stem with another ending (or none) that the list
+    // holds as words of their own. A break before part[i] is taken when a form breaks there,
+    // the rules allow it in the part with the form's letters ending at the stem
+    // (RulesAllowBreakInWord with the seam: no break between a consonant and a vowel there),
+    // and no form with a break of its own refuses it (has none there though the rules allow
+    // one); a form without any break is no answer, only the want of one, as an ending test's
+    // is. A word of TeX's exceptions keeps the breaks set by hand (умну, the verb, is whole,
+    // though ум·на and ум·но of умный break). False, and `result` untouched, when no break is
+    // taken.
+    //   первую  ->  пер·вую (by пер·вая, пер·вое; перву·ю is the patterns' and forbidden)
+    //   частая  ->  ча·стая (by ча·сто, ча·стые; частой, whole in the list, says nothing)
+    //   узнать  ->  false (узна·вать's break is узна·ть here, which the rules forbid)
+    bool FromTheStemsForms(std::string_view part, std::string& result);
     // The list's breaks of `spelling` put into it, looked up as it stands (unless not
     // `asItStands`), in small letters, with е for a ё at either end; false when the list gives
     // none of them an answer of its own.
@@ -79,7 +108,11 @@ class UnknownWords {
 
     const Dictionary& dictionary_;
     RussianHyphenator hyphenator_;
+    const HyphenationExceptions& exceptions_;
     bool lowerCapitals_;
+    // FromTheStemsForms' buffers, kept from part to part.
+    std::string form_;
+    std::vector<std::uint8_t> taken_, refused_;
 };
 
 // Whether the rules allow a break somewhere in `word` (RulesAllowBreakInWord): школа and этот

@@ -657,7 +657,8 @@ TEST(Cli, UnknownWordsAreLeftUnlessPatternsAreAskedFor) {
 // Through the built-in list: the ending tests keep no break that splits a syllable at their seam
 // (лок·али by лок·аут), in either mode; the thorough mode takes an ending test's answer without
 // a break for none (сокет by сок), breaks list words in an odd case and words glued at a capital,
-// looks a word up with the ё at its end, and leaves abbreviations whole.
+// looks a word up with the ё at its end, leaves abbreviations whole, and breaks a list word held
+// whole where the list breaks the other forms of its stem (ок·не by ок·на, ок·но).
 TEST(Cli, BreaksWhatTheThoroughModeFindsBeyondTheList) {
     const struct {
         const char* word;
@@ -674,6 +675,27 @@ TEST(Cli, BreaksWhatTheThoroughModeFindsBeyondTheList) {
         {"бельё", "бельё", "бе·льё"},
         {"ЧаВо", "ЧаВо", "ЧаВо"},
         {"ГОСТа", "ГОСТа", "ГОСТа"},
+        // List words held whole, broken as the list breaks the other forms of their stem.
+        {"окне", "окне", "ок·не"},
+        {"ОКНЕ", "ОКНЕ", "ОК·НЕ"},
+        {"экране", "экране", "экра·не"},
+        {"уровне", "уровне", "уров·не"},
+        {"первую", "первую", "пер·вую"},
+        {"плане", "плане", "пла·не"},
+        {"текстах", "текстах", "тек·стах"},
+        {"частая", "частая", "ча·стая"},
+        {"Москва", "Москва", "Моск·ва"},
+        // And those whose forms give no break the rules allow in them, or none at all.
+        {"него", "него", "него"},
+        {"нему", "нему", "нему"},
+        {"узнать", "узнать", "узнать"},
+        {"устройств", "устройств", "устройств"},
+        {"экран", "экран", "экран"},
+        {"этой", "этой", "этой"},
+        {"очень", "очень", "очень"},
+        {"июня", "июня", "июня"},
+        {"умну", "умну", "умну"},  // TeX's exceptions: the verb, not of умный (ум·на)
+        {"домну", "домну", "домну"},
     };
     std::string text, byDefault, thorough;
     for (const auto& row : rows) {

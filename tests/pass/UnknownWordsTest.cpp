@@ -121,6 +121,52 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"NorAPieceWithTwoCapitals", "", "ШколаЖИзнь", "ШколаЖИзнь"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A list whose forms of a stem break where the word itself does not (окне, held whole), or where
+// the patterns do not break a word the list lacks (TeX's leave плане whole).
+const Dictionary& Forms() {
+    static const Dictionary dictionary(WordListText({
+        "Л",    "ле·са",  "лес·ом", "лесу",   "О",      "ок·на", "ок·но", "окне",
+        "П",    "пла·на", "С",      "сок·ом", "сокам",  "У",     "ум·на", "ум·но",
+        "умну", "Ч",      "ча·сто", "частой", "частая", "",
+    }));
+    return dictionary;
+}
+
+struct FormsCase {
+    const char* name;
+    const char* core;
+    const char* result;
+    bool listed = true;  // the list holds the core: else the pass's second step takes it
+};
+
+class StemsForms : public ::testing::TestWithParam<FormsCase> {};
+
+TEST_P(StemsForms, GiveAWordWithoutABreakTheirBreaks) {
+    UnknownWords step(Forms(), BuiltInPatterns());
+    std::string core = Cp(GetParam().core);
+    if (GetParam().listed)
+        step.HyphenateAListWord("", core, "");
+    else
+        step.Hyphenate("", core, "");
+    EXPECT_EQ(Show(core), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnknownWords, StemsForms,
+    ::testing::Values(FormsCase{"AListWordTakesTheBreakOfItsForms", "окне", "ок·не"},
+                      FormsCase{"Capitalised", "Окне", "Ок·не"},
+                      FormsCase{"InCapitalsLookedUpInSmallLetters", "ОКНЕ", "ОК·НЕ", false},
+                      FormsCase{"AWordTheListLacksAndThePatternsLeaveWhole", "плане", "пла·не",
+                                false},
+                      FormsCase{"AFormWithABreakOfItsOwnRefusesOne", "лесу", "лесу"},
+                      FormsCase{"AFormWithoutABreakSaysNothing", "частая", "ча·стая"},
+                      FormsCase{"NoBreakBetweenAConsonantAndAVowelAtTheSeam", "сокам", "сокам"},
+                      FormsCase{"NorAWordEndingInNoEnding", "окнаш", "окнаш"},
+                      FormsCase{"NorAWordOfTeXsExceptions", "умну", "умну"},
+                      FormsCase{"NorACoreOfTwoParts", "окне-окне", "окне-окне"},
+                      FormsCase{"NorAWordTheRulesCannotBreak", "окн", "окн"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ShapeCase {
     const char* name;
     const char* word;
