@@ -43,6 +43,7 @@
 #include "app/OutputView.h"
 #include "app/SaveAs.h"
 #include "app/WindowIcon.h"
+#include "app/WorkAside.h"
 #include "base/Stop.h"
 #include "base/TextCodec.h"
 #include "base/Wait.h"
@@ -466,9 +467,22 @@ void TForm1::N1Click() {
             rx2Editor_->Clear();
             R1.Clear();
             R2.Clear();
-            R1.Load(clipboard_->PasteFormatted());
-            // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
-            R2.LoadSharing(clipboard_->PastePlain(), R1);
+            // What the clipboard offers is taken at once, and read into R1 and R2 on a thread of
+            // its own while the window repaints: a copy replaced meanwhile changes nothing here.
+            const softhyph::Clipboard::PasteReading read = clipboard_->TakePaste();
+            RunAside([&] {
+                softhyph::PastedCopies copies = read();
+                R1.Load(std::move(copies.formatted));
+                // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
+                if (copies.plain)
+                    R2.LoadSharing(std::move(*copies.plain), R1);
+                else
+                    R2.LoadInPlace(R1);
+                // What the reading freed stays in this thread's arena of malloc's, where the
+                // window's thread would not take it again: it goes back to the system.
+                if (R1.LineCount() >= kParallelPassFrom)
+                    malloc_trim(0);
+            });
             Button5Click();
             rx2Editor_->SetReadOnly(true);
         });

@@ -5,9 +5,12 @@
 //
 // Paste-and-run (Ctrl+V in the view, with or without Shift and Alt, or "Вставить"): Rx2 made
 // writable; Rx2, R1 and R2 emptied; the clipboard's rich text into R1 and its plain text into
-// R2; the pass; Rx2 read-only again. After every pass nothing is selected and the cursor stands
-// at the start. "Копировать" puts the selection of Rx2 on the clipboard as RTF, HTML and plain
-// text, and with nothing selected the whole result, which the strip says for a few seconds
+// R2; the pass; Rx2 read-only again. A large paste keeps the window painting throughout: what the
+// clipboard offers is taken at once and read into R1 and R2 on a thread of its own (WorkAside.h),
+// and the pass lets the window repaint between its runs; the input waits for its end. After every
+// pass nothing is selected and the cursor stands at the start. "Копировать" puts the selection of
+// Rx2 on the clipboard as RTF, HTML and plain text, and with nothing selected the whole result,
+// which the strip says for a few seconds
 // ("Copied: the whole text"); "Выделить всё" selects all of it. The menu opens once per right
 // click, on the button's release at the pointer, and from the keyboard (the menu key,
 // Shift+F10) at the view's top-left corner; only the left button chooses an item.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,22 +38,35 @@ StyledDocument PlainLinesOf(const StyledDocument& formatted) {
 
 namespace {
 
-// The RTF on offer, or nothing.
-std::optional<StyledDocument> ReadRtfOffered(const QMimeData& data) {
+std::string_view ViewOf(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The RTF on offer, unread, or nothing.
+std::optional<QByteArray> RtfOffered(const QMimeData& data) {
     for (const char* type : kRtfTypes) {
         if (!data.hasFormat(type))
             continue;
-        const QByteArray rtf = data.data(type);
-        const std::string_view bytes(rtf.constData(), static_cast<std::size_t>(rtf.size()));
-        if (LooksLikeRtf(bytes))
-            return ReadRtf(bytes);
+        QByteArray rtf = data.data(type);
+        if (LooksLikeRtf(ViewOf(rtf)))
+            return rtf;
     }
     return std::nullopt;
 }
 
+std::optional<StyledDocument> ReadRtfOffered(const QMimeData& data) {
+    if (std::optional<QByteArray> rtf = RtfOffered(data))
+        return ReadRtf(ViewOf(*rtf));
+    return std::nullopt;
+}
+
+StyledDocument ReadPlainText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return ReadText(ViewOf(bytes));
+}
+
 StyledDocument ReadPlainText(const QMimeData& data) {
-    const QByteArray text = data.text().toUtf8();
-    return ReadText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    return ReadPlainText(data.text());
 }
 
 }  // namespace
@@ -83,6 +97,38 @@ StyledDocument SystemClipboard::PasteFormatted() const {
 
 StyledDocument SystemClipboard::PastePlain() const {
     return ReadPlain(QGuiApplication::clipboard()->mimeData());
+}
+
+Clipboard::PasteReading SystemClipboard::TakePaste() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr)
+        return [] { return PastedCopies{}; };
+    // What ReadFormatted and ReadPlain read, taken as it stands (Qt's arrays and strings are
+    // shared, not copied); HTML is read here, since Qt's import wants the window's thread.
+    struct Taken {
+        std::optional<QByteArray> rtf;
+        std::optional<StyledDocument> html;
+        std::optional<QString> text;
+    };
+    auto taken = std::make_shared<Taken>();
+    taken->rtf = RtfOffered(*data);
+    if (data->hasText())
+        taken->text = data->text();
+    if (!taken->rtf && data->hasHtml())
+        taken->html = ReadHtml(data->html());
+    return [taken] {
+        PastedCopies copies;
+        if (taken->rtf)
+            copies.formatted = ReadRtf(ViewOf(*std::exchange(taken->rtf, std::nullopt)));
+        else if (taken->html)
+            copies.formatted = std::move(*taken->html);
+        else if (taken->text)
+            return PastedCopies{ReadPlainText(*taken->text), std::nullopt};
+        // As ReadPlain: the clipboard's plain text when it has any, else the formatted copy's.
+        if (taken->text)
+            copies.plain = ReadPlainText(*std::exchange(taken->text, std::nullopt));
+        return copies;
+    };
 }
 
 std::optional<std::string> SystemClipboard::PastedFile() const {
