@@ -187,7 +187,8 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
       settings_(services.settings ? std::move(services.settings)
                                   : std::make_unique<QSettings>("softhyph", "softhyph")),
       saveDialog_(std::move(services.saveDialog)),
-      convertDocument_(std::move(services.convertDocument)) {
+      convertDocument_(std::move(services.convertDocument)),
+      progressDelay_(services.progressDelay) {
     Form1 = this;
     ui_->setupUi(this);
     // The layout gives the client area, 329 by 534; the frame stands at 690, 99, or as near as
@@ -719,7 +720,8 @@ std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin 
     // how long it takes, with a way out. A name from the box keeps the box open to typing, and
     // a change of the name there calls the conversion off.
     const bool fromTheBox = origin == softhyph::Origin::Chooser;
-    ConversionProgress progress(this, name, std::chrono::milliseconds(500),
+    // The dialog says "Converting" once the intake hands the file to the office program.
+    ConversionProgress progress(this, name, ConversionProgress::Work::Hyphenating, progressDelay_,
                                 fromTheBox ? FilenameEdit1->LineEdit() : nullptr);
     const softhyph::WaitHook hook([&] {
         progress.Tick();
@@ -733,7 +735,9 @@ std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin 
     } done{intakeRunning_};
     WatchedOutput rx2(*rx2Editor_, rx2Touched_);
     std::optional<std::string> opened;
-    TakeInWhole(name, [&] { opened = softhyph::TakeInFile(LocalName(name), origin, Intake(rx2)); });
+    softhyph::IntakeContext intake = Intake(rx2);
+    intake.converting = [&] { progress.Converting(); };
+    TakeInWhole(name, [&] { opened = softhyph::TakeInFile(LocalName(name), origin, intake); });
     RememberRecent(name);
     return opened;
 }
@@ -1203,7 +1207,8 @@ void TForm1::SaveAsClick() {
 
     const BusyCursor busy;
     // A .doc goes to LibreOffice and back, which may take a while and can be called off.
-    ConversionProgress progress(this, shownName_, std::chrono::milliseconds(500));
+    ConversionProgress progress(this, shownName_, ConversionProgress::Work::Converting,
+                                progressDelay_);
     const softhyph::WaitHook hook([&] { progress.Tick(); });
     const SaveWork work{
         *dictionary_, HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns() : nullptr,

@@ -1361,8 +1361,12 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
               "Все файлы (*.*)");
     EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Paste"), "&Paste");
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), "Open");
-    EXPECT_EQ(ConversionProgress::Label("report.docx", 3).toStdString(),
+    EXPECT_EQ(ConversionProgress::Label("report.docx", 3, ConversionProgress::Work::Converting)
+                  .toStdString(),
               "Преобразование «report.docx»… 3 с");
+    EXPECT_EQ(ConversionProgress::Label("notes.txt", 3, ConversionProgress::Work::Hyphenating)
+                  .toStdString(),
+              "Расстановка переносов: «notes.txt»… 3 с");
     // One language: the menu, the hints, the copy's notice and "О программе" too.
     TForm1 russian(Services());
     russian.show();
@@ -1407,8 +1411,20 @@ TEST(Messages, KeepWhatTheyDoNotKnowAndTheSourceTextsWithoutATranslation) {
     EXPECT_EQ(TranslatedMessage("Cannot open file \"a %1 b\". No such file").toStdString(),
               "Не удаётся открыть файл «a %1 b». No such file");
     InstallTranslations(QLocale::c());
-    EXPECT_EQ(ConversionProgress::Label("report.docx", 3).toStdString(),
-              "Converting \"report.docx\"… 3 s");
+    // The progress dialog says "Converting" only where the office program converts the file.
+    const struct {
+        const char* route;
+        const char* file;
+        ConversionProgress::Work work;
+        const char* label;
+    } progress[] = {
+        {"converted", "report.docx", ConversionProgress::Work::Converting,
+         "Converting \"report.docx\"… 3 s"},
+        {"read", "notes.txt", ConversionProgress::Work::Hyphenating,
+         "Hyphenating \"notes.txt\"… 3 s"},
+    };
+    for (const auto& c : progress)
+        EXPECT_EQ(ConversionProgress::Label(c.file, 3, c.work).toStdString(), c.label) << c.route;
 }
 
 }  // namespace
