@@ -183,10 +183,10 @@ auto Guarded(std::exception_ptr& failure, Write write) {
 }
 
 // A copy's three formats written a run of lines at a time, straight into the mime data's own
-// arrays: each run's RTF and HTML on a thread of their own while its text is written here, and
-// while the caller reads the next run. The arrays are reserved once at their largest, so that
-// they never move as they grow (a move would hold a format twice for a moment), and what is left
-// over is given back at the end.
+// arrays: each run's RTF, HTML and text on a thread of their own while the caller reads the next
+// run, which is the window's thread's whole share. The arrays are reserved once at their largest,
+// so that they never move as they grow (a move would hold a format twice for a moment), and what is
+// left over is given back at the end.
 class MimeDataWriter {
   public:
     // `positions`: the characters and line breaks of the whole selection, at most.
@@ -210,6 +210,8 @@ class MimeDataWriter {
 
     void Add(StyledDocument&& run) {
         JoinAndThrow();
+        // The run written last is let go of on the text's thread, not this one.
+        spent_ = std::move(run_);
         run_ = std::move(run);
         rtfThread_ = std::thread(Guarded(failed_[0], [this] {
             piece_[0].clear();
@@ -221,9 +223,12 @@ class MimeDataWriter {
             AddHtml(run_, piece_[1]);
             Append(html_, piece_[1]);
         }));
-        piece_[2].clear();
-        AppendText(run_, piece_[2]);
-        Append(text_, piece_[2]);
+        textThread_ = std::thread(Guarded(failed_[2], [this] {
+            StyledDocument().swap(spent_);
+            piece_[2].clear();
+            AppendText(run_, piece_[2]);
+            Append(text_, piece_[2]);
+        }));
     }
 
     std::unique_ptr<QMimeData> Finish() {
@@ -250,7 +255,7 @@ class MimeDataWriter {
         bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
     }
     void Join() {
-        for (std::thread* thread : {&rtfThread_, &htmlThread_}) {
+        for (std::thread* thread : {&rtfThread_, &htmlThread_, &textThread_}) {
             if (thread->joinable())
                 thread->join();
         }
@@ -268,10 +273,12 @@ class MimeDataWriter {
     QByteArray html_;
     QByteArray text_;
     StyledDocument run_;
+    StyledDocument spent_;
     std::string piece_[3];
     std::thread rtfThread_;
     std::thread htmlThread_;
-    std::exception_ptr failed_[2];
+    std::thread textThread_;
+    std::exception_ptr failed_[3];
 };
 
 constexpr std::size_t kLinesPerRun = 4096;
