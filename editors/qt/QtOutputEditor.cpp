@@ -12,7 +12,9 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <future>
+#include <optional>
 
 #include "base/TextCodec.h"
 #include "base/Wait.h"
@@ -661,21 +663,28 @@ void QtOutputEditor::SliceInRuns(Range range, const std::function<void(StyledDoc
         return std::async(std::launch::async,
                           [this, read = std::move(read)] { return LinesOf(read); });
     };
+    // Two runs ahead are made into lines while the one before them is handed over, and the
+    // next one read. What holds no line (an empty last block) is left out.
     QTextBlock next = first;
-    std::future<StyledDocument> following = linesOf(readFrom(next));
+    std::deque<std::future<StyledDocument>> ahead;
+    const auto readAhead = [&] {
+        while (ahead.size() < 2 && next.isValid() && next != stop) {
+            ReadBlocks read = readFrom(next);
+            if (!read.HoldNoLine())
+                ahead.push_back(linesOf(std::move(read)));
+        }
+    };
+    readAhead();
     std::int64_t runStart = TextPosition(first.position());
     const std::int64_t rangeEnd = range.start + range.length;
-    for (;;) {
-        StyledDocument run = following.get();
+    while (!ahead.empty()) {
+        StyledDocument run = ahead.front().get();
+        ahead.pop_front();
+        readAhead();
+        const bool more = !ahead.empty();
         std::int64_t positions = 0;
         for (const StyledLine& line : run)
             positions += static_cast<std::int64_t>(line.text.size()) + 1;
-        bool more = false;
-        if (next.isValid() && next != stop) {
-            ReadBlocks read = readFrom(next);
-            more = !read.HoldNoLine();
-            following = linesOf(std::move(read));
-        }
         StyledDocument slice = Slice(std::move(run), range.start - runStart, range.length);
         // A break at the range's end opens the next line where one follows, in the next run too.
         if (rangeEnd - runStart == positions && more)
@@ -695,19 +704,33 @@ bool QtOutputEditor::ReadBlocks::HoldNoLine() const {
 QtOutputEditor::ReadBlocks QtOutputEditor::Read(QTextBlock first, QTextBlock stop) const {
     ReadBlocks read;
     read.position = TextPosition(first.position());
+    // The styles of each format of the document's, by its index: a document holds a few.
+    // (A fragment's or a block's charFormat() is the one at its index, or a blank one.)
+    const QList<QTextFormat> formats = document_->allFormats();
+    std::vector<std::optional<TFontStyles>> stylesOf(static_cast<std::size_t>(formats.size()));
+    const auto styles = [&](int index) {
+        if (index < 0 || index >= formats.size())
+            return StylesOf(QTextCharFormat());
+        std::optional<TFontStyles>& known = stylesOf[static_cast<std::size_t>(index)];
+        if (!known)
+            known = StylesOf(formats.at(index).toCharFormat());
+        return *known;
+    };
     for (QTextBlock block = first; block.isValid() && block != stop; block = block.next()) {
         ReadBlock& taken = read.blocks.emplace_back();
         taken.text = block.text();
-        taken.last = !block.next().isValid();
+        const QTextBlock following = block.next();
+        taken.last = !following.isValid();
         taken.unitStyles.resize(static_cast<std::size_t>(taken.text.size()));
+        const int blockPosition = block.position();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const auto first = static_cast<std::size_t>(fragment.position() - block.position());
+            const auto first = static_cast<std::size_t>(fragment.position() - blockPosition);
             std::fill_n(taken.unitStyles.begin() + static_cast<std::ptrdiff_t>(first),
-                        fragment.length(), StylesOf(fragment.charFormat()));
+                        fragment.length(), styles(fragment.charFormatIndex()));
         }
         if (!taken.last)
-            taken.breakStyle = StylesOf(block.next().charFormat());
+            taken.breakStyle = styles(following.charFormatIndex());
     }
     return read;
 }

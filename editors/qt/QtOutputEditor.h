@@ -102,8 +102,8 @@ class QtOutputEditor final : public OutputEditor {
     StyledDocument SliceOf(Range range) const;
     // The same slice handed to `take` a run of lines at a time, in order, each run read from
     // `blocksPerRun` blocks of the document (32 lines each at most): the runs joined are
-    // SliceOf(range), and no more than two runs are held at once. A copy of a large text takes
-    // it so.
+    // SliceOf(range), and no more than three runs are held at once (the one handed over, and two
+    // made into lines on threads of their own meanwhile). A copy of a large text takes it so.
     void SliceInRuns(Range range, const std::function<void(StyledDocument&&)>& take,
                      int blocksPerRun = 128) const;
 
