@@ -51,10 +51,11 @@ class InputFence final : public QObject {
 
 }  // namespace
 
-ConversionProgress::ConversionProgress(QWidget* window, const QString& fileName,
+ConversionProgress::ConversionProgress(QWidget* window, const QString& fileName, Work work,
                                        std::chrono::milliseconds delay, QWidget* typingInto)
     : window_(window),
       fileName_(QFileInfo(fileName).fileName()),
+      work_(work),
       delay_(delay),
       typingInto_(typingInto) {
     started_.start();
@@ -69,17 +70,19 @@ ConversionProgress::~ConversionProgress() {
     fence_.reset();
 }
 
-QString ConversionProgress::Label(const QString& fileName, qint64 seconds) {
-    return QCoreApplication::translate("ConversionProgress", "Converting \"%1\"… %2 s")
-        .arg(fileName)
-        .arg(seconds);
+QString ConversionProgress::Label(const QString& fileName, qint64 seconds, Work work) {
+    const QString text =
+        work == Work::Converting
+            ? QCoreApplication::translate("ConversionProgress", "Converting \"%1\"… %2 s")
+            : QCoreApplication::translate("ConversionProgress", "Hyphenating \"%1\"… %2 s");
+    return text.arg(fileName).arg(seconds);
 }
 
 void ConversionProgress::Tick() {
     const qint64 elapsed = started_.elapsed();
     if (!dialog_ && elapsed >= delay_.count()) {
         dialog_ = std::make_unique<QProgressDialog>(
-            Label(fileName_, elapsed / 1000),
+            Label(fileName_, elapsed / 1000, work_),
             QCoreApplication::translate("ConversionProgress", "Cancel"), 0, 0, window_);
         dialog_->setWindowTitle(QStringLiteral("softhyph"));
         if (fence_) {
@@ -95,7 +98,7 @@ void ConversionProgress::Tick() {
         dialog_->show();
     }
     if (dialog_)
-        dialog_->setLabelText(Label(fileName_, elapsed / 1000));
+        dialog_->setLabelText(Label(fileName_, elapsed / 1000, work_));
     // Without the fence, input waits for the conversion's end until the dialog is up, and then the
     // dialog takes it and the window, blocked behind it, takes none; with it, the fence sorts it.
     QCoreApplication::processEvents(dialog_ || fence_ ? QEventLoop::AllEvents

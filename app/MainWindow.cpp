@@ -43,6 +43,7 @@
 #include "app/OutputView.h"
 #include "app/SaveAs.h"
 #include "app/WindowIcon.h"
+#include "app/WorkAside.h"
 #include "base/Stop.h"
 #include "base/TextCodec.h"
 #include "base/Wait.h"
@@ -186,7 +187,8 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
       settings_(services.settings ? std::move(services.settings)
                                   : std::make_unique<QSettings>("softhyph", "softhyph")),
       saveDialog_(std::move(services.saveDialog)),
-      convertDocument_(std::move(services.convertDocument)) {
+      convertDocument_(std::move(services.convertDocument)),
+      progressDelay_(services.progressDelay) {
     Form1 = this;
     ui_->setupUi(this);
     // The layout gives the client area, 329 by 534; the frame stands at 690, 99, or as near as
@@ -466,9 +468,22 @@ void TForm1::N1Click() {
             rx2Editor_->Clear();
             R1.Clear();
             R2.Clear();
-            R1.Load(clipboard_->PasteFormatted());
-            // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
-            R2.LoadSharing(clipboard_->PastePlain(), R1);
+            // What the clipboard offers is taken at once, and read into R1 and R2 on a thread of
+            // its own while the window repaints: a copy replaced meanwhile changes nothing here.
+            const softhyph::Clipboard::PasteReading read = clipboard_->TakePaste();
+            RunAside([&] {
+                softhyph::PastedCopies copies = read();
+                R1.Load(std::move(copies.formatted));
+                // Where the clipboard's plain text is the rich text's own, R2 reads R1's lines.
+                if (copies.plain)
+                    R2.LoadSharing(std::move(*copies.plain), R1);
+                else
+                    R2.LoadInPlace(R1);
+                // What the reading freed stays in this thread's arena of malloc's, where the
+                // window's thread would not take it again: it goes back to the system.
+                if (R1.LineCount() >= kParallelPassFrom)
+                    malloc_trim(0);
+            });
             Button5Click();
             rx2Editor_->SetReadOnly(true);
         });
@@ -705,7 +720,8 @@ std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin 
     // how long it takes, with a way out. A name from the box keeps the box open to typing, and
     // a change of the name there calls the conversion off.
     const bool fromTheBox = origin == softhyph::Origin::Chooser;
-    ConversionProgress progress(this, name, std::chrono::milliseconds(500),
+    // The dialog says "Converting" once the intake hands the file to the office program.
+    ConversionProgress progress(this, name, ConversionProgress::Work::Hyphenating, progressDelay_,
                                 fromTheBox ? FilenameEdit1->LineEdit() : nullptr);
     const softhyph::WaitHook hook([&] {
         progress.Tick();
@@ -719,7 +735,9 @@ std::optional<std::string> TForm1::TakeIn(const QString& name, softhyph::Origin 
     } done{intakeRunning_};
     WatchedOutput rx2(*rx2Editor_, rx2Touched_);
     std::optional<std::string> opened;
-    TakeInWhole(name, [&] { opened = softhyph::TakeInFile(LocalName(name), origin, Intake(rx2)); });
+    softhyph::IntakeContext intake = Intake(rx2);
+    intake.converting = [&] { progress.Converting(); };
+    TakeInWhole(name, [&] { opened = softhyph::TakeInFile(LocalName(name), origin, intake); });
     RememberRecent(name);
     return opened;
 }
@@ -1189,7 +1207,8 @@ void TForm1::SaveAsClick() {
 
     const BusyCursor busy;
     // A .doc goes to LibreOffice and back, which may take a while and can be called off.
-    ConversionProgress progress(this, shownName_, std::chrono::milliseconds(500));
+    ConversionProgress progress(this, shownName_, ConversionProgress::Work::Converting,
+                                progressDelay_);
     const softhyph::WaitHook hook([&] { progress.Tick(); });
     const SaveWork work{
         *dictionary_, HyphenateUnknownWords->isChecked() ? &softhyph::BuiltInPatterns() : nullptr,

@@ -5,9 +5,12 @@
 //
 // Paste-and-run (Ctrl+V in the view, with or without Shift and Alt, or "Вставить"): Rx2 made
 // writable; Rx2, R1 and R2 emptied; the clipboard's rich text into R1 and its plain text into
-// R2; the pass; Rx2 read-only again. After every pass nothing is selected and the cursor stands
-// at the start. "Копировать" puts the selection of Rx2 on the clipboard as RTF, HTML and plain
-// text, and with nothing selected the whole result, which the strip says for a few seconds
+// R2; the pass; Rx2 read-only again. A large paste keeps the window painting throughout: what the
+// clipboard offers is taken at once and read into R1 and R2 on a thread of its own (WorkAside.h),
+// and the pass lets the window repaint between its runs; the input waits for its end. After every
+// pass nothing is selected and the cursor stands at the start. "Копировать" puts the selection of
+// Rx2 on the clipboard as RTF, HTML and plain text, and with nothing selected the whole result,
+// which the strip says for a few seconds
 // ("Copied: the whole text"); "Выделить всё" selects all of it. The menu opens once per right
 // click, on the button's release at the pointer, and from the keyboard (the menu key,
 // Shift+F10) at the view's top-left corner; only the left button chooses an item.
@@ -19,10 +22,12 @@
 // busy cursor shows while a conversion or a pass runs. A document comes in whole however long,
 // up to what the view holds (QtOutputEditor::kTextLimit, about a thousand million characters),
 // not cut at a rich-edit control's 16,777,215; a longer one is refused with a message that names
-// it, and the editors keep what they had. While LibreOffice converts, the window
-// repaints, and after half a second a modal dialog names the file and counts the seconds; its
-// Cancel stops LibreOffice with everything it started and removes its private folder, leaving
-// the editors as a failed conversion does, with no error box (ConversionProgress.h).
+// it, and the editors keep what they had. While LibreOffice converts, and through a long pass of
+// a file, the window repaints, and after half a second a modal dialog names the file, says what
+// is done to it ("Converting" where the office program converts it, else "Hyphenating") and
+// counts the seconds; its Cancel stops LibreOffice with everything it started and removes its
+// private folder, leaving the editors as a failed conversion does, with no error box
+// (ConversionProgress.h).
 //
 // A name typed into the box is taken in once the user has paused for half a second
 // (kTypingPause), never at each keystroke, and one that does not open is said in red in the strip
@@ -168,6 +173,8 @@ struct WindowServices {
     std::unique_ptr<QSettings> settings;
     // How long the user pauses in typing a name before the window takes it in.
     std::chrono::milliseconds typingPause = kTypingPause;
+    // How long a file's intake runs before its progress dialog comes up (ConversionProgress.h).
+    std::chrono::milliseconds progressDelay = std::chrono::milliseconds(500);
     // The dialog of "Сохранить как…"; null: the system's save dialog.
     SaveDialog saveDialog;
     // A .doc to a .docx and back, when a .doc is saved; null: LibreOffice (ConvertDocument).
@@ -395,6 +402,7 @@ class TForm1 : public QWidget {
     PendingName pendingName_ = PendingName::None;
     SaveDialog saveDialog_;
     softhyph::DocumentConverter convertDocument_;
+    std::chrono::milliseconds progressDelay_;
 };
 
 // The one window, valid from inside its creation on.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +99,51 @@ void AppendCharacter(std::string& out, char32_t c) {
     }
 }
 
+// What AppendCharacter writes for each byte of the code page, the foreign byte aside (its
+// character stands beside the line).
+struct ByteInHtml {
+    char bytes[7];
+    unsigned char size;
+};
+const std::array<ByteInHtml, 256>& BytesInHtml() {
+    static const std::array<ByteInHtml, 256> table = [] {
+        std::array<ByteInHtml, 256> made{};
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            std::string html;
+            AppendCharacter(html, Cp1251ToUnicode(static_cast<unsigned char>(byte)));
+            html.copy(made[byte].bytes, sizeof made[byte].bytes);
+            made[byte].size = static_cast<unsigned char>(html.size());
+        }
+        return made;
+    }();
+    return table;
+}
+
+// Appends the HTML of the bytes of `text` (in one style), their foreign characters taken from
+// `foreign` on at `nextForeign`, a buffer of bytes at a time.
+void AppendStretch(std::string& out, std::string_view text, const ForeignCharacters& foreign,
+                   std::size_t& nextForeign) {
+    const std::array<ByteInHtml, 256>& table = BytesInHtml();
+    char buffer[4096];
+    std::size_t used = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == kForeignByte) {
+            out.append(buffer, used);
+            used = 0;
+            AppendCharacter(out, nextForeign < foreign.size() ? foreign[nextForeign++] : 0xFFFD);
+            continue;
+        }
+        if (used + sizeof table[byte].bytes > sizeof buffer) {
+            out.append(buffer, used);
+            used = 0;
+        }
+        std::memcpy(buffer + used, table[byte].bytes, sizeof table[byte].bytes);
+        used += table[byte].size;
+    }
+    out.append(buffer, used);
+}
+
 }  // namespace
 
 std::string WriteHtml(const StyledDocument& lines) {
@@ -122,13 +169,19 @@ void AddHtml(const StyledDocument& lines, std::string& out) {
             out += "<br>";
         OpenTags tags;
         std::size_t nextForeign = 0;
-        for (std::size_t i = 0; i < line.text.size(); ++i) {
-            tags.Change(out, i < line.styles.size() ? line.styles[i] : TFontStyles{});
-            const auto byte = static_cast<unsigned char>(line.text[i]);
-            char32_t c = Cp1251ToUnicode(byte);
-            if (byte == kForeignByte)
-                c = nextForeign < line.foreign.size() ? line.foreign[nextForeign++] : 0xFFFD;
-            AppendCharacter(out, c);
+        const auto styleAt = [&](std::size_t i) {
+            return i < line.styles.size() ? line.styles[i] : TFontStyles{};
+        };
+        // A stretch of one style at a time: the tags change only between two.
+        for (std::size_t i = 0; i < line.text.size();) {
+            const TFontStyles style = styleAt(i);
+            std::size_t end = i + 1;
+            while (end < line.text.size() && styleAt(end) == style)
+                ++end;
+            tags.Change(out, style);
+            AppendStretch(out, std::string_view(line.text).substr(i, end - i), line.foreign,
+                          nextForeign);
+            i = end;
         }
         tags.Change(out, {});
         out += "</p>\n";

@@ -1,6 +1,8 @@
 #include "formats/RtfWriter.h"
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -81,6 +83,45 @@ class RtfOutput {
     bool& delimit_;  // text after the last control word needs a delimiting space
 };
 
+// How each byte of the code page is written, but a tab (a control word) and the foreign byte
+// (its character stands beside the line): as itself (`literal`, after a delimiting space where
+// a control word comes before it), or as an escape that delimits itself.
+struct ByteInRtf {
+    char bytes[4];
+    unsigned char size;
+    bool literal;
+};
+const std::array<ByteInRtf, 256>& BytesInRtf() {
+    static const std::array<ByteInRtf, 256> table = [] {
+        std::array<ByteInRtf, 256> made{};
+        for (unsigned value = 0; value < 256; ++value) {
+            const auto byte = static_cast<unsigned char>(value);
+            ByteInRtf& entry = made[value];
+            const auto put = [&](std::string_view bytes) {
+                bytes.copy(entry.bytes, sizeof entry.bytes);
+                entry.size = static_cast<unsigned char>(bytes.size());
+            };
+            if (byte == '\\' || byte == '{' || byte == '}') {
+                const char escape[] = {'\\', static_cast<char>(byte)};
+                put(std::string_view(escape, 2));
+            } else if (byte == 0xAD) {
+                put("\\-");
+            } else if (byte == 0xA0) {
+                put("\\~");
+            } else if (byte < 0x20 || byte >= 0x80) {
+                const char escape[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0x0F]};
+                put(std::string_view(escape, sizeof escape));
+            } else {
+                const char literal = static_cast<char>(byte);
+                put(std::string_view(&literal, 1));
+                entry.literal = true;
+            }
+        }
+        return made;
+    }();
+    return table;
+}
+
 }  // namespace
 
 std::string WriteRtf(const StyledDocument& lines) {
@@ -112,41 +153,48 @@ void RtfPieceWriter::Add(const StyledDocument& lines, std::string& text) {
     text.reserve(room);
     RtfOutput out(text, delimit_);
     TFontStyles& current = current_;
+    const std::array<ByteInRtf, 256>& table = BytesInRtf();
+    // The bytes of a stretch go through a buffer of their own, which goes out before anything
+    // that `out` writes.
+    char buffer[4096];
+    std::size_t used = 0;
+    const auto flush = [&] {
+        text.append(buffer, used);
+        used = 0;
+    };
     for (const StyledLine& line : lines) {
         std::size_t nextForeign = 0;
-        for (std::size_t i = 0; i < line.text.size(); ++i) {
-            const TFontStyles style = i < line.styles.size() ? line.styles[i] : TFontStyles{};
+        const auto styleAt = [&](std::size_t i) {
+            return i < line.styles.size() ? line.styles[i] : TFontStyles{};
+        };
+        // A stretch of one style at a time: the style changes only between two.
+        for (std::size_t i = 0; i < line.text.size();) {
+            const TFontStyles style = styleAt(i);
+            std::size_t end = i + 1;
+            while (end < line.text.size() && styleAt(end) == style)
+                ++end;
             out.Style(current, style);
             current = style;
-            const auto byte = static_cast<unsigned char>(line.text[i]);
-            switch (byte) {
-                case '\\':
-                case '{':
-                case '}': {
-                    const char escape[] = {'\\', static_cast<char>(byte)};
-                    out.Escape(std::string_view(escape, 2));
-                    break;
-                }
-                case '\t':
-                    out.Word("\\tab");
-                    break;
-                case 0xAD:
-                    out.Escape("\\-");
-                    break;
-                case 0xA0:
-                    out.Escape("\\~");
-                    break;
-                case kForeignByte:
-                    out.Foreign(nextForeign < line.foreign.size() ? line.foreign[nextForeign++]
-                                                                  : 0xFFFD);
-                    break;
-                default:
-                    if (byte < 0x20 || byte >= 0x80)
-                        out.Hex(byte);
+            for (; i < end; ++i) {
+                const auto byte = static_cast<unsigned char>(line.text[i]);
+                if (byte == kForeignByte || byte == '\t') {
+                    flush();
+                    if (byte == '\t')
+                        out.Word("\\tab");
                     else
-                        out.Literal(static_cast<char>(byte));
-                    break;
+                        out.Foreign(nextForeign < line.foreign.size() ? line.foreign[nextForeign++]
+                                                                      : 0xFFFD);
+                    continue;
+                }
+                if (used + 1 + sizeof table[byte].bytes > sizeof buffer)
+                    flush();
+                if (table[byte].literal && delimit_)
+                    buffer[used++] = ' ';
+                delimit_ = false;
+                std::memcpy(buffer + used, table[byte].bytes, sizeof table[byte].bytes);
+                used += table[byte].size;
             }
+            flush();
         }
         out.Style(current, line.breakStyle);
         current = line.breakStyle;

@@ -27,6 +27,12 @@ void Clipboard::CopyInRuns(std::int64_t, const LineRuns& runs) {
     Copy(selection);
 }
 
+Clipboard::PasteReading Clipboard::TakePaste() const {
+    return [copies = PastedCopies{PasteFormatted(), PastePlain()}]() mutable {
+        return std::move(copies);
+    };
+}
+
 namespace {
 
 std::string PercentDecoded(std::string_view text) {

@@ -37,6 +37,14 @@ struct ClipboardContent {
     std::string uriList = {};
 };
 
+// The two documents a paste takes: the formatted copy (R1's) and the plain one (R2's); no plain
+// one where it is the formatted copy's text line for line (a plain text on its own, or RTF with
+// no plain text beside it), which R2 then reads in place.
+struct PastedCopies {
+    StyledDocument formatted;
+    std::optional<StyledDocument> plain;
+};
+
 // The first local file of a text/uri-list (or a file manager's own list, whose first line says
 // "copy" or "cut"), its %XX escapes decoded; nothing when it names none. Comment lines (#) and
 // URIs of other schemes or hosts are passed over:
@@ -67,6 +75,15 @@ class Clipboard {
     virtual void CopyInRuns(std::int64_t positions, const LineRuns& runs);
     virtual StyledDocument PasteFormatted() const = 0;
     virtual StyledDocument PastePlain() const = 0;
+    // What a paste takes, taken off the clipboard now; reading it into the two copies (those of
+    // PasteFormatted and PastePlain) is left to the function returned, which may run later and on
+    // any thread, once, and reads what was taken whatever the clipboard holds by then. The
+    // window reads a large paste so while it goes on painting:
+    //   const Clipboard::PasteReading read = clipboard.TakePaste();  // the clipboard's thread
+    //   PastedCopies copies = read();                                 // any thread
+    // Here both copies are read at once, and the function hands them over.
+    using PasteReading = std::function<PastedCopies()>;
+    virtual PasteReading TakePaste() const;
     // The first local file of the files the clipboard holds (a file manager's copy); nothing
     // when it holds none.
     virtual std::optional<std::string> PastedFile() const { return std::nullopt; }

@@ -37,6 +37,8 @@ std::string ThroughTheOfficeProgram(const std::string& name, const IntakeContext
         editors.R2.Clear();
         throw;
     }
+    if (intake.converting)
+        intake.converting();
     if (intake.convertAndPass) {
         intake.convertAndPass(name);
         return name;

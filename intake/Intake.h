@@ -62,6 +62,9 @@ struct IntakeContext {
     // given the checked document's name: softhyph-cli takes the converted RTF from its file in
     // pieces as it hyphenates it (the editors stay empty). Nothing: LoadThroughWord.
     std::function<void(const std::string&)> convertAndPass = nullptr;
+    // Told once the document is checked and goes to the office program to be converted (its
+    // name says it is an office document, or its content does); nothing: not told.
+    std::function<void()> converting = nullptr;
 };
 
 enum class Origin { Chooser, Drop, CommandLine };

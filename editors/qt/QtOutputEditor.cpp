@@ -12,6 +12,9 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <future>
+#include <optional>
 
 #include "base/TextCodec.h"
 #include "base/Wait.h"
@@ -649,56 +652,106 @@ void QtOutputEditor::SliceInRuns(Range range, const std::function<void(StyledDoc
     const std::int64_t end = std::clamp<std::int64_t>(range.start + range.length, start, length_);
     const QTextBlock first = document_->findBlock(CursorPosition(start));
     const QTextBlock stop = document_->findBlock(CursorPosition(end)).next();
-    // The lines of up to `blocksPerRun` blocks from `from`, and where the next run begins.
-    const auto runFrom = [&](QTextBlock& from) {
+    // Up to `blocksPerRun` blocks from `from` read here, and where the next run begins; their
+    // lines are made on a thread of their own while this one goes on.
+    const auto readFrom = [&](QTextBlock& from) {
         QTextBlock to = from;
         for (int k = 0; k < blocksPerRun && to.isValid() && to != stop; ++k)
             to = to.next();
-        StyledDocument lines = Lines(from, to);
+        ReadBlocks read = Read(from, to);
         from = to;
-        return lines;
+        return read;
     };
+    const auto linesOf = [this](ReadBlocks&& read) {
+        return std::async(std::launch::async,
+                          [this, read = std::move(read)] { return LinesOf(read); });
+    };
+    // Two runs ahead are made into lines while the one before them is handed over, and the
+    // next one read. What holds no line (an empty last block) is left out.
     QTextBlock next = first;
-    StyledDocument run = runFrom(next);
+    std::deque<std::future<StyledDocument>> ahead;
+    const auto readAhead = [&] {
+        while (ahead.size() < 2 && next.isValid() && next != stop) {
+            ReadBlocks read = readFrom(next);
+            if (!read.HoldNoLine())
+                ahead.push_back(linesOf(std::move(read)));
+        }
+    };
+    readAhead();
     std::int64_t runStart = TextPosition(first.position());
     const std::int64_t rangeEnd = range.start + range.length;
-    for (;;) {
+    while (!ahead.empty()) {
+        StyledDocument run = ahead.front().get();
+        ahead.pop_front();
+        readAhead();
+        const bool more = !ahead.empty();
         std::int64_t positions = 0;
         for (const StyledLine& line : run)
             positions += static_cast<std::int64_t>(line.text.size()) + 1;
-        StyledDocument following;
-        if (next.isValid() && next != stop)
-            following = runFrom(next);
         StyledDocument slice = Slice(std::move(run), range.start - runStart, range.length);
         // A break at the range's end opens the next line where one follows, in the next run too.
-        if (rangeEnd - runStart == positions && !following.empty())
+        if (rangeEnd - runStart == positions && more)
             slice.emplace_back();
         if (!slice.empty())
             take(std::move(slice));
-        if (rangeEnd - runStart <= positions || following.empty())
+        if (rangeEnd - runStart <= positions || !more)
             return;
-        run = std::move(following);
         runStart += positions;
     }
 }
 
+bool QtOutputEditor::ReadBlocks::HoldNoLine() const {
+    return blocks.empty() || (blocks.size() == 1 && blocks[0].last && blocks[0].text.isEmpty());
+}
+
+QtOutputEditor::ReadBlocks QtOutputEditor::Read(QTextBlock first, QTextBlock stop) const {
+    ReadBlocks read;
+    read.position = TextPosition(first.position());
+    // The styles of each format of the document's, by its index: a document holds a few.
+    // (A fragment's or a block's charFormat() is the one at its index, or a blank one.)
+    const QList<QTextFormat> formats = document_->allFormats();
+    std::vector<std::optional<TFontStyles>> stylesOf(static_cast<std::size_t>(formats.size()));
+    const auto styles = [&](int index) {
+        if (index < 0 || index >= formats.size())
+            return StylesOf(QTextCharFormat());
+        std::optional<TFontStyles>& known = stylesOf[static_cast<std::size_t>(index)];
+        if (!known)
+            known = StylesOf(formats.at(index).toCharFormat());
+        return *known;
+    };
+    for (QTextBlock block = first; block.isValid() && block != stop; block = block.next()) {
+        ReadBlock& taken = read.blocks.emplace_back();
+        taken.text = block.text();
+        const QTextBlock following = block.next();
+        taken.last = !following.isValid();
+        taken.unitStyles.resize(static_cast<std::size_t>(taken.text.size()));
+        const int blockPosition = block.position();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const auto first = static_cast<std::size_t>(fragment.position() - blockPosition);
+            std::fill_n(taken.unitStyles.begin() + static_cast<std::ptrdiff_t>(first),
+                        fragment.length(), styles(fragment.charFormatIndex()));
+        }
+        if (!taken.last)
+            taken.breakStyle = styles(following.charFormatIndex());
+    }
+    return read;
+}
+
 StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
+    return LinesOf(Read(first, stop));
+}
+
+StyledDocument QtOutputEditor::LinesOf(const ReadBlocks& read) const {
     StyledDocument lines;
-    std::int64_t position = TextPosition(first.position());
+    std::int64_t position = read.position;
     auto standIn = std::lower_bound(standIns_.begin(), standIns_.end(), position,
                                     [](const auto& s, std::int64_t at) { return s.first < at; });
     // Each line ends at a line separator or at its block's end. After the last line's break the
     // document holds no line, unless the user typed there.
-    for (QTextBlock block = first; block.isValid() && block != stop; block = block.next()) {
-        const QString text = block.text();
-        const bool last = !block.next().isValid();
-        std::vector<TFontStyles> unitStyles(static_cast<std::size_t>(text.size()));
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const auto first = static_cast<std::size_t>(fragment.position() - block.position());
-            std::fill_n(unitStyles.begin() + static_cast<std::ptrdiff_t>(first), fragment.length(),
-                        StylesOf(fragment.charFormat()));
-        }
+    for (const ReadBlock& block : read.blocks) {
+        const QString& text = block.text;
+        const std::vector<TFontStyles>& unitStyles = block.unitStyles;
         // Each line is written in place, a byte and a style for each UTF-16 unit at most, and cut
         // to what it took at its break.
         const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
@@ -748,12 +801,12 @@ StyledDocument QtOutputEditor::Lines(QTextBlock first, QTextBlock stop) const {
             ++used;
         }
         close();
-        if (last) {
+        if (block.last) {
             if (!line.text.empty())
                 lines.push_back(std::move(line));
             break;
         }
-        line.breakStyle = StylesOf(block.next().charFormat());
+        line.breakStyle = block.breakStyle;
         lines.push_back(std::move(line));
         ++position;
     }

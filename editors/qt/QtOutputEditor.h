@@ -102,8 +102,8 @@ class QtOutputEditor final : public OutputEditor {
     StyledDocument SliceOf(Range range) const;
     // The same slice handed to `take` a run of lines at a time, in order, each run read from
     // `blocksPerRun` blocks of the document (32 lines each at most): the runs joined are
-    // SliceOf(range), and no more than two runs are held at once. A copy of a large text takes
-    // it so.
+    // SliceOf(range), and no more than three runs are held at once (the one handed over, and two
+    // made into lines on threads of their own meanwhile). A copy of a large text takes it so.
     void SliceInRuns(Range range, const std::function<void(StyledDocument&&)>& take,
                      int blocksPerRun = 128) const;
 
@@ -149,6 +149,23 @@ class QtOutputEditor final : public OutputEditor {
     void FollowEdit(int position, int removed, int added);
     // The bookkeeping made afresh from the document, when a reported change does not add up.
     void Recount();
+    // The blocks from `first` up to `stop` (null: the document's end) as read from the document,
+    // on the editor's thread: each one's text, a style for each UTF-16 unit, and the style of its
+    // break; what LinesOf makes lines of, on any thread, while the document stays as it is.
+    struct ReadBlock {
+        QString text;
+        std::vector<TFontStyles> unitStyles;
+        TFontStyles breakStyle;
+        bool last = false;  // the document's last block
+    };
+    struct ReadBlocks {
+        std::int64_t position = 0;  // the text position of the first block
+        std::vector<ReadBlock> blocks;
+        // Whether they make no line: none, or the document's last block with nothing in it.
+        bool HoldNoLine() const;
+    };
+    ReadBlocks Read(QTextBlock first, QTextBlock stop) const;
+    StyledDocument LinesOf(const ReadBlocks& read) const;
     // The lines of the blocks from `first` up to `stop` (null: the document's end).
     StyledDocument Lines(QTextBlock first, QTextBlock stop) const;
     // Calls visit(block, its origin in the viewport) for each laid-out block that meets `area`.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,22 +38,35 @@ StyledDocument PlainLinesOf(const StyledDocument& formatted) {
 
 namespace {
 
-// The RTF on offer, or nothing.
-std::optional<StyledDocument> ReadRtfOffered(const QMimeData& data) {
+std::string_view ViewOf(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The RTF on offer, unread, or nothing.
+std::optional<QByteArray> RtfOffered(const QMimeData& data) {
     for (const char* type : kRtfTypes) {
         if (!data.hasFormat(type))
             continue;
-        const QByteArray rtf = data.data(type);
-        const std::string_view bytes(rtf.constData(), static_cast<std::size_t>(rtf.size()));
-        if (LooksLikeRtf(bytes))
-            return ReadRtf(bytes);
+        QByteArray rtf = data.data(type);
+        if (LooksLikeRtf(ViewOf(rtf)))
+            return rtf;
     }
     return std::nullopt;
 }
 
+std::optional<StyledDocument> ReadRtfOffered(const QMimeData& data) {
+    if (std::optional<QByteArray> rtf = RtfOffered(data))
+        return ReadRtf(ViewOf(*rtf));
+    return std::nullopt;
+}
+
+StyledDocument ReadPlainText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return ReadText(ViewOf(bytes));
+}
+
 StyledDocument ReadPlainText(const QMimeData& data) {
-    const QByteArray text = data.text().toUtf8();
-    return ReadText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    return ReadPlainText(data.text());
 }
 
 }  // namespace
@@ -83,6 +97,38 @@ StyledDocument SystemClipboard::PasteFormatted() const {
 
 StyledDocument SystemClipboard::PastePlain() const {
     return ReadPlain(QGuiApplication::clipboard()->mimeData());
+}
+
+Clipboard::PasteReading SystemClipboard::TakePaste() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr)
+        return [] { return PastedCopies{}; };
+    // What ReadFormatted and ReadPlain read, taken as it stands (Qt's arrays and strings are
+    // shared, not copied); HTML is read here, since Qt's import wants the window's thread.
+    struct Taken {
+        std::optional<QByteArray> rtf;
+        std::optional<StyledDocument> html;
+        std::optional<QString> text;
+    };
+    auto taken = std::make_shared<Taken>();
+    taken->rtf = RtfOffered(*data);
+    if (data->hasText())
+        taken->text = data->text();
+    if (!taken->rtf && data->hasHtml())
+        taken->html = ReadHtml(data->html());
+    return [taken] {
+        PastedCopies copies;
+        if (taken->rtf)
+            copies.formatted = ReadRtf(ViewOf(*std::exchange(taken->rtf, std::nullopt)));
+        else if (taken->html)
+            copies.formatted = std::move(*taken->html);
+        else if (taken->text)
+            return PastedCopies{ReadPlainText(*taken->text), std::nullopt};
+        // As ReadPlain: the clipboard's plain text when it has any, else the formatted copy's.
+        if (taken->text)
+            copies.plain = ReadPlainText(*std::exchange(taken->text, std::nullopt));
+        return copies;
+    };
 }
 
 std::optional<std::string> SystemClipboard::PastedFile() const {
@@ -137,10 +183,10 @@ auto Guarded(std::exception_ptr& failure, Write write) {
 }
 
 // A copy's three formats written a run of lines at a time, straight into the mime data's own
-// arrays: each run's RTF and HTML on a thread of their own while its text is written here, and
-// while the caller reads the next run. The arrays are reserved once at their largest, so that
-// they never move as they grow (a move would hold a format twice for a moment), and what is left
-// over is given back at the end.
+// arrays: each run's RTF, HTML and text on a thread of their own while the caller reads the next
+// run, which is the window's thread's whole share. The arrays are reserved once at their largest,
+// so that they never move as they grow (a move would hold a format twice for a moment), and what is
+// left over is given back at the end.
 class MimeDataWriter {
   public:
     // `positions`: the characters and line breaks of the whole selection, at most.
@@ -164,6 +210,8 @@ class MimeDataWriter {
 
     void Add(StyledDocument&& run) {
         JoinAndThrow();
+        // The run written last is let go of on the text's thread, not this one.
+        spent_ = std::move(run_);
         run_ = std::move(run);
         rtfThread_ = std::thread(Guarded(failed_[0], [this] {
             piece_[0].clear();
@@ -175,9 +223,12 @@ class MimeDataWriter {
             AddHtml(run_, piece_[1]);
             Append(html_, piece_[1]);
         }));
-        piece_[2].clear();
-        AppendText(run_, piece_[2]);
-        Append(text_, piece_[2]);
+        textThread_ = std::thread(Guarded(failed_[2], [this] {
+            StyledDocument().swap(spent_);
+            piece_[2].clear();
+            AppendText(run_, piece_[2]);
+            Append(text_, piece_[2]);
+        }));
     }
 
     std::unique_ptr<QMimeData> Finish() {
@@ -204,7 +255,7 @@ class MimeDataWriter {
         bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
     }
     void Join() {
-        for (std::thread* thread : {&rtfThread_, &htmlThread_}) {
+        for (std::thread* thread : {&rtfThread_, &htmlThread_, &textThread_}) {
             if (thread->joinable())
                 thread->join();
         }
@@ -222,10 +273,12 @@ class MimeDataWriter {
     QByteArray html_;
     QByteArray text_;
     StyledDocument run_;
+    StyledDocument spent_;
     std::string piece_[3];
     std::thread rtfThread_;
     std::thread htmlThread_;
-    std::exception_ptr failed_[2];
+    std::thread textThread_;
+    std::exception_ptr failed_[3];
 };
 
 constexpr std::size_t kLinesPerRun = 4096;

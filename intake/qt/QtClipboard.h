@@ -52,6 +52,9 @@ class SystemClipboard final : public Clipboard {
     void CopyInRuns(std::int64_t positions, const LineRuns& runs) override;
     StyledDocument PasteFormatted() const override;
     StyledDocument PastePlain() const override;
+    // Takes the clipboard's RTF or HTML and its plain text (shared, not copied) and reads HTML at
+    // once; RTF and the text are read by the function returned.
+    PasteReading TakePaste() const override;
     // From text/uri-list, or GNOME Files' x-special/gnome-copied-files.
     std::optional<std::string> PastedFile() const override;
     void Empty() override;

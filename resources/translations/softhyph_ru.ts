@@ -11,6 +11,10 @@
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Hyphenating &quot;%1&quot;… %2 s</source>
+        <translation>Расстановка переносов: «%1»… %2 с</translation>
+    </message>
 </context>
 <context>
     <name>FilenameEdit</name>

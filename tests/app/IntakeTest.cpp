@@ -673,7 +673,7 @@ TEST_F(OfficeProgram, ACancelledConversionLeavesNoProcessAndNoFolder) {
     DropOnWindow({Write("report.docx")});
     poll.stop();
 
-    EXPECT_THAT(label.toStdString(), HasSubstr("\"report.docx\""));
+    EXPECT_THAT(label.toStdString(), HasSubstr("Converting \"report.docx\""));
     EXPECT_TRUE(folderWhileWaiting);
     EXPECT_TRUE(windowBlocked);
     EXPECT_GT(paints, 0) << "the window repaints while it waits";
@@ -764,6 +764,46 @@ TEST_F(OfficeProgram, AStopSignalDuringAConversionStopsItAndEndsTheEventLoop) {
         std::_Exit(problems.empty() ? 0 : 1);
     };
     EXPECT_EXIT(stopDuringAConversion(), ::testing::ExitedWithCode(0), "");
+}
+
+// The dialog of a long intake says what is done to the file: "Converting" where the office
+// program converts it, told by its name or by its content, and "Hyphenating" where the file is
+// only read and hyphenated. (Here the dialog comes up at once, and the office program's wait
+// turns the hook as LibreOffice's does.)
+TEST_F(Intake, TheDialogSaysConvertingOnlyWhereTheOfficeProgramConverts) {
+    std::string lines;
+    for (int i = 0; i < 5000; ++i)
+        lines += "абажур и книгами\n";
+    const struct {
+        const char* name;
+        std::string path;
+        const char* label;
+    } cases[] = {
+        {"OfficeByName", Write("report.docx"), "Converting \"report.docx\"… 0 s"},
+        {"OfficeByContent", Write("report.txt", softhyph::support::MinimalOfficeContent(".docx")),
+         "Converting \"report.txt\"… 0 s"},
+        {"Text", Write("notes.txt", lines), "Hyphenating \"notes.txt\"… 0 s"},
+    };
+    WindowServices services = Services();
+    services.progressDelay = std::chrono::milliseconds(0);
+    TForm1 own(std::move(services));
+    own.show();
+    office->onCall = [] { softhyph::WhileWaiting(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString label;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+                label = dialog->labelText();
+        });
+        look.start(0);
+        own.WMDropFiles({Q(c.path)});
+        look.stop();
+        EXPECT_EQ(label.toStdString(), c.label);
+        EXPECT_THAT(errors, IsEmpty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 // A conversion that ends before the moment has passed shows no dialog.

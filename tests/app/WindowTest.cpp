@@ -28,8 +28,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "app/ConversionProgress.h"
 #include "app/FilenameEdit.h"
@@ -38,8 +41,10 @@
 #include "app/Messages.h"
 #include "app/OutputView.h"
 #include "app/Translations.h"
+#include "app/WorkAside.h"
 #include "base/Error.h"
 #include "base/TextCodec.h"
+#include "base/Wait.h"
 #include "dictionary/Dictionary.h"
 #include "editors/qt/QtOutputEditor.h"
 #include "intake/Clipboard.h"
@@ -492,6 +497,171 @@ TEST_F(Window, PastesAnEmptyClipboardAsAnEmptyDocument) {
     window.N1Click();
     EXPECT_TRUE(OutputText().empty());
     EXPECT_TRUE(window.Rx2->isReadOnly());
+}
+
+// The documents' lines as UTF-8 with their runs of style and the style at their end.
+std::vector<std::pair<std::string, softhyph::support::ShownRuns>> Described(
+    const softhyph::StyledDocument& document) {
+    std::vector<std::pair<std::string, softhyph::support::ShownRuns>> lines;
+    const std::vector<std::string> texts = softhyph::support::Utf8Lines(document);
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        softhyph::support::ShownRuns runs = RunsOf(document[i]);
+        runs.emplace_back("break", softhyph::support::StyleLetters(document[i].breakStyle));
+        lines.emplace_back(texts[i], std::move(runs));
+    }
+    return lines;
+}
+
+// What the system clipboard offered a paste is what the paste reads, on another thread, though
+// the clipboard has been given something else since: for each kind of clipboard, the copies of
+// PasteFormatted and PastePlain, the plain one left out only where it is the formatted one's text.
+TEST(SystemClipboard, APasteReadsWhatItTookWhateverTheClipboardHoldsSince) {
+    const std::string rtf = R"({\rtf1\ansi\ansicpg1251 {\b \'c0\'e1\'e0}\'e6\'f3\'f0\par})";
+    const std::string html = "<p>Аба<b>жур</b></p><p>мир</p>";
+    const struct {
+        const char* name;
+        std::initializer_list<std::pair<const char*, std::string>> formats;
+        bool plainOfItsOwn;
+    } cases[] = {
+        {"RtfAndText", {{"text/rtf", rtf}, {"text/plain", "Абажур"}}, true},
+        {"RtfAlone", {{"text/rtf", rtf}}, false},
+        {"HtmlAndText", {{"text/html", html}, {"text/plain", "Абажур\nмир"}}, true},
+        {"HtmlAlone", {{"text/html", html}}, false},
+        {"TextAlone", {{"text/plain", "Абажур\r\nи книгами 😀"}}, false},
+        {"Nothing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutOnClipboard(c.formats);
+        const softhyph::SystemClipboard clipboard;
+        const auto formatted = Described(clipboard.PasteFormatted());
+        const auto plain = Described(clipboard.PastePlain());
+        const softhyph::Clipboard::PasteReading read = clipboard.TakePaste();
+        PutOnClipboard({{"text/plain", "мир"}});  // the mime data taken from is gone
+        softhyph::PastedCopies copies;
+        std::thread([&] { copies = read(); }).join();
+        EXPECT_EQ(Described(copies.formatted), formatted);
+        ASSERT_EQ(copies.plain.has_value(), c.plainOfItsOwn);
+        softhyph::StyledDocument ownText;
+        for (const softhyph::StyledLine& line : copies.formatted)
+            ownText.push_back(softhyph::StyledLine::Plain(line.text, line.foreign));
+        EXPECT_EQ(Described(copies.plain ? *copies.plain : ownText), plain);
+    }
+}
+
+// Work run aside: the wait's hook turns on the caller's thread while it runs, and whatever leaves
+// the call, the work has ended first; what the work throws comes out on the caller's thread, and
+// what the hook throws (a Cancel) passes on once the work is done.
+TEST(RunAside, TurnsTheHookMeanwhileAndEndsTheWorkBeforeAnythingLeaves) {
+    const struct {
+        const char* name;
+        bool workThrows;
+        bool hookThrows;
+        const char* thrown;  // what comes out; empty: nothing
+    } cases[] = {
+        {"Done", false, false, ""},
+        {"WorkFails", true, false, "the work failed"},
+        {"Cancelled", false, true, "Cancelled."},
+        {"CancelledAsItFails", true, true, "Cancelled."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> ticks = 0;
+        std::atomic<bool> ended = false;
+        const softhyph::WaitHook hook([&] {
+            ++ticks;
+            if (c.hookThrows)
+                throw softhyph::Cancelled();
+        });
+        std::string thrown;
+        try {
+            RunAside([&] {
+                // The work lasts until the hook has turned, ten seconds at most.
+                for (int i = 0; i < 1000 && ticks == 0; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ended = true;
+                if (c.workThrows)
+                    throw softhyph::Error("the work failed");
+            });
+        } catch (const std::exception& e) {
+            thrown = e.what();
+            EXPECT_TRUE(ended) << "the work ends before its caller goes on";
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_GT(ticks, 0);
+        EXPECT_EQ(thrown, c.thrown);
+    }
+}
+
+// The window's clipboard in a test, whose paste is read only once the window's thread has turned
+// its event loop (a call queued there when the paste was taken has run), and which can fail there.
+class ClipboardReadAside final : public softhyph::Clipboard {
+  public:
+    void SetContent(const softhyph::ClipboardContent& content) override {
+        memory.SetContent(content);
+    }
+    softhyph::StyledDocument PasteFormatted() const override { return memory.PasteFormatted(); }
+    softhyph::StyledDocument PastePlain() const override { return memory.PastePlain(); }
+    void Empty() override { memory.Empty(); }
+    PasteReading TakePaste() const override {
+        const PasteReading read = memory.TakePaste();
+        turned_ = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [this] {
+                whileReading();
+                turned_ = true;
+            },
+            Qt::QueuedConnection);
+        return [this, read] {
+            for (int i = 0; i < 1000 && !turned_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            readWhileTurning = turned_.load();
+            if (fails)
+                throw softhyph::Error("The clipboard cannot be read.");
+            return read();
+        };
+    }
+
+    softhyph::MemoryClipboard memory;
+    std::function<void()> whileReading = [] {};  // on the window's thread, during the reading
+    bool fails = false;
+    mutable std::atomic<bool> readWhileTurning = false;
+
+  private:
+    mutable std::atomic<bool> turned_ = false;
+};
+
+// A paste is read into R1 and R2 aside while the window turns its event loop (it repaints):
+// a copy put on the clipboard meanwhile changes nothing of it, and a reading that fails there
+// leaves the document shown as it was, with the failure told.
+TEST(WindowPaste, IsReadAsideWhileTheWindowRepaintsAndFailsAsAnyIntake) {
+    auto owned = std::make_unique<ClipboardReadAside>();
+    ClipboardReadAside& clipboard = *owned;
+    std::vector<std::string> errors;
+    WindowServices services;
+    services.dictionary = Words();
+    services.clipboard = std::move(owned);
+    services.reportError = [&](const QString& message) { errors.push_back(message.toStdString()); };
+    TForm1 window(std::move(services));
+    window.show();
+    const auto output = [&] { return softhyph::support::TextOf(window.Rx2Editor().Snapshot()); };
+
+    clipboard.memory.SetContent({"", "Абажур\nи книгами"});
+    clipboard.whileReading = [&] { clipboard.memory.SetContent({"", "мир"}); };
+    window.N1Click();
+    EXPECT_TRUE(clipboard.readWhileTurning);
+    EXPECT_THAT(output(), ElementsAre("Аба·жур ", "и кни·га·ми "));
+    EXPECT_TRUE(window.Rx2->isReadOnly());
+
+    clipboard.fails = true;
+    clipboard.whileReading = [] {};
+    window.N1->trigger();
+    EXPECT_TRUE(clipboard.readWhileTurning);
+    EXPECT_THAT(errors, ElementsAre("The clipboard cannot be read."));
+    EXPECT_THAT(output(), ElementsAre("Аба·жур ", "и кни·га·ми "));
+    EXPECT_TRUE(window.Rx2->isReadOnly());
+    EXPECT_FALSE(window.UndoIntake->isEnabled());
 }
 
 TEST_F(Window, CtrlVWithOrWithoutShiftAndAltRunsThePaste) {
@@ -1213,8 +1383,12 @@ TEST_F(Russian, TheWindowItsMessagesAndQtsOwnDialogsSpeakRussian) {
               "Все файлы (*.*)");
     EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Paste"), "&Paste");
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), "Open");
-    EXPECT_EQ(ConversionProgress::Label("report.docx", 3).toStdString(),
+    EXPECT_EQ(ConversionProgress::Label("report.docx", 3, ConversionProgress::Work::Converting)
+                  .toStdString(),
               "Преобразование «report.docx»… 3 с");
+    EXPECT_EQ(ConversionProgress::Label("notes.txt", 3, ConversionProgress::Work::Hyphenating)
+                  .toStdString(),
+              "Расстановка переносов: «notes.txt»… 3 с");
     // One language: the menu, the hints, the copy's notice and "О программе" too.
     TForm1 russian(Services());
     russian.show();
@@ -1259,8 +1433,20 @@ TEST(Messages, KeepWhatTheyDoNotKnowAndTheSourceTextsWithoutATranslation) {
     EXPECT_EQ(TranslatedMessage("Cannot open file \"a %1 b\". No such file").toStdString(),
               "Не удаётся открыть файл «a %1 b». No such file");
     InstallTranslations(QLocale::c());
-    EXPECT_EQ(ConversionProgress::Label("report.docx", 3).toStdString(),
-              "Converting \"report.docx\"… 3 s");
+    // The progress dialog says "Converting" only where the office program converts the file.
+    const struct {
+        const char* route;
+        const char* file;
+        ConversionProgress::Work work;
+        const char* label;
+    } progress[] = {
+        {"converted", "report.docx", ConversionProgress::Work::Converting,
+         "Converting \"report.docx\"… 3 s"},
+        {"read", "notes.txt", ConversionProgress::Work::Hyphenating,
+         "Hyphenating \"notes.txt\"… 3 s"},
+    };
+    for (const auto& c : progress)
+        EXPECT_EQ(ConversionProgress::Label(c.file, 3, c.work).toStdString(), c.label) << c.route;
 }
 
 }  // namespace
