@@ -372,6 +372,11 @@ bool IsPipe(int fd) {
     return ::fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
+bool IsRegularFile(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 void GrowPipe(int fd) {
     int most = 1 << 20;  // the system's default most
     if (std::FILE* limit = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
@@ -433,7 +438,7 @@ void WritePiece(Prepared& prepared, std::string_view bytes) {
     // A file takes the pieces as fast as they come: each is written at once (copied into a
     // queue and written on another thread, 400 MB into a file took a third longer).
     if (!prepared.pieces) {
-        if (!IsPipe(STDOUT_FILENO)) {
+        if (prepared.direct || !IsPipe(STDOUT_FILENO)) {
             WriteToStandardOutput(bytes);
             return;
         }
@@ -445,16 +450,19 @@ void WritePiece(Prepared& prepared, std::string_view bytes) {
 
 void TakePiece(Prepared& prepared, std::string& bytes) {
     // A pipe's writes are copied into chunks of their own (WritePiece): handed to a PieceWriter
-    // instead, 400 MB into a pipe took 10 to 18 % longer, however much it gathered and held.
-    if (!prepared.taken && !prepared.pieces) {
+    // instead, 400 MB into a pipe took 10 to 18 % longer, however much it gathered and held. A
+    // device (/dev/null, a terminal) takes each piece at once, as before.
+    if (!prepared.taken && !prepared.pieces && !prepared.direct) {
         if (prepared.output)
             prepared.taken = std::make_unique<PieceWriter>(
                 [output = prepared.output.get()](std::span<const std::string> pieces) {
                     for (const std::string& piece : pieces)
                         output->Write(piece);
                 });
-        else if (!IsPipe(STDOUT_FILENO))
+        else if (IsRegularFile(STDOUT_FILENO))
             prepared.taken = std::make_unique<PieceWriter>(WriteToStandardOutputGathered);
+        else
+            prepared.direct = true;
     }
     if (prepared.taken)
         prepared.taken->Take(bytes);

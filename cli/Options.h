@@ -112,6 +112,7 @@ struct Prepared {
     std::unique_ptr<AtomicFile> output;         // nothing: standard output
     std::unique_ptr<OutputQueue> pieces;        // WritePiece's, on their way to a pipe
     std::unique_ptr<PieceWriter> taken;         // TakePiece's, on their way to a file
+    bool direct = false;                        // standard output neither a file nor a pipe
 };
 
 // `words`, when given, is the word list already loaded, for the files of a batch: --dictionary
@@ -132,10 +133,9 @@ void WriteOutput(Prepared& prepared, std::string_view bytes);
 // pipe is first given as much room as the system allows, up to a few writes. A file takes each
 // piece at once.
 void WritePiece(Prepared& prepared, std::string_view bytes);
-// The same for a piece whose buffer may be taken: into anything but a pipe (a file, named by
-// --output or not), the pieces are written behind the caller too, each whole and without a copy,
-// several gathered into one write (PieceWriter.h), and `bytes` is left empty, with the room of
-// one written before.
+// The same for a piece whose buffer may be taken: into a file (named by --output or not), the
+// pieces are written behind the caller too, each whole and without a copy, several gathered into
+// one write (PieceWriter.h), and `bytes` is left empty, with the room of one written before.
 void TakePiece(Prepared& prepared, std::string& bytes);
 void FinishOutput(Prepared& prepared);
 
