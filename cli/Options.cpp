@@ -461,7 +461,7 @@ void TakePiece(Prepared& prepared, std::string& bytes) {
                 });
         else if (IsRegularFile(STDOUT_FILENO))
             prepared.taken = std::make_unique<PieceWriter>(WriteToStandardOutputGathered);
-        else
+        else if (!IsPipe(STDOUT_FILENO))
             prepared.direct = true;
     }
     if (prepared.taken)
