@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "dictionary/BuiltInWordList.h"
@@ -367,6 +372,11 @@ bool IsPipe(int fd) {
     return ::fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
+bool IsRegularFile(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 void GrowPipe(int fd) {
     int most = 1 << 20;  // the system's default most
     if (std::FILE* limit = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
@@ -383,6 +393,41 @@ void WriteToStandardOutput(std::string_view bytes) {
         throw Error("cannot write to standard output: " + ErrnoReason(error));
 }
 
+// Writes all of `pieces`, in order, in as few writes as the system takes them in; returns the
+// error number of a failed write, or 0.
+int WriteAllGathered(int fd, std::span<const std::string> pieces) {
+    std::vector<iovec> parts;
+    parts.reserve(pieces.size());
+    for (const std::string& piece : pieces)
+        if (!piece.empty())
+            parts.push_back({const_cast<char*>(piece.data()), piece.size()});
+    std::size_t at = 0;
+    while (at < parts.size()) {
+        const ssize_t n =
+            ::writev(fd, parts.data() + at,
+                     static_cast<int>(std::min<std::size_t>(parts.size() - at, IOV_MAX)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        // What a write left of a part is written next.
+        auto done = static_cast<std::size_t>(n);
+        while (at < parts.size() && done >= parts[at].iov_len)
+            done -= parts[at++].iov_len;
+        if (done > 0) {
+            parts[at].iov_base = static_cast<char*>(parts[at].iov_base) + done;
+            parts[at].iov_len -= done;
+        }
+    }
+    return 0;
+}
+
+void WriteToStandardOutputGathered(std::span<const std::string> pieces) {
+    if (const int error = WriteAllGathered(STDOUT_FILENO, pieces))
+        throw Error("cannot write to standard output: " + ErrnoReason(error));
+}
+
 }  // namespace
 
 void WritePiece(Prepared& prepared, std::string_view bytes) {
@@ -393,7 +438,7 @@ void WritePiece(Prepared& prepared, std::string_view bytes) {
     // A file takes the pieces as fast as they come: each is written at once (copied into a
     // queue and written on another thread, 400 MB into a file took a third longer).
     if (!prepared.pieces) {
-        if (!IsPipe(STDOUT_FILENO)) {
+        if (prepared.direct || !IsPipe(STDOUT_FILENO)) {
             WriteToStandardOutput(bytes);
             return;
         }
@@ -403,9 +448,33 @@ void WritePiece(Prepared& prepared, std::string_view bytes) {
     prepared.pieces->Write(bytes);
 }
 
+void TakePiece(Prepared& prepared, std::string& bytes) {
+    // A pipe's writes are copied into chunks of their own (WritePiece): handed to a PieceWriter
+    // instead, 400 MB into a pipe took 10 to 18 % longer, however much it gathered and held. A
+    // device (/dev/null, a terminal) takes each piece at once, as before.
+    if (!prepared.taken && !prepared.pieces && !prepared.direct) {
+        if (prepared.output)
+            prepared.taken = std::make_unique<PieceWriter>(
+                [output = prepared.output.get()](std::span<const std::string> pieces) {
+                    for (const std::string& piece : pieces)
+                        output->Write(piece);
+                });
+        else if (IsRegularFile(STDOUT_FILENO))
+            prepared.taken = std::make_unique<PieceWriter>(WriteToStandardOutputGathered);
+        else if (!IsPipe(STDOUT_FILENO))
+            prepared.direct = true;
+    }
+    if (prepared.taken)
+        prepared.taken->Take(bytes);
+    else
+        WritePiece(prepared, bytes);
+}
+
 void FinishOutput(Prepared& prepared) {
     if (prepared.pieces)
         prepared.pieces->Finish();
+    if (prepared.taken)
+        prepared.taken->Finish();
     // Replaced whole or not at all: a full disk or an interruption leaves the file as it was,
     // the input too when it is named as the output.
     if (prepared.output)

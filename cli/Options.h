@@ -53,6 +53,7 @@
 #include "base/AtomicFile.h"
 #include "base/Posix.h"
 #include "cli/OutputQueue.h"
+#include "cli/PieceWriter.h"
 #include "dictionary/Dictionary.h"
 #include "formats/DocumentFormats.h"
 #include "formats/TextDecoder.h"
@@ -110,6 +111,8 @@ struct Prepared {
     const Dictionary* dictionary = nullptr;     // the given list's, or the built-in one
     std::unique_ptr<AtomicFile> output;         // nothing: standard output
     std::unique_ptr<OutputQueue> pieces;        // WritePiece's, on their way to a pipe
+    std::unique_ptr<PieceWriter> taken;         // TakePiece's, on their way to a file
+    bool direct = false;                        // standard output neither a file nor a pipe
 };
 
 // `words`, when given, is the word list already loaded, for the files of a batch: --dictionary
@@ -130,6 +133,10 @@ void WriteOutput(Prepared& prepared, std::string_view bytes);
 // pipe is first given as much room as the system allows, up to a few writes. A file takes each
 // piece at once.
 void WritePiece(Prepared& prepared, std::string_view bytes);
+// The same for a piece whose buffer may be taken: into a file (named by --output or not), the
+// pieces are written behind the caller too, each whole and without a copy, several gathered into
+// one write (PieceWriter.h), and `bytes` is left empty, with the room of one written before.
+void TakePiece(Prepared& prepared, std::string& bytes);
 void FinishOutput(Prepared& prepared);
 
 }  // namespace softhyph::cli

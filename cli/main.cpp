@@ -251,8 +251,8 @@ void StreamText(const Options& options, softhyph::cli::Prepared& prepared) {
     Progress progress(options, stream->Size());
     const softhyph::TextReading reading = softhyph::HyphenateText(
         *prepared.dictionary, *stream, options.format,
-        [&](std::string_view bytes) {
-            softhyph::cli::WritePiece(prepared, bytes);
+        [&](std::string& bytes) {
+            softhyph::cli::TakePiece(prepared, bytes);
             progress.Show(stream->Done(), stream->Size());
         },
         options.jobs, SettingsOf(options));

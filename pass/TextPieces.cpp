@@ -214,7 +214,7 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
 }
 
 TextReading HyphenateText(const Dictionary& dictionary, TextPieceSource& stream,
-                          OutputFormat format, const std::function<void(std::string_view)>& write,
+                          OutputFormat format, const std::function<void(std::string&)>& write,
                           int jobs, const HyphenationSettings& settings) {
     // The pieces reuse their buffers; a buffer of 256 KiB or more (a long line's, a long line's
     // own rebuilder's) is mapped apart and goes back to the system when freed, instead of

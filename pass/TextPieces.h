@@ -87,14 +87,16 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
                         const EncodingGuess& encoding, TextPiece& piece,
                         const HyphenationSettings& settings = {});
 
-// The whole text hyphenated: `write` gets the output in order, in pieces. Returns how the text
-// was read: its encoding, and the bytes that belonged to no character (TextFile.h). A text whose
-// size is known runs on one of the `jobs` for each MiB of it at most, on the calling thread alone
-// below 2 MiB. A source whose piece length is not chosen gets 128 KiB, or shorter pieces when
-// many jobs hold pieces at once. `settings`: what is asked of the breaks beyond the list's answers,
-// the patterns for unknown words among them (HyphenationSettings.h).
+// The whole text hyphenated: `write` gets the output in order, in pieces, each in a buffer of its
+// own that it may take, swapping in another (emptied) for a later piece to be written into, so
+// that a writer behind the pass needs no copy. Returns how the text was read: its encoding, and the
+// bytes that belonged to no character (TextFile.h). A text whose size is known runs on one of the
+// `jobs` for each MiB of it at most, on the calling thread alone below 2 MiB. A source whose piece
+// length is not chosen gets 128 KiB, or shorter pieces when many jobs hold pieces at once.
+// `settings`: what is asked of the breaks beyond the list's answers, the patterns for unknown words
+// among them (HyphenationSettings.h).
 TextReading HyphenateText(const Dictionary& dictionary, TextPieceSource& stream,
-                          OutputFormat format, const std::function<void(std::string_view)>& write,
+                          OutputFormat format, const std::function<void(std::string&)>& write,
                           int jobs, const HyphenationSettings& settings = {});
 
 }  // namespace softhyph

@@ -359,6 +359,56 @@ TEST(Cli, AFailedWriteLeavesTheOutputFileAsItWas) {
     EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"long.txt", "out.txt"}));
 }
 
+// A disk that fills up part way through a long text, whose pieces are written behind the pass:
+// the failure is told as for a short text, naming the output, and nothing is left of a named
+// output. Only the superuser mounts the small disk.
+TEST(Cli, ALongTextOnADiskThatFillsUpNamesTheOutput) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser mounts a file system";
+    const softhyph::support::TempFolder folder;
+    const std::filesystem::path disk = folder.MakeFolder("disk");
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    struct Unmount {
+        const std::filesystem::path& disk;
+        ~Unmount() { EXPECT_EQ(umount(disk.c_str()), 0) << disk; }
+    } unmount{disk};
+    std::string text;
+    while (text.size() < (3 << 20))  // several jobs' worth, in many pieces
+        text += LongLetter();
+    const std::string input = folder.WriteFile("long.txt", text).string();
+    const std::string named = (disk / "out.txt").string();
+    const std::string unnamed = (disk / "standard-output.txt").string();
+    Launch intoUnnamed;
+    intoUnnamed.stdoutPath = unnamed.c_str();
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        Launch launch;
+        std::string err;
+    };
+    for (const char* jobs : {"1", "4"}) {
+        const Row rows[] = {
+            {"--output",
+             {"--jobs", jobs, "--output", named, input},
+             {},
+             "softhyph-cli: cannot write \"" + named + "\": No space left on device\n"},
+            {"standard output into a file",
+             {"--jobs", jobs, input},
+             intoUnnamed,
+             "softhyph-cli: cannot write to standard output: No space left on device\n"},
+        };
+        for (const Row& row : rows) {
+            std::ofstream{unnamed};
+            const Result result = RunCli(row.args, {}, row.launch);
+            EXPECT_EQ(result.status, 1) << row.name << ", --jobs " << jobs;
+            EXPECT_EQ(result.err, row.err) << row.name << ", --jobs " << jobs;
+            std::filesystem::remove(unnamed);
+            EXPECT_EQ(FilesIn(disk), std::vector<std::string>{}) << row.name << ", --jobs " << jobs;
+        }
+    }
+}
+
 TEST(Cli, AnInputNamedAsItsOwnOutputIsReplacedByTheResult) {
     const softhyph::support::TempFolder folder;
     const std::filesystem::path input =
