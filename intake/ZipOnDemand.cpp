@@ -32,12 +32,13 @@ const ZipFunctions& Zip() {
                 static_cast<const ZipFunctions*>(::dlsym(module, kZipFunctionTable));
             if (table == nullptr || table->size != sizeof(ZipFunctions))
                 throw Error("The module " + candidate.string() +
-                            ", which reads .docx and .odt documents, is of another build of "
-                            "softhyph-cli.");
+                            ", which reads and writes .docx, .odt and EPUB archives, is of "
+                            "another build of softhyph-cli.");
             return *table;
         }
         throw Error("The module " SOFTHYPH_ZIP_MODULE
-                    ", which reads .docx and .odt documents, cannot be loaded (" +
+                    ", which reads and writes .docx, .odt and EPUB archives, cannot be "
+                    "loaded (" +
                     looked + ").");
     }();
     return functions;
