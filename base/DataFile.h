@@ -26,6 +26,19 @@
 // A page-aligned section can be used where it lies: the index image is read in place
 // (Dictionary::InPlace), and a lookup touches only the pages it reads.
 //
+// Map keeps a process to the pages it reads, whatever the page cache holds. At a fault the
+// kernel maps the whole cached folio that holds the page, when the folio lies within the mapping
+// and within one 2 MiB page table; and a file just written (the build, dpkg, cp) or read ahead in
+// large pieces is cached in folios of up to 2 MiB, so that a short line, which reads a few dozen
+// pages, had up to 8 MB of the file resident. So the mapping starts one page past a 2 MiB
+// boundary, where no folio of 2 MiB fits (nor a huge page mapping), and where the kernel offers
+// it (Linux 6.7 and later, where no sandbox forbids userfaultfd) it is registered for a
+// write-protection that the kernel resolves itself, which makes every fault map its one page.
+// The mapping is private, which the registration needs; being read-only, it still holds the page
+// cache's own pages, shared by every process. The price: a run that reads most of the file takes
+// a fault for each page it reads (some 9,500 for 40 MB of prose), where whole folios took a few
+// hundred.
+//
 // What is checked when a file is read (DataFile::Read): the magic, the byte order, the version,
 // the header's own checksum, the file's size against the header's (a truncated file), and that
 // each section lies in the file, aligned and in order. Those cost microseconds and read one page.
