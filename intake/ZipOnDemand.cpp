@@ -31,15 +31,14 @@ const ZipFunctions& Zip() {
             const auto* table =
                 static_cast<const ZipFunctions*>(::dlsym(module, kZipFunctionTable));
             if (table == nullptr || table->size != sizeof(ZipFunctions))
-                throw Error("The module " + candidate.string() +
-                            ", which reads and writes .docx, .odt and EPUB archives, is of "
-                            "another build of softhyph-cli.");
+                throw Error("The module \"" + candidate.string() +
+                            "\", which reads and writes .docx, .odt and EPUB archives, is of "
+                            "another build of the program.");
             return *table;
         }
-        throw Error("The module " SOFTHYPH_ZIP_MODULE
-                    ", which reads and writes .docx, .odt and EPUB archives, cannot be "
-                    "loaded (" +
-                    looked + ").");
+        throw Error("The module \"" SOFTHYPH_ZIP_MODULE
+                    "\", which reads and writes .docx, .odt and EPUB archives, cannot be loaded: " +
+                    looked + ".");
     }();
     return functions;
 }
