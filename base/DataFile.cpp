@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -157,7 +158,8 @@ std::string MakeDataFile(std::span<const std::string_view, kDataSections> sectio
 struct DataFile::Mapping {
     void* address = nullptr;
     std::size_t size = 0;
-    int pageByPage = -1;  // FaultPageByPage's, open while the mapping lives
+    // FaultPageByPage's, open while the mapping is faulted in page by page; -1 after ReadWidely.
+    mutable std::atomic<int> pageByPage = -1;
     ~Mapping() {
         if (address != nullptr)
             munmap(address, size);
@@ -232,7 +234,7 @@ DataFile DataFile::Map(const std::string& path) {
             Refuse(path, std::string("cannot be mapped: ") + std::strerror(error));
         }
         mapping->address = address;
-        mapping->pageByPage = FaultPageByPage(address, mapping->size);
+        mapping->pageByPage.store(FaultPageByPage(address, mapping->size));
     }
     close(fd);
     DataFile data = Read({static_cast<const char*>(mapping->address), mapping->size}, path);
@@ -243,6 +245,14 @@ DataFile DataFile::Map(const std::string& path) {
 std::string_view DataFile::Section(DataSection section) const {
     const Entry& entry = entries_[static_cast<std::size_t>(section)];
     return bytes_.substr(entry.offset, entry.size);
+}
+
+void DataFile::ReadWidely() const {
+    if (mapping_ == nullptr)
+        return;
+    // Closing the userfaultfd unregisters what it holds.
+    if (const int fd = mapping_->pageByPage.exchange(-1); fd >= 0)
+        close(fd);
 }
 
 void DataFile::CheckContents() const {
