@@ -94,6 +94,13 @@ constexpr const char* kCoreTemplates[] = {
         "index."),
     QT_TRANSLATE_NOOP("Messages",
                       "The text is too large to be held as a list of lines (more than 4 GiB)."),
+    // libzip's module, loaded when a document first needs it (intake/ZipOnDemand.h).
+    QT_TRANSLATE_NOOP("Messages",
+                      "The module \"%1\", which reads and writes .docx, .odt and EPUB archives, "
+                      "cannot be loaded: %2."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "The module \"%1\", which reads and writes .docx, .odt and EPUB archives, "
+                      "is of another build of the program."),
     // The data file (base/DataFile.h): where it was looked for, or the file and what is wrong with
     // it; the more particular wording first.
     QT_TRANSLATE_NOOP(

@@ -115,9 +115,7 @@ class CompressedPart {
             case ZIP_SOURCE_ERROR:
                 return zip_error_to_data(&error_, data, length);
             case ZIP_SOURCE_SUPPORTS:
-                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+                return ZIP_SOURCE_SUPPORTS_READABLE;  // open, read, close, stat, error, free
             default:
                 zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
                 return -1;
@@ -326,9 +324,7 @@ class HyphenatedPart {
             case ZIP_SOURCE_FREE:
                 return 0;
             case ZIP_SOURCE_SUPPORTS:
-                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+                return ZIP_SOURCE_SUPPORTS_READABLE;  // open, read, close, stat, error, free
             default:
                 zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
                 return -1;

@@ -321,6 +321,14 @@
         <translation>обрезан: в нём %1 байт из %2</translation>
     </message>
     <message>
+        <source>The module &quot;%1&quot;, which reads and writes .docx, .odt and EPUB archives, cannot be loaded: %2.</source>
+        <translation>Не удаётся загрузить модуль «%1», который читает и записывает архивы .docx, .odt и EPUB: %2.</translation>
+    </message>
+    <message>
+        <source>The module &quot;%1&quot;, which reads and writes .docx, .odt and EPUB archives, is of another build of the program.</source>
+        <translation>Модуль «%1», который читает и записывает архивы .docx, .odt и EPUB, взят из другой сборки программы.</translation>
+    </message>
+    <message>
         <source>is too long: it has %1 bytes of %2</source>
         <translation>слишком длинный: в нём %1 байт из %2</translation>
     </message>

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -214,6 +215,50 @@ TEST(DataFile, MapsAFileAndRefusesWhatIsNone) {
     const std::string empty = (folder.Path() / "empty.dict").string();
     std::ofstream{empty};
     EXPECT_THAT(refusal(empty), HasSubstr("is not a softhyph data file"));
+}
+
+// The kilobytes of the mapping that begins at `address` that the process has resident, as
+// /proc/self/smaps counts them; -1 where it lists no such mapping.
+long ResidentKilobytes(const void* address) {
+    std::ifstream maps("/proc/self/smaps");
+    char begin[32];
+    std::snprintf(begin, sizeof begin, "%lx-", reinterpret_cast<unsigned long>(address));
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find('-') != std::string::npos && line.find(':') == std::string::npos)
+            inside = false;
+        if (line.rfind(begin, 0) == 0)
+            inside = true;
+        else if (inside && line.rfind("Rss:", 0) == 0)
+            return std::stol(line.substr(4));
+    }
+    return -1;
+}
+
+TEST(DataFile, AMappingHoldsOnlyThePagesItReads) {
+    // A file just written in one piece, as the build and dpkg write it, is cached in folios of up
+    // to 2 MiB where the file system makes large ones; a fault must not bring in a whole one.
+    const std::string big(std::size_t{16} << 20, 'x');
+    const std::string_view sections[] = {big, big, "1а1\n", "2б2\n", "кни-га\n"};
+    const softhyph::support::TempFolder folder;
+    const std::string path = (folder.Path() / "large.dict").string();
+    std::ofstream(path, std::ios::binary) << softhyph::MakeDataFile(sections);
+    const DataFile data = DataFile::Map(path);
+    const std::string_view words = data.Section(DataSection::WordList);
+    const std::string_view image = data.Section(DataSection::IndexImage);
+    const char* const start = words.data() - 4096;  // the header's page, which Map reads
+    volatile char read = words[std::size_t{5} << 20];
+    read = image[std::size_t{9} << 20];
+    (void)read;
+    // Three places read, each at most the 64 KiB the kernel maps around a fault.
+    EXPECT_GT(ResidentKilobytes(start), 0);
+    EXPECT_LE(ResidentKilobytes(start), 3 * 64);
+
+    // Read widely, the same bytes, as often as it is asked.
+    data.ReadWidely();
+    data.ReadWidely();
+    EXPECT_EQ(words.substr(std::size_t{7} << 20, 4), "xxxx");
+    EXPECT_EQ(data.Section(DataSection::TexExceptions), "кни-га\n");
 }
 
 // SOFTHYPH_DATA as a test sets it, and as it was again afterwards.

@@ -111,6 +111,37 @@ TEST(InPlaceCli, WritesAWordDocumentWithSoftHyphens) {
                        "<w:t>ма</w:t></w:r></w:p>"));
 }
 
+// A text never loads libzip, nor the libcrypto it brings along; the first archive loads both,
+// through softhyph-zip.so (intake/ZipOnDemand.h). The dynamic loader tells what it loads.
+TEST(InPlaceCli, LoadsLibzipOnlyForAnArchive) {
+    TempFolder folder;
+    const fs::path text = folder.WriteFile("line.txt", "Абажур и книгами.\n");
+    const fs::path document = folder.Path() / "report.docx";
+    WriteWordDocument(document);
+    const fs::path log = folder.Path() / "loads";
+    const auto loads = [&](const std::vector<std::string>& arguments) {
+        const ProcessResult result =
+            RunProcess(SOFTHYPH_CLI, arguments, std::chrono::seconds(240),
+                       {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + log.string()});
+        EXPECT_EQ(result.exitStatus, 0) << result.output;
+        std::string loaded;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) {
+            if (entry.path().filename().string().starts_with("loads.")) {
+                loaded += ReadFile(entry.path());
+                fs::remove(entry.path());
+            }
+        }
+        return loaded;
+    };
+    const std::string forText = loads({text});
+    EXPECT_THAT(forText, HasSubstr("libc.so.6"));  // what it loads at all is told
+    EXPECT_THAT(forText, Not(HasSubstr("libzip")));
+    EXPECT_THAT(forText, Not(HasSubstr("libcrypto")));
+    const std::string forArchive = loads({document, "--output", folder.Path() / "out.docx"});
+    EXPECT_THAT(forArchive, HasSubstr("softhyph-zip.so"));
+    EXPECT_THAT(forArchive, HasSubstr("libzip.so"));
+}
+
 // The input's format is its content's: a Word document named report.txt is one.
 TEST(InPlaceCli, TellsAWordDocumentByItsContent) {
     TempFolder folder;
