@@ -1,7 +1,5 @@
 #include "base/BuiltInData.h"
 
-#include <atomic>
-
 #ifdef SOFTHYPH_EMBED_DATA
 // Defined by BuiltInData.S, which takes the file in with .incbin, on a page boundary.
 extern "C" const char softhyph_data_begin[];
@@ -9,13 +7,6 @@ extern "C" const char softhyph_data_end[];
 #endif
 
 namespace softhyph {
-
-namespace {
-
-// BuiltInData's, once it has one.
-std::atomic<const DataFile*> mapped{nullptr};
-
-}  // namespace
 
 std::string InstalledDataFile() {
 #ifdef SOFTHYPH_EMBED_DATA
@@ -33,13 +24,7 @@ const DataFile& BuiltInData() {
 #else
     static const DataFile data = DataFile::Map(FindDataFile(InstalledDataFile()));
 #endif
-    mapped.store(&data, std::memory_order_release);
     return data;
-}
-
-void ReadBuiltInDataWidely() {
-    if (const DataFile* data = mapped.load(std::memory_order_acquire))
-        data->ReadWidely();
 }
 
 }  // namespace softhyph

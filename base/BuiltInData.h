@@ -17,10 +17,6 @@ namespace softhyph {
 
 const DataFile& BuiltInData();
 
-// BuiltInData().ReadWidely() where the data has been mapped; nothing otherwise (it is not looked
-// for here, so that a run that never needed it never fails for want of it).
-void ReadBuiltInDataWidely();
-
 // The path the build configured for the installed data file; "" in a build that embeds it.
 std::string InstalledDataFile();
 

@@ -2,15 +2,11 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <linux/userfaultfd.h>
-#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -69,11 +65,6 @@ std::uint32_t HeaderChecksum(std::string_view header) {
     throw Error("The data file \"" + name + "\" " + why + ".");
 }
 
-// Linux 6.7's, which older headers lack.
-#ifndef UFFD_FEATURE_WP_ASYNC
-#define UFFD_FEATURE_WP_ASYNC (1 << 15)
-#endif
-
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // `size` bytes of `fd` mapped read-only, one page past a 2 MiB boundary; MAP_FAILED otherwise.
@@ -89,7 +80,7 @@ void* MapPastHugeBoundary(int fd, std::size_t size) {
     const auto boundary =
         (reinterpret_cast<std::uintptr_t>(begin) + kHugePage - 1) / kHugePage * kHugePage;
     char* const at = begin + (boundary - reinterpret_cast<std::uintptr_t>(begin)) + page;
-    void* address = mmap(at, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    void* address = mmap(at, size, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0);
     if (address == MAP_FAILED) {
         const int error = errno;
         munmap(begin, span);
@@ -101,29 +92,6 @@ void* MapPastHugeBoundary(int fd, std::size_t size) {
     if (at + length < begin + span)
         munmap(at + length, static_cast<std::size_t>(begin + span - (at + length)));
     return address;
-}
-
-// A userfaultfd on which the mapping at `address` is registered for write protection, resolved
-// by the kernel itself (nothing writes here): a registered range is faulted in page by page.
-// -1 where the kernel does not offer it (before Linux 6.7, or a sandbox that forbids it).
-int FaultPageByPage(void* address, std::size_t size) {
-    const int fd =
-        static_cast<int>(syscall(SYS_userfaultfd, O_CLOEXEC | O_NONBLOCK | UFFD_USER_MODE_ONLY));
-    if (fd < 0)
-        return -1;
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    uffdio_api api{};
-    api.api = UFFD_API;
-    api.features = UFFD_FEATURE_WP_ASYNC;
-    uffdio_register range{};
-    range.range.start = reinterpret_cast<std::uintptr_t>(address);
-    range.range.len = (size + page - 1) / page * page;
-    range.mode = UFFDIO_REGISTER_MODE_WP;
-    if (ioctl(fd, UFFDIO_API, &api) != 0 || ioctl(fd, UFFDIO_REGISTER, &range) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 }  // namespace
@@ -158,13 +126,9 @@ std::string MakeDataFile(std::span<const std::string_view, kDataSections> sectio
 struct DataFile::Mapping {
     void* address = nullptr;
     std::size_t size = 0;
-    // FaultPageByPage's, open while the mapping is faulted in page by page; -1 after ReadWidely.
-    mutable std::atomic<int> pageByPage = -1;
     ~Mapping() {
         if (address != nullptr)
             munmap(address, size);
-        if (pageByPage >= 0)
-            close(pageByPage);
     }
 };
 
@@ -234,7 +198,6 @@ DataFile DataFile::Map(const std::string& path) {
             Refuse(path, std::string("cannot be mapped: ") + std::strerror(error));
         }
         mapping->address = address;
-        mapping->pageByPage.store(FaultPageByPage(address, mapping->size));
     }
     close(fd);
     DataFile data = Read({static_cast<const char*>(mapping->address), mapping->size}, path);
@@ -245,14 +208,6 @@ DataFile DataFile::Map(const std::string& path) {
 std::string_view DataFile::Section(DataSection section) const {
     const Entry& entry = entries_[static_cast<std::size_t>(section)];
     return bytes_.substr(entry.offset, entry.size);
-}
-
-void DataFile::ReadWidely() const {
-    if (mapping_ == nullptr)
-        return;
-    // Closing the userfaultfd unregisters what it holds.
-    if (const int fd = mapping_->pageByPage.exchange(-1); fd >= 0)
-        close(fd);
 }
 
 void DataFile::CheckContents() const {

@@ -31,13 +31,9 @@
 // and within one 2 MiB page table; and a file written in large pieces (the build writes it in
 // one) or read ahead in large pieces is cached in folios of up to 2 MiB, so that a short line,
 // which reads a few dozen pages, had up to 8 MB of the file resident. So the mapping starts one
-// page past a 2 MiB boundary, where no folio of 2 MiB fits (nor a huge page mapping), and where the
-// kernel offers it (Linux 6.7 and later, where no sandbox forbids userfaultfd) it is registered for
-// a write-protection that the kernel resolves itself, which makes every fault map its one page. The
-// mapping is private, which the registration needs; being read-only, it still holds the page
-// cache's own pages, shared by every process. A fault a page costs a run that reads much of the
-// file (a text of 2 MB reads some 8,000 of its 13,800 pages) some 15 ms more than faults of
-// 64 KiB or of whole folios; ReadWidely, for a run that knows it is long, ends it.
+// page past a 2 MiB boundary, where no folio of 2 MiB fits (nor a huge page mapping): a fault
+// then maps the 64 KiB around it. (A file cached in folios of 256 KiB to 1 MiB, which a copy
+// written in pieces of that size makes, still maps them whole.)
 //
 // What is checked when a file is read (DataFile::Read): the magic, the byte order, the version,
 // the header's own checksum, the file's size against the header's (a truncated file), and that
@@ -95,11 +91,6 @@ class DataFile {
     // Every section against its checksum: an Error naming the file and the first damaged
     // section.
     void CheckContents() const;
-
-    // The process is about to read much of the file: from here on a fault maps as many pages as
-    // the kernel chooses (64 KiB around it, or the whole folio), as a mapping of its own would.
-    // Once is enough; any thread, any time; nothing where the mapping was never page by page.
-    void ReadWidely() const;
 
   private:
     struct Mapping;

@@ -305,25 +305,12 @@ void TakeIn(const Options& options, softhyph::cli::Prepared& prepared, Input& in
                                    softhyph::WriteDocument(Rx2.Document(), options.format));
 }
 
-// Whether an input, ready to be read, is more than a page of text, which reads much of the data
-// file; an input whose length is not known (a pipe left unread) is taken for one.
-bool LongerThanAPage(const softhyph::cli::Prepared& prepared) {
-    struct stat status;
-    return fstat(prepared.input.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-           status.st_size > 4096;
-}
-
 // One document, from the input the options name to their output. `words`: the word list
 // already loaded for a batch, or null.
 void Hyphenate(const Options& given, const softhyph::Dictionary* words = nullptr) {
     // Everything the options name is checked before any conversion or pass starts.
     softhyph::cli::Prepared prepared = softhyph::cli::Prepare(given, words);
     Input input = ReadRoute(given, prepared);
-    // The data file is faulted in a page at a time, so that a short line holds only the few
-    // dozen pages it reads; a longer text or a batch would pay a fault for each of thousands
-    // (base/DataFile.h).
-    if (given.Batch() || LongerThanAPage(prepared))
-        softhyph::ReadBuiltInDataWidely();
     Options options = given;
     if (options.Batch()) {
         // A file of a batch keeps its format under its name: RTF comes out as RTF, and an office

@@ -253,10 +253,6 @@ TEST(DataFile, AMappingHoldsOnlyThePagesItReads) {
     // Three places read, each at most the 64 KiB the kernel maps around a fault.
     EXPECT_GT(ResidentKilobytes(start), 0);
     EXPECT_LE(ResidentKilobytes(start), 3 * 64);
-
-    // Read widely, the same bytes, as often as it is asked.
-    data.ReadWidely();
-    data.ReadWidely();
     EXPECT_EQ(words.substr(std::size_t{7} << 20, 4), "xxxx");
     EXPECT_EQ(data.Section(DataSection::TexExceptions), "кни-га\n");
 }
