@@ -13,12 +13,12 @@
 //
 // The sink gets the pieces in order, each whole, on the writer's thread, in runs of `gather`
 // bytes or more but for the last and those written to make room (a pipe's reader is woken once a
-// run, not once a piece); the
-// writer starts at the second piece that holds bytes: an output of one piece is written by
-// Finish on the calling thread, and no thread is started for it. An empty piece is nothing to
-// write and reaches no sink. At most `held` bytes wait or are being written: beyond that, Take
-// waits for room, and a piece larger than all of it goes when nothing else is held. A buffer
-// given back has room for at most `kept` bytes: a larger one (a long line's) is let go instead.
+// run, not once a piece); the writer starts at the second piece that holds bytes: an output of
+// one piece is written by Finish on the calling thread, and no thread is started for it. An empty
+// piece is nothing to write and reaches no sink. At most `held` bytes wait or are being written:
+// beyond that, Take waits for room, and a piece larger than all of it goes when nothing else is
+// held. A buffer given back has room for at most `kept` bytes: a larger one (a long line's) is let
+// go instead.
 
 #include <condition_variable>
 #include <cstddef>
