@@ -13,6 +13,18 @@ constexpr std::size_t kNoCore = std::string_view::npos;
 // line.
 constexpr std::size_t kWordRoom = 256;
 
+// `at` moved past the source of a core's character, `encoded` in Windows-1251, in the UTF-8
+// `line`: a byte below 0x80 is itself, a letter А..я two bytes, any other its character.
+void StepOver(char encoded, std::string_view line, std::size_t& at) {
+    const auto byte = static_cast<unsigned char>(encoded);
+    if (byte < 0x80)
+        ++at;
+    else if (byte >= cp1251::kFirstLetter)
+        at += 2;
+    else
+        (void)DecodeUtf8At(line, at);
+}
+
 }  // namespace
 
 // Where AppendExactUtf8 writes: room in `out` past what is written, made a stretch at a time
@@ -67,16 +79,9 @@ class LineRebuilder::Utf8Output {
 
 bool LineRebuilder::AppendCoreUtf8(std::string_view line, std::size_t from, std::size_t to,
                                    std::size_t length, Utf8Output& out) {
-    // The core's character `k`, after the source of the one before it (`at`).
-    const auto next = [&](std::size_t k, std::size_t& at) {
-        const auto byte = static_cast<unsigned char>(original_[k]);
-        if (byte < 0x80)
-            ++at;
-        else if (byte >= cp1251::kFirstLetter)
-            at += 2;
-        else
-            (void)DecodeUtf8At(line, at);
-    };
+    if (settings_)
+        return AppendAnswerUtf8(line, from, to, length, out,
+                                SettingsAnswer(line, from, to, length));
     const std::string_view core(original_.data(), length);
     std::uint64_t after = 0;
     if (cache_.HyphensAfter(core, after)) {
@@ -91,7 +96,7 @@ bool LineRebuilder::AppendCoreUtf8(std::string_view line, std::size_t from, std:
                 at = from + 2 * (i + 1);
             } else {
                 for (; k <= i; ++k)
-                    next(k, at);
+                    StepOver(original_[k], line, at);
             }
             out.Copy(copy, at);
             out.SoftHyphen();
@@ -107,15 +112,44 @@ bool LineRebuilder::AppendCoreUtf8(std::string_view line, std::size_t from, std:
     core_.assign(core);
     bool found = false;
     cache_.HyphenateWord(core_, found);
+    return AppendAnswerUtf8(line, from, to, length, out, core_);
+}
+
+const std::string& LineRebuilder::SettingsAnswer(std::string_view line, std::size_t from,
+                                                 std::size_t to, std::size_t length) {
+    // The settings look at the word beyond its core only for a ё just before it or just after
+    // it (a letter outside А..я, so in the lead or the trail): that one character stands for
+    // the lead and the trail as the pass cuts them.
+    const auto yoAt = [&](std::size_t at) -> std::string_view {
+        if (at + 2 > line.size())
+            return {};
+        if (line[at] == '\xD1' && line[at + 1] == '\x91')
+            return "\xB8";  // ё
+        if (line[at] == '\xD0' && line[at + 1] == '\x81')
+            return "\xA8";  // Ё
+        return {};
+    };
+    const std::string_view lead = from >= 2 ? yoAt(from - 2) : std::string_view();
+    const std::string_view trail = yoAt(to);
+    const std::string_view core(original_.data(), length);
+    core_.assign(core);
+    bool found = false;
+    cache_.HyphenateWord(core_, found);
+    settings_->Apply(lead, trail, core, core_, found);
+    return core_;
+}
+
+bool LineRebuilder::AppendAnswerUtf8(std::string_view line, std::size_t from, std::size_t to,
+                                     std::size_t length, Utf8Output& out, std::string_view answer) {
     // The answer's bytes are the core's, in order, with soft hyphens between: each of those is
     // U+00AD between the core's own characters, copied as they came.
     std::size_t k = 0;            // in the core
     std::size_t at = from;        // the source of its character k
     std::size_t copy = from;      // the source bytes before this are written
     std::size_t hyphenAfter = 0;  // the characters before the last soft hyphen put in
-    for (const char a : core_) {
+    for (const char a : answer) {
         if (k < length && a == original_[k]) {
-            next(k++, at);
+            StepOver(original_[k++], line, at);
         } else if (a == static_cast<char>(cp1251::kSoftHyphen) && k > hyphenAfter) {
             // One at most after each character, none before the first, as the cache's places:
             // the line's room holds that many.
@@ -135,8 +169,6 @@ bool LineRebuilder::AppendCoreUtf8(std::string_view line, std::size_t from, std:
 
 bool LineRebuilder::AppendExactUtf8(std::string_view line, std::string& out, InvalidBytes& invalid,
                                     std::size_t offset) {
-    if (settings_)
-        return false;
     const InvalidBytes invalidBefore = invalid;
     const auto* s = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t size = line.size();

@@ -60,10 +60,12 @@ class LineRebuilder {
     //
     //   rebuild.AppendExactUtf8("«Абажур», 12 pt", out, invalid, 0)  ->  out "«Аба·жур», 12 pt"
     //
+    // Each core's answer is the one Exact gives, the settings' included.
+    //
     // False, with `out` and `invalid` as they were, when the line must take the way through
     // Windows-1251 (EncodeCp1251, Exact, DecodeCp1251), which gives the same bytes for all
-    // others: a combining mark in it (CombiningMarks.h), an answer that is more than the core
-    // with soft hyphens put in (a word list's own form), or settings that change the answers.
+    // others: a combining mark in it (CombiningMarks.h), or an answer that is more than the
+    // core with soft hyphens put in (a word list's own form).
     bool AppendExactUtf8(std::string_view line, std::string& out, InvalidBytes& invalid,
                          std::size_t offset);
 
@@ -166,6 +168,15 @@ class LineRebuilder {
     // false when the answer is more than that.
     bool AppendCoreUtf8(std::string_view line, std::size_t from, std::size_t to, std::size_t length,
                         Utf8Output& out);
+    // The settings' answer for that core, in core_: the ё just before the core and just after
+    // it (the only bytes of the lead and the trail the settings look at) taken from `line`.
+    const std::string& SettingsAnswer(std::string_view line, std::size_t from, std::size_t to,
+                                      std::size_t length);
+    // `answer` for that core written as AppendCoreUtf8 writes it; false when it is more than
+    // the core with soft hyphens put in, one at most after each character and none before the
+    // first.
+    bool AppendAnswerUtf8(std::string_view line, std::size_t from, std::size_t to,
+                          std::size_t length, Utf8Output& out, std::string_view answer);
 
     WordCache cache_;                       // the answers of this rebuilder's last words
     std::optional<SettingsStep> settings_;  // none when the settings change nothing
