@@ -568,6 +568,8 @@ TEST(TextPieces, GiveUtf8TextWhatTheWayThroughWindows1251Gives) {
         {"spaces only", "   \n \n"},
         {"words the settings change", "Шекспир ШЕКСПИР закон ЗАКОН Москва научно во-вторых\n"},
         {"a ё beside a core", "всё ещё бельё Ёлки ёлки ЁЛКИ ёж Ёж ЁЖ ёШекспир Шекспирё\n"},
+        {"a core of twice as many bytes as characters, not all letters",
+         "научно\xD0«книгами☺абажурчик\n"},
     };
     // Thorough mode and each setting, alone and together: the answers the UTF-8 way writes are
     // the settings' too.
