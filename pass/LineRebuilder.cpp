@@ -130,7 +130,10 @@ class LineRebuilder::SettingsAnswers {
     }
 
   private:
-    static constexpr std::size_t kLines = 4096;  // 256 KiB, as the list's answer cache
+    // 512 KiB a thread, with settings only. Thorough mode over 40 MB of prose at one job took
+    // a fifth longer with half as many lines (a miss costs the list's answer and the settings'
+    // step), and about as long as without settings with twice as many.
+    static constexpr std::size_t kLines = 8192;
     static constexpr std::size_t kEntries = 2;
     struct Entry {
         std::uint32_t after = 0;  // bit i: a soft hyphen after the core's character i
