@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,11 +33,8 @@ namespace softhyph {
 //   rebuild("Абажур и книгами.")  ->  "Аба·жур и кни·га·ми. "
 class LineRebuilder {
   public:
-    explicit LineRebuilder(const Dictionary& dictionary, const HyphenationSettings& settings = {})
-        : cache_(dictionary) {
-        if (!settings.ChangeNothing())
-            settings_.emplace(dictionary, settings);
-    }
+    explicit LineRebuilder(const Dictionary& dictionary, const HyphenationSettings& settings = {});
+    ~LineRebuilder();
 
     const std::string& operator()(std::string_view line, std::span<const char32_t> foreign = {});
 
@@ -60,10 +59,12 @@ class LineRebuilder {
     //
     //   rebuild.AppendExactUtf8("«Абажур», 12 pt", out, invalid, 0)  ->  out "«Аба·жур», 12 pt"
     //
+    // Each core's answer is the one Exact gives, the settings' included.
+    //
     // False, with `out` and `invalid` as they were, when the line must take the way through
     // Windows-1251 (EncodeCp1251, Exact, DecodeCp1251), which gives the same bytes for all
-    // others: a combining mark in it (CombiningMarks.h), an answer that is more than the core
-    // with soft hyphens put in (a word list's own form), or settings that change the answers.
+    // others: a combining mark in it (CombiningMarks.h), or an answer that is more than the
+    // core with soft hyphens put in (a word list's own form).
     bool AppendExactUtf8(std::string_view line, std::string& out, InvalidBytes& invalid,
                          std::size_t offset);
 
@@ -163,12 +164,32 @@ class LineRebuilder {
     class Utf8Output;  // where AppendExactUtf8 writes
     // A core of the line AppendExactUtf8 is given, at [from, to) of `line` and in the first
     // `length` bytes of original_ in Windows-1251, written with the soft hyphens of its answer;
-    // false when the answer is more than that.
+    // false when the answer is more than that. `letters`: the core is letters А..я alone, two
+    // bytes each (nearly every core is), so that a character's source is found without reading
+    // the ones before it.
     bool AppendCoreUtf8(std::string_view line, std::size_t from, std::size_t to, std::size_t length,
-                        Utf8Output& out);
+                        bool letters, Utf8Output& out);
+    // The places `after` (bit i: a soft hyphen after character i) written into that core.
+    void AppendPlacesUtf8(std::string_view line, std::size_t from, std::size_t to, bool letters,
+                          Utf8Output& out, std::uint64_t after);
+    // Which ё stands just before the core at [from, to) of `line` and just after it: 0 for
+    // none, 1 for ё, 2 for Ё, the one after times 4. They are the only bytes of the lead and
+    // the trail that the settings look at.
+    static unsigned YoBeside(std::string_view line, std::size_t from, std::size_t to);
+    // The settings' answer for `core` (Windows-1251) with `yo` beside it, in core_.
+    const std::string& SettingsAnswer(std::string_view core, unsigned yo);
+    // `answer`'s places in `core`, as AppendAnswerUtf8 reads it; false when it is more than that.
+    static bool PlacesOf(std::string_view core, std::string_view answer, std::uint32_t& after);
+    // `answer` for that core written as AppendCoreUtf8 writes it; false when it is more than
+    // the core with soft hyphens put in, one at most after each character and none before the
+    // first.
+    bool AppendAnswerUtf8(std::string_view line, std::size_t from, std::size_t to,
+                          std::size_t length, Utf8Output& out, std::string_view answer);
+    class SettingsAnswers;  // the settings' answers of the last cores, as places
 
     WordCache cache_;                       // the answers of this rebuilder's last words
     std::optional<SettingsStep> settings_;  // none when the settings change nothing
+    std::unique_ptr<SettingsAnswers> settingsAnswers_;  // with settings_
     std::string PlainLine_;
     std::string OutLine_;
     std::string core_;

@@ -133,7 +133,7 @@ void HyphenateTextPiece(const Dictionary& dictionary, OutputFormat format,
     if (piece.first)
         body.remove_prefix(std::min(encoding.markLength, body.size()));
     if (format == OutputFormat::Text && encoding.encoding == Encoding::Utf8 &&
-        settings.ChangeNothing() && !(body.size() > kOwnRebuilder && MayHoldCombiningMark(body))) {
+        !(body.size() > kOwnRebuilder && MayHoldCombiningMark(body))) {
         if (piece.first && encoding.markLength > 0)
             piece.out += "\xEF\xBB\xBF";
         HyphenateUtf8TextPiece(dictionary, settings, body, piece);

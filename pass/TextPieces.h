@@ -16,9 +16,9 @@
 //
 //   "\xEF\xBB\xBFАбажур\r\nкнигами"  ->  "\xEF\xBB\xBFАба·жур\r\nкни·га·ми"   (· for U+00AD)
 //
-// UTF-8 put out as text, with no settings that change the answers, is not decoded: each line is
-// copied as it came but for its cores (LineRebuilder::AppendExactUtf8), with the same bytes as
-// the way through Windows-1251.
+// UTF-8 put out as text is not decoded, whatever the settings: each line is copied as it came
+// but for its cores (LineRebuilder::AppendExactUtf8), with the same bytes as the way through
+// Windows-1251.
 //
 // Each piece is a run of whole lines, decoded on its own: in a single-byte code page or UTF-8 a
 // CR or LF byte is never part of a character, and ends whatever character was cut before it as

@@ -500,11 +500,10 @@ struct TextOut {
     bool operator==(const TextOut&) const = default;
 };
 
-TextOut ThroughWindows1251(const Dictionary& dictionary, std::string_view utf8) {
+TextOut ThroughWindows1251(LineRebuilder& rebuild, std::string_view utf8) {
     TextOut result;
     InvalidBytes invalid;
     const Cp1251Text text = EncodeCp1251(utf8, &invalid);
-    LineRebuilder rebuild(dictionary);
     ForEachLineAndBreak(text, [&](std::string_view line, const ForeignCharacters& foreign,
                                   std::string_view lineBreak) {
         if (!line.empty())
@@ -516,11 +515,12 @@ TextOut ThroughWindows1251(const Dictionary& dictionary, std::string_view utf8) 
     return result;
 }
 
-TextOut AsTextPiece(const Dictionary& dictionary, std::string_view utf8) {
+TextOut AsTextPiece(const Dictionary& dictionary, std::string_view utf8,
+                    const HyphenationSettings& settings) {
     TextPiece piece;
     piece.first = true;
     piece.bytes.assign(utf8);
-    HyphenateTextPiece(dictionary, OutputFormat::Text, {Encoding::Utf8, 0}, piece);
+    HyphenateTextPiece(dictionary, OutputFormat::Text, {Encoding::Utf8, 0}, piece, settings);
     return {piece.out, piece.invalid.count, piece.invalid.count > 0 ? piece.invalid.first : 0};
 }
 
@@ -566,23 +566,70 @@ TEST(TextPieces, GiveUtf8TextWhatTheWayThroughWindows1251Gives) {
         {"forms of their own", "абажурчик Абажурчик приветыы привет абажур\n"},
         {"line ends", "абажур\r\nкнигами\rабажур\n\n\r\r\nкнигами"},
         {"spaces only", "   \n \n"},
+        {"words the settings change", "Шекспир ШЕКСПИР закон ЗАКОН Москва научно во-вторых\n"},
+        {"a ё beside a core", "всё ещё бельё Ёлки ёлки ЁЛКИ ёж Ёж ЁЖ ёШекспир Шекспирё\n"},
+        {"a core of twice as many bytes as characters, not all letters",
+         "научно\xD0«книгами☺абажурчик\n"},
+    };
+    // Thorough mode and each setting, alone and together: the answers the UTF-8 way writes are
+    // the settings' too.
+    const auto thorough = [](auto change) {
+        HyphenationSettings settings(&BuiltInPatterns());
+        change(settings);
+        return settings;
+    };
+    const auto listOnly = [](auto change) {
+        HyphenationSettings settings;
+        change(settings);
+        return settings;
+    };
+    const struct {
+        const char* name;
+        HyphenationSettings settings;
+    } modes[] = {
+        {"the list's answers", {}},
+        {"thorough", thorough([](HyphenationSettings&) {})},
+        {"fewest letters", listOnly([](HyphenationSettings& s) { s.minBefore = s.minAfter = 3; })},
+        {"capitals hyphenated",
+         listOnly([](HyphenationSettings& s) { s.capitals = WordsInCapitals::Hyphenate; })},
+        {"capitalized left", listOnly([](HyphenationSettings& s) { s.leaveCapitalized = true; })},
+        {"thorough, capitals left",
+         thorough([](HyphenationSettings& s) { s.capitals = WordsInCapitals::Leave; })},
+        {"thorough with every setting", thorough([](HyphenationSettings& s) {
+             s.minBefore = 2;
+             s.minAfter = 3;
+             s.leaveCapitalized = true;
+         })},
     };
     for (const Dictionary* dictionary : {&BuiltInDictionary(), &OddForms()}) {
-        for (const auto& c : cases)
-            EXPECT_EQ(AsTextPiece(*dictionary, c.text), ThroughWindows1251(*dictionary, c.text))
-                << c.name;
-        // Lines of random pieces of all of those.
-        std::mt19937 random(11);
-        const char* const parts[] = {"абажур", "книгами", "Привет", " ",        "\t",
-                                     "\u00A0", "-",       "ё",      "\u00AD",   "\u0301",
-                                     "☺",      "\xFF",    "\xD0",   "\xE2\x82", "x",
-                                     "1",      "«",       "\n",     "\r",       "абажурчик"};
-        for (int round = 0; round < 2000; ++round) {
-            std::string text;
-            for (std::size_t i = random() % 30; i > 0; --i)
-                text += parts[random() % std::size(parts)];
-            ASSERT_EQ(AsTextPiece(*dictionary, text), ThroughWindows1251(*dictionary, text))
-                << "round " << round;
+        for (const auto& mode : modes) {
+            LineRebuilder rebuild(*dictionary, mode.settings);
+            // A line without a combining mark or a form of the list's own takes the UTF-8 way
+            // under every setting, so that the rows above compare the two ways.
+            const std::string plain = "Шекспир ШЕКСПИР всё бельё Ёлки научно во-вторых";
+            std::string out;
+            InvalidBytes invalid;
+            EXPECT_TRUE(rebuild.AppendExactUtf8(plain, out, invalid, 0)) << mode.name;
+            EXPECT_EQ(out, ThroughWindows1251(rebuild, plain).out) << mode.name;
+            for (const auto& c : cases)
+                EXPECT_EQ(AsTextPiece(*dictionary, c.text, mode.settings),
+                          ThroughWindows1251(rebuild, c.text))
+                    << c.name << ", " << mode.name;
+            // Lines of random pieces of all of those.
+            std::mt19937 random(11);
+            const char* const parts[] = {
+                "абажур", "книгами", "Привет", " ",         "\t",      "\u00A0",   "-", "ё",
+                "\u00AD", "\u0301",  "☺",      "\xFF",      "\xD0",    "\xE2\x82", "x", "1",
+                "«",      "\n",      "\r",     "абажурчик", "Шекспир", "ЗАКОН",    "Ё", "научно",
+            };
+            for (int round = 0; round < 2000; ++round) {
+                std::string text;
+                for (std::size_t i = random() % 30; i > 0; --i)
+                    text += parts[random() % std::size(parts)];
+                ASSERT_EQ(AsTextPiece(*dictionary, text, mode.settings),
+                          ThroughWindows1251(rebuild, text))
+                    << "round " << round << ", " << mode.name;
+            }
         }
     }
 }
