@@ -1,6 +1,7 @@
 #include "pass/StreamingPass.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/Cores.h"
 #include "pass/LineRebuilder.h"
@@ -9,13 +10,18 @@ namespace softhyph {
 
 LineRebuilder& RebuilderFor(const Dictionary& dictionary, const HyphenationSettings& settings) {
     // One rebuilder per thread, dictionary and settings: its buffers grow to the longest line
-    // once.
+    // once. A dictionary is told by its Identity as well as its address, since another may take
+    // the place of one that is gone, and the settings' answers kept for the words the list lacks
+    // depend on the list.
     thread_local std::unique_ptr<LineRebuilder> rebuilder;
     thread_local const Dictionary* rebuilderFor = nullptr;
+    thread_local std::uint64_t identityFor = 0;
     thread_local HyphenationSettings settingsFor;
-    if (rebuilderFor != &dictionary || settingsFor != settings || !rebuilder) {
+    if (rebuilderFor != &dictionary || identityFor != dictionary.Identity() ||
+        settingsFor != settings || !rebuilder) {
         rebuilder = std::make_unique<LineRebuilder>(dictionary, settings);
         rebuilderFor = &dictionary;
+        identityFor = dictionary.Identity();
         settingsFor = settings;
     }
     return *rebuilder;

@@ -9,6 +9,8 @@
 #include "base/Error.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordCache.h"
+#include "hyphenation/BuiltInPatterns.h"
+#include "pass/HyphenationSettings.h"
 #include "pass/StreamingPass.h"
 #include "tests/support/VisibleText.h"
 #include "tests/support/WordVariants.h"
@@ -290,6 +292,19 @@ TEST(WordCache, ForgetsTheAnswersOfADictionaryThatAnotherReplaced) {
     lines = {StyledLine::Plain(Cp("Абажур"))};
     RebuildLines(dictionary, lines);
     EXPECT_EQ(Show(lines[0].text), "Абажур ");
+
+    // Under settings too, whose own answers for the words a list lacks depend on the list: окне,
+    // which the patterns leave whole, takes ок·на's break while a list holds ок·на, and none
+    // once the list in its place does not.
+    const HyphenationSettings thorough(&BuiltInPatterns());
+    for (const auto& [list, expected] :
+         {std::pair{"ок·на", "ок·не "}, std::pair{"окно", "окне "}}) {
+        SCOPED_TRACE(list);
+        dictionary = Dictionary(WordListText({"О", list, ""}));
+        lines = {StyledLine::Plain(Cp("окне"))};
+        RebuildLines(dictionary, lines, thorough);
+        EXPECT_EQ(Show(lines[0].text), expected);
+    }
 }
 
 // Every variant of every entry, and random strings, asked twice through a small cache (so that
