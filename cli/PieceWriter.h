@@ -38,7 +38,9 @@ class PieceWriter {
     using Sink = std::function<void(std::span<const std::string>)>;
 
     static constexpr std::size_t kGather = 1 << 20;
-    static constexpr std::size_t kHeld = 16 << 20;
+    // Four gathered writes' worth: on 400 MB at all cores as fast as 16 MiB, with a peak of
+    // 77.7 MB against 85.4 (73.9 with no writer of its own).
+    static constexpr std::size_t kHeld = 4 << 20;
     static constexpr std::size_t kKept = 1 << 20;
 
     explicit PieceWriter(Sink sink, std::size_t gather = kGather, std::size_t held = kHeld,
