@@ -169,16 +169,10 @@ void AddHtml(const StyledDocument& lines, std::string& out) {
             out += "<br>";
         OpenTags tags;
         std::size_t nextForeign = 0;
-        const auto styleAt = [&](std::size_t i) {
-            return i < line.styles.size() ? line.styles[i] : TFontStyles{};
-        };
         // A stretch of one style at a time: the tags change only between two.
         for (std::size_t i = 0; i < line.text.size();) {
-            const TFontStyles style = styleAt(i);
-            std::size_t end = i + 1;
-            while (end < line.text.size() && styleAt(end) == style)
-                ++end;
-            tags.Change(out, style);
+            const std::size_t end = line.StretchEnd(i);
+            tags.Change(out, line.StyleAt(i));
             AppendStretch(out, std::string_view(line.text).substr(i, end - i), line.foreign,
                           nextForeign);
             i = end;

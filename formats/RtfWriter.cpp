@@ -164,15 +164,10 @@ void RtfPieceWriter::Add(const StyledDocument& lines, std::string& text) {
     };
     for (const StyledLine& line : lines) {
         std::size_t nextForeign = 0;
-        const auto styleAt = [&](std::size_t i) {
-            return i < line.styles.size() ? line.styles[i] : TFontStyles{};
-        };
         // A stretch of one style at a time: the style changes only between two.
         for (std::size_t i = 0; i < line.text.size();) {
-            const TFontStyles style = styleAt(i);
-            std::size_t end = i + 1;
-            while (end < line.text.size() && styleAt(end) == style)
-                ++end;
+            const TFontStyles style = line.StyleAt(i);
+            const std::size_t end = line.StretchEnd(i);
             out.Style(current, style);
             current = style;
             for (; i < end; ++i) {
